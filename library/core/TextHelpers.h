@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -29,15 +30,16 @@ template <typename T>
 class TDynPointerArray {
 public:
     TDynPointerArray(std::int32_t initialSize, std::int32_t delta)
-        : Items(static_cast<std::size_t>(initialSize), nullptr), Capacity(initialSize), Delta(delta)
+        : Items(static_cast<std::size_t>(std::max(initialSize, 0)), nullptr), Capacity(initialSize), Delta(delta)
     {
     }
 
-    // Grows Items by Delta slots when full, then stores p in slot Count.
+    // Grows Items by Delta slots when full, then stores p in slot Count. A
+    // step below one still grows by one slot so the store stays in bounds.
     void Append(T* p)
     {
         if (static_cast<std::size_t>(Count) == Items.size())
-            Items.resize(Items.size() + static_cast<std::size_t>(Delta), nullptr);
+            Items.resize(Items.size() + static_cast<std::size_t>(std::max(Delta, 1)), nullptr);
         Items[static_cast<std::size_t>(Count)] = p;
         ++Count;
     }
