@@ -5,7 +5,9 @@
 
 namespace {
 
-const QDate Epoch(1899, 12, 30);
+// 1899-12-30 as a Julian day: a plain constant, so other files' globals can
+// convert dates before this file's own globals exist.
+constexpr qint64 EpochJulianDay = 2415019;
 constexpr std::int64_t MsecsPerDay = 24LL * 60 * 60 * 1000;
 
 // Splits the value into whole days and milliseconds of the day. Negative
@@ -31,12 +33,12 @@ Parts split(double value)
 
 TDateTime TDateTime::fromDate(const QDate& date)
 {
-    return TDateTime(static_cast<double>(Epoch.daysTo(date)));
+    return TDateTime(static_cast<double>(date.toJulianDay() - EpochJulianDay));
 }
 
 TDateTime TDateTime::fromDateTime(const QDate& date, const QTime& time)
 {
-    const double days = static_cast<double>(Epoch.daysTo(date));
+    const double days = static_cast<double>(date.toJulianDay() - EpochJulianDay);
     const double fraction = static_cast<double>(time.msecsSinceStartOfDay()) / MsecsPerDay;
     return TDateTime(days >= 0 ? days + fraction : days - fraction);
 }
@@ -49,7 +51,7 @@ TDateTime TDateTime::fromDateTime(const QDateTime& dateTime)
 
 QDate TDateTime::date() const
 {
-    return Epoch.addDays(split(m_days).days);
+    return QDate::fromJulianDay(EpochJulianDay + split(m_days).days);
 }
 
 QTime TDateTime::time() const
