@@ -6,6 +6,7 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -15,6 +16,17 @@ namespace {
 
 constexpr int kSwatchSize = 16;
 
+// Qt's font dialog used as a plain widget. As a dialog it would take Escape
+// and Return for itself (closing only itself, or swallowing the key); here
+// those keys go on to the surrounding dialog and its OK/Cancel pair.
+class EmbeddedFontChooser : public QFontDialog {
+public:
+    using QFontDialog::QFontDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+};
+
 } // namespace
 
 FontPickDialog::FontPickDialog(const TFontSpec& initial, QFontDialog::FontDialogOptions options, QWidget* parent)
@@ -22,16 +34,13 @@ FontPickDialog::FontPickDialog(const TFontSpec& initial, QFontDialog::FontDialog
 {
     setWindowTitle(tr("Font"));
 
-    // Qt's chooser lives inside this dialog as a plain widget; its own buttons
-    // are replaced by the shared pair below.
-    m_fontChooser = new QFontDialog(this);
+    // The chooser's own buttons give way to the shared pair below.
+    m_fontChooser = new EmbeddedFontChooser(this);
     m_fontChooser->setObjectName(QStringLiteral("fontChooser"));
     m_fontChooser->setWindowFlags(Qt::Widget);
     m_fontChooser->setOptions(options | QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    m_fontChooser->setSizeGripEnabled(false);
     m_fontChooser->setCurrentFont(GFont::ToQFont(initial));
-    // Escape inside the chooser closes the chooser only; close the whole dialog instead.
-    connect(m_fontChooser, &QDialog::rejected, this, &QDialog::reject);
-    connect(m_fontChooser, &QDialog::accepted, this, &QDialog::accept);
 
     auto* const colorLabel = new QLabel(tr("Color:"), this);
     m_colorButton = new QPushButton(tr("C&hoose..."), this);
@@ -42,6 +51,8 @@ FontPickDialog::FontPickDialog(const TFontSpec& initial, QFontDialog::FontDialog
 
     auto* const buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttonBox"));
+    // Named explicitly: the chooser's hidden OK button would otherwise keep the default role.
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
