@@ -1,0 +1,88 @@
+#include "library/ui/FontPickDialog.h"
+
+#include "library/ui/ColorConvert.h"
+#include "library/ui/ColorDialog.h"
+#include "library/ui/GFont.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSwatchSize = 16;
+
+// Qt's font dialog used as a plain widget. As a dialog it would take Escape
+// and Return for itself (closing only itself, or swallowing the key); here
+// those keys go on to the surrounding dialog and its OK/Cancel pair.
+class EmbeddedFontChooser : public QFontDialog {
+public:
+    using QFontDialog::QFontDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+};
+
+} // namespace
+
+FontPickDialog::FontPickDialog(const TFontSpec& initial, QFontDialog::FontDialogOptions options, QWidget* parent)
+    : QDialog(parent), m_color(initial.Color)
+{
+    setWindowTitle(tr("Font"));
+
+    // The chooser's own buttons give way to the shared pair below.
+    m_fontChooser = new EmbeddedFontChooser(this);
+    m_fontChooser->setObjectName(QStringLiteral("fontChooser"));
+    m_fontChooser->setWindowFlags(Qt::Widget);
+    m_fontChooser->setOptions(options | QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    m_fontChooser->setSizeGripEnabled(false);
+    m_fontChooser->setCurrentFont(GFont::ToQFont(initial));
+
+    auto* const colorLabel = new QLabel(tr("Color:"), this);
+    m_colorButton = new QPushButton(tr("C&hoose..."), this);
+    m_colorButton->setObjectName(QStringLiteral("colorButton"));
+    m_colorButton->setAutoDefault(false);
+    colorLabel->setBuddy(m_colorButton);
+    connect(m_colorButton, &QPushButton::clicked, this, &FontPickDialog::pickColor);
+
+    auto* const buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("buttonBox"));
+    // Named explicitly: the chooser's hidden OK button would otherwise keep the default role.
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* const colorRow = new QHBoxLayout;
+    colorRow->addWidget(colorLabel);
+    colorRow->addWidget(m_colorButton);
+    colorRow->addStretch();
+
+    auto* const layout = new QVBoxLayout(this);
+    layout->addWidget(m_fontChooser);
+    layout->addLayout(colorRow);
+    layout->addWidget(buttons);
+
+    showColor();
+}
+
+TFontSpec FontPickDialog::fontSpec() const
+{
+    return GFont::FromQFont(m_fontChooser->currentFont(), m_color);
+}
+
+void FontPickDialog::pickColor()
+{
+    if (GVcl::ExecuteColorDialog(m_color))
+        showColor();
+}
+
+void FontPickDialog::showColor()
+{
+    QPixmap swatch(kSwatchSize, kSwatchSize);
+    swatch.fill(BgrToQColor(m_color));
+    m_colorButton->setIcon(QIcon(swatch));
+}

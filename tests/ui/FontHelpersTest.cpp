@@ -1,0 +1,178 @@
+#include "library/ui/ColorConvert.h"
+#include "library/ui/ColorDialog.h"
+#include "library/ui/FontPickDialog.h"
+#include "library/ui/GFont.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const TFontSpec kSerif{"DejaVu Serif", 12, true, false, false, true, 0x0000FF};
+
+// Answers every colour request with one colour and records what it was offered.
+// An invalid answer stands for Cancel.
+class FixedColor {
+public:
+    explicit FixedColor(const QColor& answer = {})
+        : m_picker([this, answer](const QColor& initial) -> std::optional<QColor> {
+              offered = initial;
+              return answer.isValid() ? std::optional<QColor>(answer) : std::nullopt;
+          })
+    {
+    }
+
+    std::optional<QColor> offered;
+
+private:
+    GVcl::ScopedColorPicker m_picker;
+};
+
+} // namespace
+
+TEST(GFont, SetFontPropsSetsAndClearsEachStyle)
+{
+    QLabel label;
+    QFont start = label.font();
+    start.setItalic(true);
+    start.setUnderline(true);
+    label.setFont(start);
+
+    GFont::SetFontProps(label, "DejaVu Sans Mono", 14, 0x00FF00, true, false, false, true);
+
+    const QFont font = label.font();
+    EXPECT_EQ(font.family(), "DejaVu Sans Mono");
+    EXPECT_EQ(font.pointSize(), 14);
+    EXPECT_TRUE(font.bold());
+    EXPECT_FALSE(font.italic());
+    EXPECT_FALSE(font.underline());
+    EXPECT_TRUE(font.strikeOut());
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        EXPECT_EQ(label.palette().color(QPalette::Active, role), QColor(0, 255, 0)) << role;
+
+    // A damaged size from the settings leaves the size alone.
+    GFont::SetFontProps(label, "", 0, 0, false, false, false, false);
+    EXPECT_EQ(label.font().family(), "DejaVu Sans Mono");
+    EXPECT_EQ(label.font().pointSize(), 14);
+    EXPECT_FALSE(label.font().bold());
+}
+
+TEST(GFont, QFontRoundTripKeepsEveryValue)
+{
+    EXPECT_EQ(GFont::FromQFont(GFont::ToQFont(kSerif), kSerif.Color), kSerif);
+}
+
+TEST(GFont, PickFontWritesAllSevenOnOkAndNothingOnCancel)
+{
+    std::optional<TFontSpec> answer;
+    TFontSpec offered;
+    GFont::ScopedFontPicker picker([&](const TFontSpec& initial, QFontDialog::FontDialogOptions) {
+        offered = initial;
+        return answer;
+    });
+
+    QString name = "MS Sans Serif";
+    int size = 8;
+    bool bold = false, italic = true, underline = false, strikeOut = false;
+    std::int32_t color = 0x123456;
+    const TFontSpec before{name, size, bold, italic, underline, strikeOut, color};
+
+    EXPECT_FALSE(GFont::PickFont(name, size, bold, italic, underline, strikeOut, color));
+    EXPECT_EQ(offered, before);
+    EXPECT_EQ((TFontSpec{name, size, bold, italic, underline, strikeOut, color}), before);
+
+    answer = kSerif;
+    EXPECT_TRUE(GFont::PickFont(name, size, bold, italic, underline, strikeOut, color));
+    EXPECT_EQ((TFontSpec{name, size, bold, italic, underline, strikeOut, color}), kSerif);
+}
+
+TEST(GVclColorDialog, WritesTheColourOnlyOnOk)
+{
+    std::int32_t color = 0x80FF80;
+    {
+        FixedColor cancelled;
+        EXPECT_FALSE(GVcl::ExecuteColorDialog(color));
+        EXPECT_EQ(cancelled.offered, QColor(0x80, 0xFF, 0x80));
+        EXPECT_EQ(color, 0x80FF80);
+    }
+    FixedColor chosen{QColor(255, 128, 0)};
+    EXPECT_TRUE(GVcl::ExecuteColorDialog(color));
+    EXPECT_EQ(color, 0x0080FF);
+}
+
+TEST(FontPickDialog, OkReturnsTheChosenFontWithItsColour)
+{
+    FontPickDialog dialog(kSerif, {});
+    dialog.show();
+    EXPECT_EQ(dialog.fontSpec(), kSerif);
+
+    auto* const chooser = dialog.findChild<QFontDialog*>("fontChooser");
+    ASSERT_NE(chooser, nullptr);
+    QFont other("DejaVu Sans", 10);
+    other.setItalic(true);
+    other.setUnderline(true);
+    chooser->setCurrentFont(other);
+
+    FixedColor blue{QColor(0, 0, 255)};
+    QTest::mouseClick(dialog.findChild<QPushButton*>("colorButton"), Qt::LeftButton);
+    EXPECT_EQ(blue.offered, QColor(255, 0, 0));
+
+    QTest::mouseClick(dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.fontSpec(), (TFontSpec{"DejaVu Sans", 10, false, true, true, false, 0xFF0000}));
+}
+
+TEST(FontPickDialog, CancelledColourKeepsTheOldOne)
+{
+    FontPickDialog dialog(kSerif, {});
+    FixedColor cancelled;
+    QTest::mouseClick(dialog.findChild<QPushButton*>("colorButton"), Qt::LeftButton);
+    EXPECT_EQ(dialog.fontSpec().Color, kSerif.Color);
+}
+
+TEST(FontPickDialog, KeysInsideTheChooserCloseTheWholeDialog)
+{
+    for (const auto& [key, result] : {std::pair{Qt::Key_Escape, QDialog::Rejected},
+                                      std::pair{Qt::Key_Return, QDialog::Accepted}}) {
+        FontPickDialog dialog(kSerif, {});
+        dialog.show();
+        QLineEdit* const familyEdit = dialog.findChild<QFontDialog*>("fontChooser")->findChild<QLineEdit*>();
+        ASSERT_NE(familyEdit, nullptr);
+        QTest::keyClick(familyEdit, key);
+        EXPECT_EQ(dialog.result(), result) << key;
+        EXPECT_FALSE(dialog.isVisible()) << key;
+    }
+}
+
+TEST(FontPickDialog, PickFontRunsTheRealDialogModally)
+{
+    FixedColor green{QColor(0, 255, 0)};
+    // Drives the modal dialog once it runs; rejects anything else left open so
+    // a failure ends the test instead of hanging it.
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* const dialog = qobject_cast<FontPickDialog*>(QApplication::activeModalWidget());
+        if (dialog) {
+            QTest::mouseClick(dialog->findChild<QPushButton*>("colorButton"), Qt::LeftButton);
+            dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+            driven = true;
+        } else if (QWidget* const other = QApplication::activeModalWidget()) {
+            other->close();
+        }
+    });
+
+    TFontSpec font = kSerif;
+    EXPECT_TRUE(GFont::PickFont(font));
+    EXPECT_TRUE(driven);
+    TFontSpec expected = kSerif;
+    expected.Color = 0x00FF00;
+    EXPECT_EQ(font, expected);
+}
