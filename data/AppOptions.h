@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Todo.h"
+#include "library/core/FontSpec.h"
 #include "library/core/DateTime.h"
 
 #include <QSize>
@@ -19,17 +20,8 @@ bool HoldsIdentifier(const TCardinalDynArray& list, std::int32_t id);
 // A colour as stored in the settings: 0x00BBGGRR, red in the lowest byte.
 using TColor = std::int32_t;
 
-struct TTdFontSettings {
-    QString Name;
-    std::int32_t Size = 0; // points
-    bool Bold = false;
-    bool Italic = false;
-    bool Underline = false;
-    bool StrikeOut = false;
-    TColor Color = 0;
-
-    bool operator==(const TTdFontSettings&) const = default;
-};
+// One font group of the settings: name, size, styles and colour.
+using TTdFontSettings = TFontSpec;
 
 inline constexpr int ToolBarButtonCount = 17;
 inline constexpr int PrintColumnCount = 32;

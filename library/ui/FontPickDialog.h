@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/ui/FontSpec.h"
+#include "library/core/FontSpec.h"
 
 #include <QDialog>
 #include <QFontDialog>
