@@ -115,15 +115,20 @@ QString dateTimeText(TDateTime value)
     return date + QLatin1Char(' ') + locale.toString(value.time(), timeFormat());
 }
 
+// Date and time are parsed apart: as one local date-time, a time that a
+// daylight-saving change skips would not parse at all.
 std::optional<TDateTime> parseDateTime(const QString& text)
 {
     const QLocale locale;
-    const QDateTime dateTime = locale.toDateTime(text, dateFormat() + QLatin1Char(' ') + timeFormat());
-    if (dateTime.isValid())
-        return TDateTime::fromDateTime(dateTime.date(), dateTime.time());
-    const QDate date = locale.toDate(text, dateFormat());
-    if (date.isValid())
-        return TDateTime::fromDate(date);
+    const QDate dateOnly = locale.toDate(text, dateFormat());
+    if (dateOnly.isValid())
+        return TDateTime::fromDate(dateOnly);
+    for (qsizetype blank = text.indexOf(QLatin1Char(' ')); blank > 0; blank = text.indexOf(QLatin1Char(' '), blank + 1)) {
+        const QDate date = locale.toDate(text.left(blank), dateFormat());
+        const QTime time = locale.toTime(text.mid(blank + 1), timeFormat());
+        if (date.isValid() && time.isValid())
+            return TDateTime::fromDateTime(date, time);
+    }
     return std::nullopt;
 }
 
