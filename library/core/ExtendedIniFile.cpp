@@ -1,0 +1,464 @@
+#include "library/core/ExtendedIniFile.h"
+
+#include "library/core/FileHelpers.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QtDebug>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const QByteArray Utf8Bom("\xEF\xBB\xBF");
+
+bool sameName(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+QString decodeLine(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    // Settings written on Windows by older versions are in its code page.
+    QStringDecoder windows1252("windows-1252", QStringDecoder::Flag::Stateless);
+    if (windows1252.isValid())
+        return windows1252(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+bool hasEnclosingQuotes(const QString& value)
+{
+    return value.size() >= 2 && isQuote(value.front()) && value.back() == value.front();
+}
+
+// The private-profile reading of a raw value.
+QString profileValue(const QString& raw)
+{
+    QString value = raw.trimmed();
+    if (hasEnclosingQuotes(value))
+        value = value.mid(1, value.size() - 2);
+    value.truncate(TExtendedIniFile::MaxValueLength);
+    return value;
+}
+
+// The text to store so that profileValue gives the value back.
+QString storedValue(const QString& value)
+{
+    const bool readWouldChangeIt = !value.isEmpty()
+        && (value.front().isSpace() || value.back().isSpace() || hasEnclosingQuotes(value));
+    return readWouldChangeIt ? QLatin1Char('"') + value + QLatin1Char('"') : value;
+}
+
+bool hasLineBreak(const QString& text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+void checkSectionName(const QString& section)
+{
+    if (section.isEmpty() || section != section.trimmed() || hasLineBreak(section) || section.contains(QLatin1Char(']')))
+        throw std::invalid_argument("Invalid ini section name: " + section.toStdString());
+}
+
+void checkKeyName(const QString& key)
+{
+    if (key.isEmpty() || key != key.trimmed() || hasLineBreak(key) || key.contains(QLatin1Char('='))
+        || key.startsWith(QLatin1Char('[')) || key.startsWith(QLatin1Char(';')))
+        throw std::invalid_argument("Invalid ini key name: " + key.toStdString());
+}
+
+// A date format that keeps the century: a two-digit year would read back
+// in the wrong century.
+QString dateFormat()
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+// The locale's long time format without the time zone, which a stored
+// local time does not have.
+QString timeFormat()
+{
+    const QString format = QLocale().timeFormat(QLocale::LongFormat);
+    QString result;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('t'))
+            result += c;
+    }
+    return result.simplified();
+}
+
+QString dateTimeText(TDateTime value)
+{
+    const QLocale locale;
+    const QString date = locale.toString(value.date(), dateFormat());
+    if (value.time() == QTime(0, 0))
+        return date;
+    return date + QLatin1Char(' ') + locale.toString(value.time(), timeFormat());
+}
+
+// Date and time are parsed apart: as one local date-time, a time that a
+// daylight-saving change skips would not parse at all.
+std::optional<TDateTime> parseDateTime(const QString& text)
+{
+    const QLocale locale;
+    const QDate dateOnly = locale.toDate(text, dateFormat());
+    if (dateOnly.isValid())
+        return TDateTime::fromDate(dateOnly);
+    for (qsizetype blank = text.indexOf(QLatin1Char(' ')); blank > 0; blank = text.indexOf(QLatin1Char(' '), blank + 1)) {
+        const QDate date = locale.toDate(text.left(blank), dateFormat());
+        const QTime time = locale.toTime(text.mid(blank + 1), timeFormat());
+        if (date.isValid() && time.isValid())
+            return TDateTime::fromDateTime(date, time);
+    }
+    return std::nullopt;
+}
+
+int asciiDigit(QChar c, int base)
+{
+    const char16_t u = c.unicode();
+    int digit = -1;
+    if (u >= u'0' && u <= u'9')
+        digit = u - u'0';
+    else if (u >= u'a' && u <= u'f')
+        digit = u - u'a' + 10;
+    else if (u >= u'A' && u <= u'F')
+        digit = u - u'A' + 10;
+    return digit < base ? digit : -1;
+}
+
+// A whole number in decimal with an optional sign, or in hexadecimal after
+// "$" or "0x". Hexadecimal gives the 32 bits as written ($FFFFFFFF is -1)
+// so that colours and masks of every value read back; decimal must fit.
+std::optional<std::int32_t> parseInteger(QStringView text)
+{
+    const bool negative = text.startsWith(u'-');
+    if (negative || text.startsWith(u'+'))
+        text = text.mid(1);
+    int base = 10;
+    if (text.startsWith(u'$')) {
+        base = 16;
+        text = text.mid(1);
+    } else if (text.startsWith(u"0x", Qt::CaseInsensitive)) {
+        base = 16;
+        text = text.mid(2);
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+
+    std::uint64_t magnitude = 0;
+    for (const QChar c : text) {
+        const int digit = asciiDigit(c, base);
+        if (digit < 0)
+            return std::nullopt;
+        magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+        if (magnitude > 0xFFFFFFFFu)
+            return std::nullopt;
+    }
+    if (base == 16) {
+        const auto bits = static_cast<std::uint32_t>(magnitude);
+        return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    }
+    const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace
+
+// The file as a list of lines. Each line keeps its bytes so that whatever
+// the program does not change is written back exactly as it was read.
+class TExtendedIniFile::Document {
+public:
+    static Document parse(QByteArray content)
+    {
+        Document document;
+        document.m_bom = content.startsWith(Utf8Bom);
+        if (document.m_bom)
+            content.remove(0, Utf8Bom.size());
+        if (content.isEmpty())
+            return document;
+        // Written back with the line break the file has.
+        const qsizetype firstBreak = content.indexOf('\n');
+        if (firstBreak > 0 && content.at(firstBreak - 1) == '\r')
+            document.m_lineBreak = "\r\n";
+        document.m_endsWithLineBreak = content.endsWith('\n');
+        if (document.m_endsWithLineBreak)
+            content.chop(1);
+        for (QByteArray bytes : content.split('\n')) {
+            if (bytes.endsWith('\r'))
+                bytes.chop(1);
+            document.m_lines.push_back(Line::fromBytes(bytes));
+        }
+        return document;
+    }
+
+    QByteArray serialize() const
+    {
+        QByteArray content = m_bom ? Utf8Bom : QByteArray();
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            content += m_lines[i].bytes;
+            if (i + 1 < m_lines.size() || m_endsWithLineBreak)
+                content += m_lineBreak;
+        }
+        return content;
+    }
+
+    std::optional<QString> value(const QString& section, const QString& key) const
+    {
+        const std::optional<std::size_t> line = findKey(section, key);
+        if (!line)
+            return std::nullopt;
+        return profileValue(m_lines[*line].rawValue());
+    }
+
+    QStringList keys(const QString& section) const
+    {
+        QStringList names;
+        if (const std::optional<std::size_t> header = findSection(section))
+            for (std::size_t i = *header + 1; i < sectionEnd(*header); ++i)
+                if (m_lines[i].kind == Line::Kind::Key)
+                    names.append(m_lines[i].name);
+        return names;
+    }
+
+    bool hasSection(const QString& section) const { return findSection(section).has_value(); }
+    bool hasKey(const QString& section, const QString& key) const { return findKey(section, key).has_value(); }
+
+    void setValue(const QString& section, const QString& key, const QString& value)
+    {
+        if (const std::optional<std::size_t> line = findKey(section, key)) {
+            m_lines[*line] = Line::key(m_lines[*line].name, value);
+            return;
+        }
+        if (const std::optional<std::size_t> header = findSection(section)) {
+            m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(endOfContent(*header)), Line::key(key, value));
+            return;
+        }
+        if (!m_lines.empty() && !m_lines.back().isBlank())
+            m_lines.push_back(Line::fromBytes({}));
+        m_lines.push_back(Line::fromBytes('[' + section.toUtf8() + ']'));
+        m_lines.push_back(Line::key(key, value));
+    }
+
+    void removeKey(const QString& section, const QString& key)
+    {
+        const std::optional<std::size_t> header = findSection(section);
+        if (!header)
+            return;
+        for (std::size_t i = sectionEnd(*header); i-- > *header + 1;)
+            if (m_lines[i].isKey(key))
+                m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+
+    // Every section of the name goes, with its lines.
+    void removeSection(const QString& section)
+    {
+        while (const std::optional<std::size_t> header = findSection(section))
+            m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*header),
+                          m_lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd(*header)));
+    }
+
+private:
+    struct Line {
+        enum class Kind { Other, Section, Key };
+
+        static Line fromBytes(QByteArray bytes)
+        {
+            Line line{Kind::Other, std::move(bytes), {}, {}};
+            const QString text = decodeLine(line.bytes).trimmed();
+            const qsizetype equals = text.indexOf(QLatin1Char('='));
+            const qsizetype closing = text.lastIndexOf(QLatin1Char(']'));
+            if (text.startsWith(QLatin1Char('[')) && closing > 0) {
+                line.kind = Kind::Section;
+                line.name = text.mid(1, closing - 1).trimmed();
+            } else if (equals > 0 && !text.startsWith(QLatin1Char(';'))) {
+                line.kind = Kind::Key;
+                line.name = text.left(equals).trimmed();
+                line.text = text;
+            }
+            return line;
+        }
+
+        static Line key(const QString& name, const QString& value)
+        {
+            const QString text = name + QLatin1Char('=') + storedValue(value);
+            return {Kind::Key, text.toUtf8(), name, text};
+        }
+
+        QString rawValue() const { return text.mid(text.indexOf(QLatin1Char('=')) + 1); }
+        bool isBlank() const { return kind == Kind::Other && bytes.trimmed().isEmpty(); }
+        bool isSection(const QString& section) const { return kind == Kind::Section && sameName(name, section); }
+        bool isKey(const QString& key) const { return kind == Kind::Key && sameName(name, key); }
+
+        Kind kind;
+        QByteArray bytes; // as on disk, without the line break
+        QString name;     // of the section or key
+        QString text;     // the decoded key line
+    };
+
+    std::optional<std::size_t> findSection(const QString& section) const
+    {
+        for (std::size_t i = 0; i < m_lines.size(); ++i)
+            if (m_lines[i].isSection(section))
+                return i;
+        return std::nullopt;
+    }
+
+    std::size_t sectionEnd(std::size_t header) const
+    {
+        std::size_t end = header + 1;
+        while (end < m_lines.size() && m_lines[end].kind != Line::Kind::Section)
+            ++end;
+        return end;
+    }
+
+    // Just after the section's last line that is not blank, so the blank
+    // lines that part it from the next section stay after a new key.
+    std::size_t endOfContent(std::size_t header) const
+    {
+        std::size_t end = sectionEnd(header);
+        while (end > header + 1 && m_lines[end - 1].isBlank())
+            --end;
+        return end;
+    }
+
+    std::optional<std::size_t> findKey(const QString& section, const QString& key) const
+    {
+        const std::optional<std::size_t> header = findSection(section);
+        if (!header)
+            return std::nullopt;
+        for (std::size_t i = *header + 1; i < sectionEnd(*header); ++i)
+            if (m_lines[i].isKey(key))
+                return i;
+        return std::nullopt;
+    }
+
+    std::vector<Line> m_lines;
+    bool m_bom = false;
+    QByteArray m_lineBreak = "\n";
+    bool m_endsWithLineBreak = true;
+};
+
+TExtendedIniFile::TExtendedIniFile(const QString& fileName)
+    : m_fileName(fileName),
+      m_memory(std::make_unique<Document>(
+          Document::parse(QFile::exists(fileName) ? ReadFileContent(fileName) : QByteArray())))
+{
+}
+
+TExtendedIniFile::~TExtendedIniFile()
+{
+    if (m_saved)
+        return;
+    try {
+        UpdateFile();
+    } catch (const std::exception& error) {
+        qWarning("%s", error.what());
+    }
+}
+
+TExtendedIniFile::Document TExtendedIniFile::diskDocument() const
+{
+    // Unlike the constructor, a read never fails: a file that cannot be read
+    // now reads as empty, so every value falls back to its default.
+    QFile file(m_fileName);
+    return Document::parse(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+}
+
+QString TExtendedIniFile::ReadString(const QString& Section, const QString& Ident, const QString& Default) const
+{
+    return diskDocument().value(Section, Ident).value_or(Default);
+}
+
+std::int32_t TExtendedIniFile::ReadInteger(const QString& Section, const QString& Ident, std::int32_t Default) const
+{
+    return parseInteger(ReadString(Section, Ident, QString())).value_or(Default);
+}
+
+bool TExtendedIniFile::ReadBool(const QString& Section, const QString& Ident, bool Default) const
+{
+    return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+TDateTime TExtendedIniFile::ReadDateTime(const QString& Section, const QString& Ident, TDateTime Default) const
+{
+    return parseDateTime(ReadString(Section, Ident, QString())).value_or(Default);
+}
+
+QStringList TExtendedIniFile::ReadSection(const QString& Section) const
+{
+    return diskDocument().keys(Section);
+}
+
+bool TExtendedIniFile::SectionExists(const QString& Section) const
+{
+    return diskDocument().hasSection(Section);
+}
+
+bool TExtendedIniFile::ValueExists(const QString& Section, const QString& Ident) const
+{
+    return diskDocument().hasKey(Section, Ident);
+}
+
+void TExtendedIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
+{
+    checkSectionName(Section);
+    checkKeyName(Ident);
+    if (hasLineBreak(Value))
+        throw std::invalid_argument("An ini value cannot hold a line break: " + Ident.toStdString());
+    m_memory->setValue(Section, Ident, Value);
+    m_saved = false;
+}
+
+void TExtendedIniFile::WriteInteger(const QString& Section, const QString& Ident, std::int32_t Value)
+{
+    WriteString(Section, Ident, QString::number(Value));
+}
+
+void TExtendedIniFile::WriteBool(const QString& Section, const QString& Ident, bool Value)
+{
+    WriteString(Section, Ident, Value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TExtendedIniFile::WriteDateTime(const QString& Section, const QString& Ident, TDateTime Value)
+{
+    WriteString(Section, Ident, dateTimeText(Value));
+}
+
+void TExtendedIniFile::DeleteKey(const QString& Section, const QString& Ident)
+{
+    m_memory->removeKey(Section, Ident);
+    m_saved = false;
+}
+
+void TExtendedIniFile::EraseSection(const QString& Section)
+{
+    m_memory->removeSection(Section);
+    m_saved = false;
+}
+
+void TExtendedIniFile::UpdateFile()
+{
+    WriteFileContent(m_fileName, m_memory->serialize());
+    m_saved = true;
+}

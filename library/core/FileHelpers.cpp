@@ -1,0 +1,88 @@
+#include "library/core/FileHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+EOwnHandledError::EOwnHandledError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+QString EOwnHandledError::message() const
+{
+    return QString::fromUtf8(what());
+}
+
+namespace {
+
+// "Cannot <verb> file "<path>". <reason>", the one wording of every file failure.
+[[noreturn]] void raiseFileError(const char* verb, const QString& path, const QFileDevice& file)
+{
+    throw EOwnHandledError(QStringLiteral("Cannot %1 file \"%2\". %3")
+                               .arg(QLatin1String(verb), path, file.errorString()));
+}
+
+void openForReading(QFile& file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        raiseFileError("open", file.fileName(), file);
+}
+
+void openForReplacing(QSaveFile& file)
+{
+    if (!file.open(QIODevice::WriteOnly))
+        raiseFileError("create", file.fileName(), file);
+}
+
+void commit(QSaveFile& file)
+{
+    if (!file.commit())
+        raiseFileError("write", file.fileName(), file);
+}
+
+} // namespace
+
+bool EnsureFolder(const QString& Path)
+{
+    return QDir().mkpath(Path);
+}
+
+void CopyFileStream(const QString& Source, const QString& Target)
+{
+    QFile source(Source);
+    openForReading(source);
+    QSaveFile target(Target);
+    openForReplacing(target);
+
+    // Read until the end instead of trusting size(): files of the proc
+    // file system report 0 and still have content.
+    constexpr qint64 ChunkSize = 1 << 16;
+    QByteArray buffer(ChunkSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = source.read(buffer.data(), ChunkSize);
+        if (got < 0)
+            raiseFileError("read", Source, source);
+        if (got == 0)
+            break;
+        if (target.write(buffer.constData(), got) != got)
+            raiseFileError("write", Target, target);
+    }
+    commit(target);
+}
+
+QByteArray ReadFileContent(const QString& path)
+{
+    QFile file(path);
+    openForReading(file);
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        raiseFileError("read", path, file);
+    return content;
+}
+
+void WriteFileContent(const QString& path, const QByteArray& content)
+{
+    QSaveFile file(path);
+    openForReplacing(file);
+    if (file.write(content) != content.size())
+        raiseFileError("write", path, file);
+    commit(file);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+
+// A failure of the operating system that the program reports with a text
+// of its own choosing. The message is the whole content; any layer may
+// raise it and the error handler shows it as it is.
+class EOwnHandledError : public std::runtime_error {
+public:
+    explicit EOwnHandledError(const QString& message);
+
+    QString message() const;
+};
+
+// Creates the folder with every missing parent when it does not exist.
+// A failure is not raised here: the first use of the folder reports it.
+// Returns whether the folder exists afterwards.
+bool EnsureFolder(const QString& Path);
+
+// Replaces Target with the whole content of Source. Target is written
+// through QSaveFile, so a failed copy leaves an existing Target whole.
+// Raises EOwnHandledError: "Cannot open file "<Source>". <reason>",
+// "Cannot create file "<Target>". <reason>", or "Cannot read file"/
+// "Cannot write file" when the copy fails on the way.
+void CopyFileStream(const QString& Source, const QString& Target);
+
+// The whole content of a file; raises EOwnHandledError with
+// "Cannot open file "<path>". <reason>" when it cannot be read.
+QByteArray ReadFileContent(const QString& path);
+
+// Replaces the file's content through QSaveFile: on any failure the old
+// file stays as it was. Raises EOwnHandledError worded like CopyFileStream.
+void WriteFileContent(const QString& path, const QByteArray& content);

@@ -1,0 +1,108 @@
+#include "library/core/FileHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileHelpersTest : public testing::Test {
+protected:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    static void write(const QString& file, const QByteArray& content)
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+
+    static QByteArray read(const QString& file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<unreadable>");
+    }
+
+    // The message of the EOwnHandledError that action raises, or "<none>".
+    template <typename Action>
+    static QString errorOf(Action action)
+    {
+        try {
+            action();
+        } catch (const EOwnHandledError& error) {
+            return error.message();
+        }
+        return QStringLiteral("<none>");
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(FileHelpersTest, CopyReplacesTheWholeTarget)
+{
+    QByteArray large(200 * 1024 + 7, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 31 % 251);
+    struct Case {
+        QByteArray source;
+        const char* oldTarget; // nullptr: no target yet
+    };
+    const Case cases[] = {
+        {"short", "a much longer old content"},
+        {"new file", nullptr},
+        {QByteArray(), "old"},
+        {large, "old"},
+    };
+    for (const Case& c : cases) {
+        write(path(QStringLiteral("source")), c.source);
+        QFile::remove(path(QStringLiteral("target")));
+        if (c.oldTarget)
+            write(path(QStringLiteral("target")), c.oldTarget);
+        CopyFileStream(path(QStringLiteral("source")), path(QStringLiteral("target")));
+        EXPECT_EQ(read(path(QStringLiteral("target"))), c.source) << c.source.size();
+    }
+}
+
+TEST_F(FileHelpersTest, CopyOntoItselfKeepsTheContent)
+{
+    write(path(QStringLiteral("same")), "content");
+    CopyFileStream(path(QStringLiteral("same")), path(QStringLiteral("same")));
+    EXPECT_EQ(read(path(QStringLiteral("same"))), QByteArray("content"));
+}
+
+TEST_F(FileHelpersTest, FailedCopyNamesTheFileAndLeavesTheTargetWhole)
+{
+    const QString target = path(QStringLiteral("target"));
+    write(target, "old content");
+
+    const QString missing = path(QStringLiteral("missing"));
+    EXPECT_EQ(errorOf([&] { CopyFileStream(missing, target); }),
+              QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(missing));
+
+    const QString noFolder = path(QStringLiteral("no/folder/target"));
+    write(path(QStringLiteral("source")), "x");
+    EXPECT_EQ(errorOf([&] { CopyFileStream(path(QStringLiteral("source")), noFolder); }),
+              QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(noFolder));
+
+    // Opens, then fails on the first read: the target must not be cut.
+    const QString failingSource = QStringLiteral("/proc/self/mem");
+    EXPECT_TRUE(errorOf([&] { CopyFileStream(failingSource, target); })
+                    .startsWith(QStringLiteral("Cannot read file \"/proc/self/mem\". ")));
+    EXPECT_EQ(read(target), QByteArray("old content"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2) << "a temporary file was left behind";
+}
+
+TEST_F(FileHelpersTest, EnsureFolderCreatesEveryMissingParent)
+{
+    const QString nested = path(QStringLiteral("a/b/c/"));
+    EXPECT_TRUE(EnsureFolder(nested));
+    EXPECT_TRUE(QDir(nested).exists());
+    EXPECT_TRUE(EnsureFolder(nested));
+
+    write(path(QStringLiteral("file")), "x");
+    EXPECT_FALSE(EnsureFolder(path(QStringLiteral("file/sub"))));
+}
+
+} // namespace
