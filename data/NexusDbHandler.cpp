@@ -1,0 +1,519 @@
+#include "data/NexusDbHandler.h"
+
+#include "data/DatabaseLock.h"
+#include "library/core/DebugSink.h"
+#include "library/core/TextHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr int BusyTimeoutMs = 180000;
+// Statement texts are fixed constants, so the cache stays small; the cap only
+// guards against a caller that builds many different texts.
+constexpr std::size_t MaxCachedStatements = 64;
+constexpr char SqliteHeader[] = "SQLite format 3"; // 16 bytes with its zero
+
+QString Shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString StatementError(const QString& file, const char* reason, const QString& sql)
+{
+    return QStringLiteral("Database error in \"%1\": %2.\nStatement: %3")
+        .arg(Shown(file), QString::fromUtf8(reason), sql);
+}
+
+// "yyyy-MM-dd hh:mm:00": seconds and milliseconds are dropped, not rounded,
+// and the separators never follow the locale. 0 gives 1899-12-30 00:00:00.
+std::string DateTimeText(TDateTime value)
+{
+    const QDate date = value.date();
+    const QTime time = value.time();
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:00", date.year(), date.month(), date.day(),
+                  time.hour(), time.minute());
+    return text;
+}
+
+bool ReadDigits(const char* text, int count, int& value)
+{
+    value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+// Reads "yyyy-MM-dd hh:mm:ss" by hand: loading a large table reads this
+// form hundreds of thousands of times, and no time zone may shift it.
+std::optional<TDateTime> ParseDateTime(const char* text, int length)
+{
+    if (length != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    int year, month, day, hour, minute, second;
+    if (!ReadDigits(text, 4, year) || !ReadDigits(text + 5, 2, month) || !ReadDigits(text + 8, 2, day) ||
+        !ReadDigits(text + 11, 2, hour) || !ReadDigits(text + 14, 2, minute) || !ReadDigits(text + 17, 2, second))
+        return std::nullopt;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return TDateTime::fromDateTime(date, time);
+}
+
+// The statement as the debug sink shows it: each "?" outside quotes replaced
+// by its value in the program's SQL literal form.
+QString ExpandForLog(const QString& sql, const std::vector<QString>& literals)
+{
+    QString text;
+    text.reserve(sql.size() + 16 * static_cast<qsizetype>(literals.size()));
+    std::size_t next = 0;
+    bool quoted = false;
+    for (const QChar c : sql) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (c == u'?' && !quoted && next < literals.size())
+            text += literals[next++];
+        else
+            text += c;
+    }
+    return text;
+}
+
+// A file that is not a database must not reach SQLite at all: a stray
+// journal beside it would be played back into it on the first read.
+void RequireDatabaseFile(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    if (!info.isFile())
+        throw EDatabaseError(QStringLiteral("\"%1\" is not a database file.").arg(Shown(file)));
+    QFile reader(file);
+    if (!reader.open(QIODevice::ReadOnly))
+        throw EDatabaseError(
+            QStringLiteral("Cannot read the database file \"%1\": %2.").arg(Shown(file), reader.errorString()));
+    const QByteArray header = reader.read(sizeof SqliteHeader);
+    if (!header.isEmpty() && header != QByteArray(SqliteHeader, sizeof SqliteHeader))
+        throw EDatabaseError(
+            QStringLiteral("The file \"%1\" is not a Vantrel database. It was left unchanged.").arg(Shown(file)));
+}
+
+std::unique_ptr<SQLite::Database> OpenConnection(const QString& file)
+{
+    try {
+        auto db = std::make_unique<SQLite::Database>(QFile::encodeName(file).toStdString(),
+                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, BusyTimeoutMs);
+        if (sqlite3_db_readonly(db->getHandle(), "main") == 1)
+            throw EDatabaseError(QStringLiteral("The database file \"%1\" is read-only.").arg(Shown(file)));
+        // Reading the catalogue proves the file is a whole database before
+        // the journal switch below writes to it.
+        db->exec("SELECT count(*) FROM sqlite_master");
+        db->exec("PRAGMA journal_mode=WAL");
+        db->exec("PRAGMA synchronous=FULL");
+        // Parent links are kept by the program itself.
+        db->exec("PRAGMA foreign_keys=OFF");
+        return db;
+    } catch (const SQLite::Exception& error) {
+        throw EDatabaseError(QStringLiteral("Cannot open the database file \"%1\": %2.")
+                                 .arg(Shown(file), QString::fromUtf8(error.what())));
+    }
+}
+
+std::string SavepointName(int depth)
+{
+    return "vantrel_" + std::to_string(depth);
+}
+
+} // namespace
+
+// --- errors ---------------------------------------------------------------
+
+EDatabaseError::EDatabaseError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+QString EDatabaseError::Message() const
+{
+    return QString::fromUtf8(what());
+}
+
+EDatabaseInUse::EDatabaseInUse(const QString& lockFile, const QString& message)
+    : EDatabaseError(message), m_lockFile(lockFile)
+{
+}
+
+// --- one run of a statement ---------------------------------------------------
+
+struct TNexusDbHandler::TCachedStatement {
+    TCachedStatement(const SQLite::Database& db, const std::string& sql) : Statement(db, sql) {}
+    SQLite::Statement Statement;
+    bool Busy = false;
+};
+
+TDbQuery::TDbQuery(TNexusDbHandler& db, SQLite::Statement& statement, std::unique_ptr<SQLite::Statement> owned,
+                   bool* busy, bool logged)
+    : m_db(&db), m_statement(&statement), m_owned(std::move(owned)), m_busy(busy), m_logged(logged)
+{
+    if (m_busy)
+        *m_busy = true;
+    ++m_db->m_openQueries;
+}
+
+TDbQuery::TDbQuery(TDbQuery&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr)), m_statement(other.m_statement), m_owned(std::move(other.m_owned)),
+      m_busy(other.m_busy), m_logged(other.m_logged), m_started(other.m_started),
+      m_nextParameter(other.m_nextParameter), m_literals(std::move(other.m_literals))
+{
+}
+
+TDbQuery::~TDbQuery()
+{
+    if (!m_db)
+        return;
+    Finish();
+    if (m_busy)
+        *m_busy = false;
+    --m_db->m_openQueries;
+}
+
+template <typename BindFn, typename LiteralFn>
+void TDbQuery::BindNext(BindFn bind, LiteralFn literal)
+{
+    if (m_nextParameter > m_statement->getBindParameterCount())
+        Fail("more values were given than the statement takes");
+    try {
+        bind(m_nextParameter);
+    } catch (const SQLite::Exception& error) {
+        Fail(error.what());
+    }
+    ++m_nextParameter;
+    if (m_logged)
+        m_literals.push_back(literal());
+}
+
+TDbQuery& TDbQuery::Bind(std::int32_t value)
+{
+    BindNext([&](int index) { m_statement->bind(index, value); }, [&] { return FastIntToStr(value); });
+    return *this;
+}
+
+TDbQuery& TDbQuery::Bind(std::uint32_t value)
+{
+    BindNext([&](int index) { m_statement->bind(index, value); }, [&] { return QString::number(value); });
+    return *this;
+}
+
+TDbQuery& TDbQuery::Bind(bool value)
+{
+    BindNext([&](int index) { m_statement->bind(index, value ? 1 : 0); }, [&] { return BoolToSqlStr(value); });
+    return *this;
+}
+
+TDbQuery& TDbQuery::Bind(TDateTime value)
+{
+    const std::string text = DateTimeText(value);
+    BindNext([&](int index) { m_statement->bind(index, text); },
+             [&] { return QStringLiteral("TIMESTAMP '%1'").arg(QString::fromStdString(text)); });
+    return *this;
+}
+
+TDbQuery& TDbQuery::Bind(const QString& value)
+{
+    BindNext([&](int index) { m_statement->bind(index, value.toStdString()); },
+             [&] { return QLatin1Char('\'') + SqlQuote(value) + QLatin1Char('\''); });
+    return *this;
+}
+
+TDbQuery& TDbQuery::Bind(const QString& value, int maxLength)
+{
+    if (value.size() > maxLength)
+        throw EDatabaseError(QStringLiteral("A text of %1 characters does not fit a column of %2 characters.")
+                                 .arg(value.size())
+                                 .arg(maxLength));
+    return Bind(value);
+}
+
+void TDbQuery::Start()
+{
+    const int expected = m_statement->getBindParameterCount();
+    if (m_nextParameter - 1 != expected) {
+        const std::string reason = "the statement takes " + std::to_string(expected) + " values but " +
+                                   std::to_string(m_nextParameter - 1) + " were given";
+        Fail(reason.c_str());
+    }
+    if (m_logged)
+        OdsDebugHandler.Log(ExpandForLog(QString::fromStdString(m_statement->getQuery()), m_literals));
+    m_started = true;
+}
+
+void TDbQuery::Finish() noexcept
+{
+    // Resetting also ends the read that an unfinished SELECT keeps open.
+    m_statement->tryReset();
+    m_started = false;
+    m_nextParameter = 1;
+    m_literals.clear();
+}
+
+void TDbQuery::Fail(const char* reason) const
+{
+    throw EDatabaseError(
+        StatementError(m_db->DatabaseFile(), reason, QString::fromStdString(m_statement->getQuery())));
+}
+
+int TDbQuery::Exec()
+{
+    Start();
+    int changes = 0;
+    try {
+        changes = m_statement->exec();
+    } catch (const SQLite::Exception& error) {
+        Finish();
+        Fail(error.what());
+    }
+    Finish();
+    return changes;
+}
+
+bool TDbQuery::Next()
+{
+    if (!m_started)
+        Start();
+    try {
+        return m_statement->executeStep();
+    } catch (const SQLite::Exception& error) {
+        Fail(error.what());
+    }
+}
+
+template <typename ReadFn>
+auto TDbQuery::Read(int column, ReadFn read) const
+{
+    try {
+        return read(m_statement->getColumn(column));
+    } catch (const SQLite::Exception& error) {
+        Fail(error.what());
+    }
+}
+
+std::int32_t TDbQuery::ColumnInt(int column) const
+{
+    return Read(column, [](const SQLite::Column& value) { return value.getInt(); });
+}
+
+std::uint32_t TDbQuery::ColumnUInt(int column) const
+{
+    return Read(column, [](const SQLite::Column& value) { return value.getUInt(); });
+}
+
+bool TDbQuery::ColumnBool(int column) const
+{
+    return Read(column, [](const SQLite::Column& value) { return value.getInt() != 0; });
+}
+
+QString TDbQuery::ColumnString(int column) const
+{
+    return Read(column, [](const SQLite::Column& value) {
+        const char* text = value.getText();
+        return QString::fromUtf8(text, value.getBytes());
+    });
+}
+
+TDateTime TDbQuery::ColumnDateTime(int column) const
+{
+    return Read(column, [&](const SQLite::Column& value) {
+        const char* text = value.getText();
+        const int length = value.getBytes();
+        if (const std::optional<TDateTime> parsed = ParseDateTime(text, length))
+            return *parsed;
+        const std::string reason = "the value \"" + std::string(text, static_cast<std::size_t>(length)) +
+                                   "\" in column " + std::to_string(column) + " is not a date and time";
+        Fail(reason.c_str());
+    });
+}
+
+// --- the handler ----------------------------------------------------------------
+
+TNexusDbHandler::TNexusDbHandler(const QString& folder)
+{
+    Open(folder);
+}
+
+TNexusDbHandler::~TNexusDbHandler()
+{
+    Release();
+}
+
+void TNexusDbHandler::Open(const QString& folder)
+{
+    Close();
+    if (folder.isEmpty())
+        throw EDatabaseError(QStringLiteral("No database folder was given."));
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    if (!QDir().mkpath(path))
+        throw EDatabaseError(QStringLiteral("Cannot create the database folder \"%1\".").arg(Shown(path)));
+
+    auto lock = std::make_unique<TDatabaseLock>(path);
+    const QString file = QDir(path).filePath(QLatin1String(DbFile::Database));
+    RequireDatabaseFile(file);
+    std::unique_ptr<SQLite::Database> db = OpenConnection(file);
+    sqlite3_update_hook(db->getHandle(), &TNexusDbHandler::OnRowChanged, this);
+
+    m_folder = path;
+    m_lock = std::move(lock);
+    m_db = std::move(db);
+}
+
+void TNexusDbHandler::Close()
+{
+    if (m_openQueries > 0)
+        throw EDatabaseError(QStringLiteral("The database cannot be closed while a query is open."));
+    if (m_transactionDepth > 0)
+        throw EDatabaseError(QStringLiteral("The database cannot be closed while a transaction is open."));
+    Release();
+}
+
+void TNexusDbHandler::Release() noexcept
+{
+    // Statements first: SQLite closes a connection only when none is left.
+    m_statements.clear();
+    m_db.reset();
+    m_lock.reset();
+    m_lastInserts.clear();
+    m_folder.clear();
+    m_transactionDepth = 0;
+}
+
+SQLite::Database& TNexusDbHandler::Connection() const
+{
+    if (!m_db)
+        throw EDatabaseError(QStringLiteral("The database is not open."));
+    return *m_db;
+}
+
+QString TNexusDbHandler::DatabaseFile() const
+{
+    return QDir(m_folder).filePath(QLatin1String(DbFile::Database));
+}
+
+TDbQuery TNexusDbHandler::Query(const QString& sql, TSqlLog log)
+{
+    SQLite::Database& db = Connection();
+    const bool logged = log == TSqlLog::DebugSink && OdsDebugHandler.IsEnabled();
+    try {
+        auto found = m_statements.find(sql);
+        if (found == m_statements.end() && m_statements.size() < MaxCachedStatements)
+            found = m_statements.emplace(sql, std::make_unique<TCachedStatement>(db, sql.toStdString())).first;
+        if (found != m_statements.end() && !found->second->Busy) {
+            TCachedStatement& cached = *found->second;
+            cached.Statement.clearBindings();
+            return TDbQuery(*this, cached.Statement, nullptr, &cached.Busy, logged);
+        }
+        // The cached copy is still being read (or the cache is full): run a
+        // copy of its own so the open run is not disturbed.
+        auto owned = std::make_unique<SQLite::Statement>(db, sql.toStdString());
+        SQLite::Statement& statement = *owned;
+        return TDbQuery(*this, statement, std::move(owned), nullptr, logged);
+    } catch (const SQLite::Exception& error) {
+        throw EDatabaseError(StatementError(DatabaseFile(), error.what(), sql));
+    }
+}
+
+bool TNexusDbHandler::TableExists(const QString& tableName)
+{
+    // SQLite resolves table names without regard to case; so does this.
+    TDbQuery query = Query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    query.Bind(tableName);
+    return query.Next();
+}
+
+std::int32_t TNexusDbHandler::GetLastAutoInc(const QString& tableName) const
+{
+    const std::string name = tableName.toStdString();
+    for (const TLastInsert& last : m_lastInserts) {
+        if (sqlite3_stricmp(last.Table.c_str(), name.c_str()) != 0)
+            continue;
+        if (last.RowId > std::numeric_limits<std::int32_t>::max())
+            throw EDatabaseError(QStringLiteral("The identifier %1 of table %2 is out of range.")
+                                     .arg(last.RowId)
+                                     .arg(tableName));
+        return static_cast<std::int32_t>(last.RowId);
+    }
+    return 0;
+}
+
+void TNexusDbHandler::OnRowChanged(void* handler, int operation, const char* /*database*/, const char* table,
+                                   long long rowId)
+{
+    if (operation != SQLITE_INSERT)
+        return;
+    std::vector<TLastInsert>& inserts = static_cast<TNexusDbHandler*>(handler)->m_lastInserts;
+    for (TLastInsert& last : inserts) {
+        if (last.Table == table) {
+            last.RowId = rowId;
+            return;
+        }
+    }
+    inserts.push_back({table, rowId});
+}
+
+// --- transactions ---------------------------------------------------------------
+
+int TNexusDbHandler::BeginTransaction()
+{
+    SQLite::Database& db = Connection();
+    const int depth = m_transactionDepth + 1;
+    // The outermost scope takes the write lock at once, so a commit never
+    // waits on a reader upgrading; inner scopes are savepoints.
+    const std::string sql = depth == 1 ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT " + SavepointName(depth);
+    try {
+        db.exec(sql);
+    } catch (const SQLite::Exception& error) {
+        throw EDatabaseError(StatementError(DatabaseFile(), error.what(), QString::fromStdString(sql)));
+    }
+    m_transactionDepth = depth;
+    return depth;
+}
+
+void TNexusDbHandler::CommitTransaction(int depth)
+{
+    if (depth != m_transactionDepth)
+        throw EDatabaseError(
+            QStringLiteral("A transaction cannot be committed while a transaction begun inside it is open."));
+    const std::string sql = depth == 1 ? std::string("COMMIT") : "RELEASE " + SavepointName(depth);
+    try {
+        Connection().exec(sql);
+    } catch (const SQLite::Exception& error) {
+        throw EDatabaseError(StatementError(DatabaseFile(), error.what(), QString::fromStdString(sql)));
+    }
+    m_transactionDepth = depth - 1;
+}
+
+void TNexusDbHandler::RollbackTransaction(int depth) noexcept
+{
+    // An outer scope that ended first has taken this one with it.
+    if (!m_db || depth > m_transactionDepth)
+        return;
+    m_transactionDepth = depth - 1;
+    // After some failures (a full disk) SQLite has rolled back by itself.
+    if (sqlite3_get_autocommit(m_db->getHandle()) != 0)
+        return;
+    const std::string name = SavepointName(depth);
+    const std::string sql = depth == 1 ? std::string("ROLLBACK") : "ROLLBACK TO " + name + "; RELEASE " + name;
+    if (m_db->tryExec(sql) != SQLITE_OK)
+        qWarning("Rollback of the database failed: %s", m_db->getErrorMsg());
+}

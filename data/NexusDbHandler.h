@@ -1,0 +1,200 @@
+#pragma once
+
+#include "library/core/DateTime.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace SQLite {
+class Database;
+class Statement;
+} // namespace SQLite
+
+class TDatabaseLock;
+class TNexusDbHandler;
+
+// Every failure of the database handler; what() is UTF-8 English text.
+class EDatabaseError : public std::runtime_error {
+public:
+    explicit EDatabaseError(const QString& message);
+    QString Message() const;
+};
+
+// Another process holds the database folder. The message names the lock file
+// so the user can tell which folder and which file are meant.
+class EDatabaseInUse : public EDatabaseError {
+public:
+    EDatabaseInUse(const QString& lockFile, const QString& message);
+    const QString& LockFile() const { return m_lockFile; }
+
+private:
+    QString m_lockFile;
+};
+
+// The files of the database folder.
+namespace DbFile {
+inline constexpr char Database[] = "Vantrel.db";
+inline constexpr char Lock[] = "Vantrel.lock";
+// Everything that makes up the database; backup and move copy exactly these
+// (the journal files may be missing: a clean close folds them into the database).
+inline constexpr std::array<const char*, 3> All = {"Vantrel.db", "Vantrel.db-wal", "Vantrel.db-shm"};
+} // namespace DbFile
+
+// Column types for CREATE TABLE texts. Lengths of text columns are not
+// enforced by SQLite; pass them to TDbQuery::Bind(text, maxLength).
+namespace DbType {
+// Identifiers are never reused, even after the highest row was deleted.
+inline constexpr char AutoInc[] = "INTEGER PRIMARY KEY AUTOINCREMENT";
+inline constexpr char DWord[] = "INTEGER";
+inline constexpr char Word[] = "INTEGER";
+inline constexpr char TinyInt[] = "INTEGER";
+inline constexpr char Boolean[] = "INTEGER";
+inline constexpr char NVarChar[] = "TEXT";
+// "yyyy-MM-dd hh:mm:00": whole minutes, the same in every locale.
+inline constexpr char DateTime[] = "TEXT";
+} // namespace DbType
+
+// Whether a statement's text goes to the debug sink before it runs.
+enum class TSqlLog { Silent, DebugSink };
+
+// One run of a prepared statement. Values are bound in the order of the
+// statement's "?" placeholders; columns are read by position. The handle
+// resets its statement when it goes out of scope, so keep it no longer than
+// the work needs.
+class TDbQuery {
+public:
+    TDbQuery(TDbQuery&& other) noexcept;
+    TDbQuery(const TDbQuery&) = delete;
+    TDbQuery& operator=(const TDbQuery&) = delete;
+    TDbQuery& operator=(TDbQuery&&) = delete;
+    ~TDbQuery();
+
+    TDbQuery& Bind(std::int32_t value);
+    TDbQuery& Bind(std::uint32_t value);
+    TDbQuery& Bind(bool value);
+    TDbQuery& Bind(TDateTime value);
+    TDbQuery& Bind(const QString& value);
+    // A text column of a fixed length: a longer value raises instead of
+    // being cut, so no text is ever lost without a word.
+    TDbQuery& Bind(const QString& value, int maxLength);
+    // Any other type (long, double, const char*) is refused at compile time
+    // instead of being converted silently.
+    template <typename T>
+    TDbQuery& Bind(T) = delete;
+
+    // Runs a statement that returns no rows; gives the number of rows changed.
+    // Afterwards the statement can be bound and run again.
+    int Exec();
+    // Moves to the next row of the result; false after the last one.
+    bool Next();
+
+    std::int32_t ColumnInt(int column) const;
+    std::uint32_t ColumnUInt(int column) const;
+    bool ColumnBool(int column) const;
+    QString ColumnString(int column) const;
+    TDateTime ColumnDateTime(int column) const;
+
+private:
+    friend class TNexusDbHandler;
+    TDbQuery(TNexusDbHandler& db, SQLite::Statement& statement, std::unique_ptr<SQLite::Statement> owned,
+             bool* busy, bool logged);
+
+    template <typename BindFn, typename LiteralFn>
+    void BindNext(BindFn bind, LiteralFn literal);
+    template <typename ReadFn>
+    auto Read(int column, ReadFn read) const;
+    void Start();
+    void Finish() noexcept;
+    [[noreturn]] void Fail(const char* reason) const;
+
+    TNexusDbHandler* m_db;
+    SQLite::Statement* m_statement;
+    std::unique_ptr<SQLite::Statement> m_owned; // when the cached copy was in use
+    bool* m_busy;                               // the cached copy's in-use mark
+    bool m_logged;
+    bool m_started = false;
+    int m_nextParameter = 1;
+    std::vector<QString> m_literals; // the bound values as SQL text, only while logging
+};
+
+// The program's one connection to its database, the file "Vantrel.db" in
+// the database folder. Only the UI thread uses it. A lock file in the folder
+// keeps a second process out for as long as the handler is open.
+class TNexusDbHandler {
+public:
+    // Opens the database at once; see Open.
+    explicit TNexusDbHandler(const QString& folder);
+    ~TNexusDbHandler();
+    TNexusDbHandler(const TNexusDbHandler&) = delete;
+    TNexusDbHandler& operator=(const TNexusDbHandler&) = delete;
+
+    // Creates the folder when missing, locks it (EDatabaseInUse when another
+    // process holds it) and opens or creates the database. A file that is not
+    // a database raises an error naming it and is left untouched. An open
+    // handler is closed first; after a failure the handler stays closed.
+    void Open(const QString& folder);
+    // Closes the database and releases the lock; the database file is then
+    // complete in itself and can be copied. Refused while a query or a
+    // transaction is open.
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    // The open database folder (absolute, without a trailing separator).
+    const QString& Folder() const { return m_folder; }
+
+    // The statement runner. Prepared statements are kept for reuse; the
+    // same text may be run again while an earlier run is still open.
+    TDbQuery Query(const QString& sql, TSqlLog log = TSqlLog::Silent);
+
+    template <typename... Values>
+    int Exec(const QString& sql, const Values&... values)
+    {
+        return Exec(TSqlLog::Silent, sql, values...);
+    }
+    template <typename... Values>
+    int Exec(TSqlLog log, const QString& sql, const Values&... values)
+    {
+        TDbQuery query = Query(sql, log);
+        (query.Bind(values), ...);
+        return query.Exec();
+    }
+
+    bool TableExists(const QString& tableName);
+    // The identifier of the last row inserted into that table since the
+    // database was opened; 0 when there was none.
+    std::int32_t GetLastAutoInc(const QString& tableName) const;
+
+private:
+    friend class TDbQuery;
+    friend class TDbTransaction;
+    struct TCachedStatement;
+    struct TLastInsert {
+        std::string Table;
+        std::int64_t RowId;
+    };
+
+    static void OnRowChanged(void* handler, int operation, const char* database, const char* table,
+                             long long rowId);
+
+    SQLite::Database& Connection() const;
+    QString DatabaseFile() const;
+    void Release() noexcept;
+
+    int BeginTransaction();
+    void CommitTransaction(int depth);
+    void RollbackTransaction(int depth) noexcept;
+
+    QString m_folder;
+    std::unique_ptr<TDatabaseLock> m_lock;
+    std::unique_ptr<SQLite::Database> m_db;
+    std::unordered_map<QString, std::unique_ptr<TCachedStatement>> m_statements;
+    std::vector<TLastInsert> m_lastInserts;
+    int m_openQueries = 0;
+    int m_transactionDepth = 0;
+};
