@@ -1,0 +1,147 @@
+#include "library/ui/FileIcons.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+constexpr int LargeExtent = 32;
+constexpr int SmallExtent = 16;
+
+struct BundledArt {
+    std::initializer_list<const char*> extensions;
+    const char* resource;
+};
+
+// Pictures for file types the desktop may not know, by extension; anything
+// else gets the plain page.
+constexpr BundledArt BundledArtByExtension[] = {
+    {{".DOC"}, ":/fileicons/document.svg"},
+    {{".EXE", ".COM"}, ":/fileicons/application.svg"},
+    {{".HLP"}, ":/fileicons/help.svg"},
+    {{".INI", ".INF"}, ":/fileicons/settings.svg"},
+    {{".TXT"}, ":/fileicons/text.svg"},
+    {{".BAT"}, ":/fileicons/batch.svg"},
+    {{".DLL", ".SYS", ".VBX", ".OCX", ".VXD"}, ":/fileicons/library.svg"},
+    {{".FON"}, ":/fileicons/font.svg"},
+    {{".TTF"}, ":/fileicons/truetype.svg"},
+    {{".FOT"}, ":/fileicons/fontresource.svg"},
+};
+constexpr const char* GenericArt = ":/fileicons/generic.svg";
+
+using IconPair = std::pair<QIcon, QIcon>;
+
+// Each pair holds one fixed-size picture per icon, so a caller that asks for
+// the small icon gets the small picture whatever size it later draws.
+IconPair sizedPair(const QIcon& source)
+{
+    const QPixmap large = source.pixmap(QSize(LargeExtent, LargeExtent));
+    const QPixmap small = source.pixmap(QSize(SmallExtent, SmallExtent));
+    if (large.isNull() || small.isNull())
+        return {};
+    return {QIcon(large), QIcon(small)};
+}
+
+QPixmap renderSvg(QSvgRenderer& renderer, int extent)
+{
+    QImage image(extent, extent, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+const char* bundledArtFor(const QString& extension)
+{
+    for (const BundledArt& art : BundledArtByExtension)
+        for (const char* candidate : art.extensions)
+            if (extension == QLatin1String(candidate))
+                return art.resource;
+    return GenericArt;
+}
+
+IconPair bundledIcons(const QString& extension)
+{
+    QSvgRenderer renderer(QString::fromLatin1(bundledArtFor(extension)));
+    if (!renderer.isValid())
+        return {};
+    return {QIcon(renderSvg(renderer, LargeExtent)), QIcon(renderSvg(renderer, SmallExtent))};
+}
+
+IconPair iconFileItself(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return {};
+    return sizedPair(QIcon(fileName));
+}
+
+// Matching by name only: reading the file could hang on a network path.
+IconPair themeIcons(const QString& fileName)
+{
+    const QMimeDatabase mimeDatabase;
+    const QMimeType type = mimeDatabase.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+    if (!type.isValid() || type.isDefault())
+        return {};
+    for (const QString& name : {type.iconName(), type.genericIconName()}) {
+        const QIcon icon = QIcon::fromTheme(name);
+        if (!icon.isNull())
+            if (IconPair pair = sizedPair(icon); !pair.first.isNull())
+                return pair;
+    }
+    return {};
+}
+
+IconPair fileIcons(const QString& fileName)
+{
+    const QString extension = UpperFileExtension(fileName);
+    if (extension == QLatin1String(".ICO"))
+        if (IconPair pair = iconFileItself(fileName); !pair.first.isNull())
+            return pair;
+    if (IconPair pair = themeIcons(fileName); !pair.first.isNull())
+        return pair;
+    return bundledIcons(extension);
+}
+
+} // namespace
+
+// Resources of a static library must be registered by hand; the name is the
+// resource file's, which is why this sits outside any namespace.
+static void registerBundledArt()
+{
+    [[maybe_unused]] static const bool registered = [] {
+        Q_INIT_RESOURCE(fileicons);
+        return true;
+    }();
+}
+
+QString UpperFileExtension(const QString& FileName)
+{
+    const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
+    const qsizetype separator = std::max({FileName.lastIndexOf(QLatin1Char('/')),
+                                          FileName.lastIndexOf(QLatin1Char('\\')),
+                                          FileName.lastIndexOf(QLatin1Char(':'))});
+    if (dot < 0 || dot < separator)
+        return QString();
+    return FileName.mid(dot).toUpper();
+}
+
+void GetFileIcons(const QString& FileName, QIcon* LargeIcon, QIcon* SmallIcon)
+{
+    if (!LargeIcon && !SmallIcon)
+        return;
+    registerBundledArt();
+    const IconPair icons = fileIcons(FileName);
+    if (LargeIcon)
+        *LargeIcon = icons.first;
+    if (SmallIcon)
+        *SmallIcon = icons.second;
+}

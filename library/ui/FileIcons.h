@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// The extension of a file name in upper case, dot included: the text from
+// its last "." that stands after its last "/", "\" or ":". Empty when the
+// name has no such dot.
+QString UpperFileExtension(const QString& FileName);
+
+// Fills LargeIcon (32 by 32) and SmallIcon (16 by 16), whichever is given,
+// with the picture that stands for the file: an icon file shows itself,
+// a known file type shows its icon from the desktop's icon theme, and
+// everything else shows bundled art chosen by the extension. Never touches
+// a file other than an icon file, so a link to an unreachable place costs
+// nothing; never fails.
+void GetFileIcons(const QString& FileName, QIcon* LargeIcon, QIcon* SmallIcon);

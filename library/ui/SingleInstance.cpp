@@ -1,0 +1,159 @@
+#include "library/ui/SingleInstance.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QWidget>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr char ActivateMessage[] = "activate\n";
+// Anything longer than the one message is not from a copy of this program.
+constexpr qint64 MaxMessageLength = 64;
+// Local sockets answer at once; the bound only guards against a hung copy.
+constexpr int SocketWaitMs = 1000;
+
+QString folderKey(const QString& folder)
+{
+    QString path = QFileInfo(folder).canonicalFilePath();
+    if (path.isEmpty())
+        path = QDir::cleanPath(QDir(folder).absolutePath());
+    return QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+}
+
+QString serverNameFor(const QString& lockFolder, const QString& appName)
+{
+    QString safeName = appName;
+    for (QChar& c : safeName)
+        if (!c.isLetterOrNumber() || c.unicode() > 0x7f)
+            c = QLatin1Char('_');
+    return safeName + QLatin1Char('-') + QString::number(::getuid()) + QLatin1Char('-') + folderKey(lockFolder);
+}
+
+void restoreAndRaise(QWidget* window)
+{
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+TSingleInstanceGuard::TSingleInstanceGuard(const QString& lockFolder, const QString& appName, QObject* parent)
+    : QObject(parent)
+    , m_serverName(serverNameFor(lockFolder, appName))
+    , m_lock(std::make_unique<QLockFile>(QDir(lockFolder).filePath(appName + QStringLiteral(".instance.lock"))))
+{
+    // The lock is held for the whole run, so its age says nothing: only a
+    // holder that is gone (crashed, or before a reboot) makes it stale.
+    m_lock->setStaleLockTime(0);
+}
+
+TSingleInstanceGuard::~TSingleInstanceGuard() = default;
+
+TSingleInstanceGuard::TClaim TSingleInstanceGuard::Claim()
+{
+    if (m_lock->isLocked())
+        return TClaim::FirstCopy;
+    if (m_lock->tryLock(0)) {
+        listen();
+        return TClaim::FirstCopy;
+    }
+    return m_lock->error() == QLockFile::LockFailedError ? TClaim::AnotherCopyRuns : TClaim::Unguarded;
+}
+
+bool TSingleInstanceGuard::RequestActivation() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName);
+    if (!socket.waitForConnected(SocketWaitMs))
+        return false;
+    socket.write(ActivateMessage);
+    const bool sent = socket.waitForBytesWritten(SocketWaitMs);
+    socket.disconnectFromServer();
+    return sent;
+}
+
+QString TSingleInstanceGuard::LockFilePath() const
+{
+    return m_lock->fileName();
+}
+
+QString TSingleInstanceGuard::ServerName() const
+{
+    return m_serverName;
+}
+
+void TSingleInstanceGuard::listen()
+{
+    m_server = new QLocalServer(this);
+    // With an access option the socket is made aside and moved into place,
+    // which also replaces one left behind by a copy that crashed.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_serverName)) {
+        qWarning("Single instance: cannot listen on %s: %s", qPrintable(m_serverName),
+                 qPrintable(m_server->errorString()));
+        delete m_server;
+        m_server = nullptr;
+        return;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection())
+            serve(socket);
+    });
+}
+
+void TSingleInstanceGuard::serve(QLocalSocket* socket)
+{
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    const auto readMessage = [this, socket] {
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > MaxMessageLength)
+                socket->abort();
+            return;
+        }
+        const QByteArray line = socket->readLine(MaxMessageLength + 1);
+        socket->disconnectFromServer();
+        if (line == ActivateMessage)
+            emit ActivationRequested();
+    };
+    connect(socket, &QLocalSocket::readyRead, this, readMessage);
+    // The message may have arrived with the connection.
+    readMessage();
+}
+
+void ShowInstanceNotice(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
+    box.exec();
+}
+
+TInstanceCheck CheckSingleInstance(TSingleInstanceGuard& guard, const QString& appTitle,
+                                   const TInstanceNotice& notice)
+{
+    if (guard.Claim() != TSingleInstanceGuard::TClaim::AnotherCopyRuns)
+        return TInstanceCheck::Continue;
+    notice(appTitle, QString::fromLatin1(AlreadyRunningText));
+    guard.RequestActivation();
+    return TInstanceCheck::EndThisCopy;
+}
+
+void BringWindowToFront(QWidget* window)
+{
+    if (!window)
+        return;
+    restoreAndRaise(window);
+    // The user was last working in a dialog open on the window: that one
+    // comes to the front, restored when it was minimised.
+    if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog != window)
+        restoreAndRaise(dialog);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+class QLockFile;
+class QWidget;
+
+inline constexpr char AlreadyRunningText[] = "Application is already running";
+
+// Keeps a second copy of the program from running beside the first. The copy
+// that holds the instance lock in the settings folder is the running one; it
+// listens on a per-user local socket, over which a later copy asks it to come
+// to the front before that later copy ends.
+class TSingleInstanceGuard : public QObject {
+    Q_OBJECT
+public:
+    enum class TClaim {
+        FirstCopy,       // this copy holds the lock and answers later copies
+        AnotherCopyRuns, // a live copy holds the lock
+        Unguarded,       // the lock cannot be taken at all (missing or read-only folder)
+    };
+
+    TSingleInstanceGuard(const QString& lockFolder, const QString& appName, QObject* parent = nullptr);
+    ~TSingleInstanceGuard() override;
+
+    // Takes the lock when it is free or left over by a copy that crashed;
+    // a copy that holds it already keeps it.
+    TClaim Claim();
+    // Asks the running copy to come to the front; false when none answered.
+    bool RequestActivation() const;
+
+    QString LockFilePath() const;
+    // Derived from the user, the application and the lock folder, so copies
+    // that share a settings folder meet and nobody else's copies do.
+    QString ServerName() const;
+
+signals:
+    // A later copy asked this one to show itself.
+    void ActivationRequested();
+
+private:
+    void listen();
+    void serve(QLocalSocket* socket);
+
+    const QString m_serverName;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+};
+
+enum class TInstanceCheck {
+    Continue,    // this is the only copy
+    EndThisCopy, // another copy runs and was asked to come forward
+};
+
+// Tells the user something in a plain box with an OK button only.
+using TInstanceNotice = std::function<void(const QString& caption, const QString& text)>;
+void ShowInstanceNotice(const QString& caption, const QString& text);
+
+// When another copy runs: tells the user once, captioned with the
+// application's title, asks that copy to come to the front and answers
+// EndThisCopy. Never throws and never waits long: a guard that cannot lock
+// lets the program start.
+TInstanceCheck CheckSingleInstance(TSingleInstanceGuard& guard, const QString& appTitle,
+                                   const TInstanceNotice& notice = ShowInstanceNotice);
+
+// Restores a minimised window, shows one hidden in the notification area and
+// brings it to the front, together with a dialog open on it.
+void BringWindowToFront(QWidget* window);

@@ -1,0 +1,91 @@
+#include "tests/ui/ChildProcess.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcessEnvironment>
+
+#include <iostream>
+
+namespace ChildProcess {
+namespace {
+
+constexpr char RoleVariable[] = "VANTREL_TEST_CHILD_ROLE";
+constexpr char FolderVariable[] = "VANTREL_TEST_CHILD_FOLDER";
+constexpr char ReportPrefix[] = "CHILD:";
+const QString HomeReport = QStringLiteral("home ");
+
+} // namespace
+
+QString Role()
+{
+    return qEnvironmentVariable(RoleVariable);
+}
+
+QString Folder()
+{
+    return qEnvironmentVariable(FolderVariable);
+}
+
+void Report(const QString& text)
+{
+    std::cout << ReportPrefix << text.toStdString() << std::endl;
+}
+
+void ReportHome()
+{
+    Report(HomeReport + TestEnvironment::homeFolder());
+}
+
+TChild::TChild(const QString& testName, const QString& role, const QString& folder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(RoleVariable), role);
+    environment.insert(QString::fromLatin1(FolderVariable), folder);
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=") + testName});
+}
+
+TChild::~TChild()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        Crash();
+}
+
+QString TChild::WaitForReport(const QString& prefix, int timeoutMs)
+{
+    const QByteArray wanted = ReportPrefix + prefix.toUtf8();
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        m_output += m_process.readAll();
+        QList<QByteArray> lines = m_output.split('\n');
+        lines.removeLast(); // not ended by a newline yet
+        for (const QByteArray& line : lines)
+            if (line.startsWith(wanted))
+                return QString::fromUtf8(line.mid(qsizetype(sizeof(ReportPrefix)) - 1).trimmed());
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+            return QString();
+        m_process.waitForReadyRead(int(deadline.remainingTime()));
+    }
+}
+
+bool TChild::Succeeds(int timeoutMs)
+{
+    const bool finished = m_process.waitForFinished(timeoutMs);
+    m_output += m_process.readAll();
+    return finished && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+void TChild::Crash()
+{
+    const QString home = WaitForReport(HomeReport, 0).mid(HomeReport.size());
+    m_process.kill();
+    m_process.waitForFinished();
+    if (!home.isEmpty())
+        QDir(home).removeRecursively();
+}
+
+} // namespace ChildProcess

@@ -1,0 +1,232 @@
+#include "library/ui/SingleInstance.h"
+#include "tests/ui/ChildProcess.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString AppName = QStringLiteral("Vantrel");
+
+// Stands in for the message box and remembers what it was asked to show.
+struct RecordedNotices {
+    std::vector<std::pair<QString, QString>> shown;
+
+    TInstanceNotice notice()
+    {
+        return [this](const QString& caption, const QString& text) { shown.emplace_back(caption, text); };
+    }
+};
+
+// The program's main window as the running copy would wire it.
+struct RunningCopy {
+    explicit RunningCopy(const QString& folder)
+        : guard(folder, AppName)
+    {
+        check = CheckSingleInstance(guard, AppName, notices.notice());
+        QObject::connect(&guard, &TSingleInstanceGuard::ActivationRequested, &window,
+                         [this] { BringWindowToFront(&window); });
+        window.showMinimized();
+    }
+
+    TSingleInstanceGuard guard;
+    RecordedNotices notices;
+    TInstanceCheck check = TInstanceCheck::Continue;
+    QWidget window;
+};
+
+class SingleInstanceTest : public testing::Test {
+protected:
+    QTemporaryDir settings;
+};
+
+TEST_F(SingleInstanceTest, OnlyCopyStartsQuietlyAndReleasesTheLockAtItsEnd)
+{
+    RecordedNotices notices;
+    QString lockFile;
+    {
+        TSingleInstanceGuard guard(settings.path(), AppName);
+        EXPECT_EQ(CheckSingleInstance(guard, AppName, notices.notice()), TInstanceCheck::Continue);
+        lockFile = guard.LockFilePath();
+        EXPECT_TRUE(QFileInfo::exists(lockFile));
+        EXPECT_EQ(guard.Claim(), TSingleInstanceGuard::TClaim::FirstCopy) << "a second check keeps the lock";
+    }
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
+
+    TSingleInstanceGuard restarted(settings.path(), AppName);
+    EXPECT_EQ(CheckSingleInstance(restarted, AppName, notices.notice()), TInstanceCheck::Continue);
+    EXPECT_TRUE(notices.shown.empty());
+}
+
+TEST_F(SingleInstanceTest, SecondCopyIsToldOnceAndBringsTheFirstForward)
+{
+    RunningCopy first(settings.path());
+    ASSERT_EQ(first.check, TInstanceCheck::Continue);
+    QSignalSpy activations(&first.guard, &TSingleInstanceGuard::ActivationRequested);
+
+    TSingleInstanceGuard second(settings.path(), AppName);
+    RecordedNotices notices;
+    EXPECT_EQ(CheckSingleInstance(second, QStringLiteral("Vantrel title"), notices.notice()),
+              TInstanceCheck::EndThisCopy);
+
+    ASSERT_EQ(notices.shown.size(), 1u);
+    EXPECT_EQ(notices.shown[0].first, QStringLiteral("Vantrel title"));
+    EXPECT_EQ(notices.shown[0].second, QStringLiteral("Application is already running"));
+    ASSERT_TRUE(activations.wait(5000));
+    EXPECT_EQ(activations.count(), 1);
+    EXPECT_FALSE(first.window.isMinimized());
+    EXPECT_TRUE(first.window.isVisible());
+}
+
+TEST_F(SingleInstanceTest, CopiesWithOtherSettingsFoldersRunSideBySide)
+{
+    QTemporaryDir otherSettings;
+    RecordedNotices notices;
+    TSingleInstanceGuard first(settings.path(), AppName);
+    TSingleInstanceGuard other(otherSettings.path(), AppName);
+
+    EXPECT_EQ(CheckSingleInstance(first, AppName, notices.notice()), TInstanceCheck::Continue);
+    EXPECT_EQ(CheckSingleInstance(other, AppName, notices.notice()), TInstanceCheck::Continue);
+    EXPECT_NE(first.ServerName(), other.ServerName());
+    EXPECT_TRUE(notices.shown.empty());
+}
+
+TEST_F(SingleInstanceTest, FolderThatCannotHoldTheLockLetsTheProgramStart)
+{
+    QFile plainFile(settings.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
+    plainFile.close();
+
+    for (const QString& folder : {settings.filePath(QStringLiteral("missing")), plainFile.fileName()}) {
+        SCOPED_TRACE(folder.toStdString());
+        RecordedNotices notices;
+        TSingleInstanceGuard guard(folder, AppName);
+        EXPECT_EQ(guard.Claim(), TSingleInstanceGuard::TClaim::Unguarded);
+        EXPECT_EQ(CheckSingleInstance(guard, AppName, notices.notice()), TInstanceCheck::Continue);
+        EXPECT_TRUE(notices.shown.empty());
+    }
+}
+
+TEST_F(SingleInstanceTest, OnlyTheActivateMessageCounts)
+{
+    RunningCopy first(settings.path());
+    QSignalSpy activations(&first.guard, &TSingleInstanceGuard::ActivationRequested);
+
+    // The running copy hangs up after one line, or at once on an overlong one.
+    const auto send = [&](const QByteArray& message) {
+        QLocalSocket client;
+        client.connectToServer(first.guard.ServerName());
+        EXPECT_TRUE(client.waitForConnected(2000));
+        client.write(message);
+        EXPECT_TRUE(client.waitForBytesWritten(2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client.state() == QLocalSocket::UnconnectedState; }, 5000))
+            << message.constData();
+    };
+    send("hello\n");
+    send("activate now\n");
+    send(QByteArray(200, 'a'));
+    EXPECT_EQ(activations.count(), 0);
+    EXPECT_TRUE(first.window.isMinimized());
+
+    send("activate\n");
+    EXPECT_EQ(activations.count(), 1);
+    EXPECT_FALSE(first.window.isMinimized());
+}
+
+TEST(BringWindowToFront, RestoresMinimisedAndShowsHiddenWindows)
+{
+    QWidget minimised;
+    minimised.showMinimized();
+    QWidget hidden;
+    for (QWidget* window : {&minimised, &hidden}) {
+        BringWindowToFront(window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->isMinimized());
+    }
+}
+
+TEST(BringWindowToFront, RestoresTheDialogOpenOnTheWindow)
+{
+    QWidget window;
+    window.show();
+    QDialog dialog(&window);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.showMinimized();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+
+    BringWindowToFront(&window);
+    EXPECT_FALSE(dialog.isMinimized());
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+// Two real processes: this test's own executable is started again and runs
+// one of the child tests below as the other copy of the program.
+const QString FirstCopyChildTest = QStringLiteral("SingleInstanceChild.RunsAsTheFirstCopy");
+const QString FirstCopyRole = QStringLiteral("first-copy");
+
+TEST_F(SingleInstanceTest, CopyStartedBesideARunningProgramEnds)
+{
+    ChildProcess::TChild child(FirstCopyChildTest, FirstCopyRole, settings.path());
+    ASSERT_EQ(child.WaitForReport(QStringLiteral("ready")), QStringLiteral("ready")) << child.Output().toStdString();
+
+    TSingleInstanceGuard second(settings.path(), AppName);
+    RecordedNotices notices;
+    EXPECT_EQ(CheckSingleInstance(second, AppName, notices.notice()), TInstanceCheck::EndThisCopy);
+    EXPECT_EQ(notices.shown.size(), 1u);
+
+    EXPECT_EQ(child.WaitForReport(QStringLiteral("activated")),
+              QStringLiteral("activated minimised=0 visible=1"))
+        << child.Output().toStdString();
+    EXPECT_TRUE(child.Succeeds()) << child.Output().toStdString();
+}
+
+TEST_F(SingleInstanceTest, CopyThatCrashedDoesNotBlockTheNextStart)
+{
+    {
+        ChildProcess::TChild child(FirstCopyChildTest, FirstCopyRole, settings.path());
+        ASSERT_EQ(child.WaitForReport(QStringLiteral("ready")), QStringLiteral("ready")) << child.Output().toStdString();
+        child.Crash();
+    }
+
+    // The crashed copy left its lock file and its socket behind.
+    RunningCopy next(settings.path());
+    EXPECT_EQ(next.check, TInstanceCheck::Continue);
+    EXPECT_TRUE(next.notices.shown.empty());
+
+    QSignalSpy activations(&next.guard, &TSingleInstanceGuard::ActivationRequested);
+    TSingleInstanceGuard later(settings.path(), AppName);
+    RecordedNotices notices;
+    EXPECT_EQ(CheckSingleInstance(later, AppName, notices.notice()), TInstanceCheck::EndThisCopy);
+    EXPECT_TRUE(activations.wait(5000)) << "the new copy answers on the name the crashed one left";
+}
+
+TEST(SingleInstanceChild, RunsAsTheFirstCopy)
+{
+    if (ChildProcess::Role() != FirstCopyRole)
+        GTEST_SKIP() << "runs only as the child of another test";
+
+    ChildProcess::ReportHome();
+    RunningCopy first(ChildProcess::Folder());
+    ASSERT_EQ(first.check, TInstanceCheck::Continue);
+    QSignalSpy activations(&first.guard, &TSingleInstanceGuard::ActivationRequested);
+    ChildProcess::Report(QStringLiteral("ready"));
+
+    ASSERT_TRUE(activations.wait(30000));
+    ChildProcess::Report(QStringLiteral("activated minimised=%1 visible=%2")
+                             .arg(int(first.window.isMinimized()))
+                             .arg(int(first.window.isVisible())));
+}
+
+} // namespace
