@@ -79,6 +79,8 @@ void SetRunAtStartup(bool enable, const QString& programPath)
         return;
     }
 
+    if (programPath.isEmpty())
+        failWriting(path, QCoreApplication::translate("RunAtStartup", "the program's own path is unknown"));
     if (!QDir().mkpath(QFileInfo(path).path()))
         failWriting(path, QCoreApplication::translate("RunAtStartup", "the folder cannot be created"));
     QSaveFile file(path);

@@ -109,6 +109,7 @@ TEST_F(RunAtStartupTest, OnFailsWithTheFileNameWhenItCannotWrite)
 {
     // A file where the autostart folder should be blocks the entry, even for root.
     QDir(autostartFolder()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(autostartFolder()).path()));
     QFile blocker(autostartFolder());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -121,4 +122,8 @@ TEST_F(RunAtStartupTest, OnFailsWithTheFileNameWhenItCannotWrite)
     EXPECT_NO_THROW(SetRunAtStartup(false));
     EXPECT_TRUE(QFileInfo(autostartFolder()).isFile()) << "disabling must not touch what it did not write";
     QFile::remove(autostartFolder());
+
+    // An entry that would start nothing is refused too.
+    EXPECT_THROW(SetRunAtStartup(true, QString()), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(RunAtStartupEntryPath()));
 }
