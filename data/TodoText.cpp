@@ -53,8 +53,6 @@ QString DateToText(TDateTime value)
 
 QString DateToText(TDateTime value, const TTodoFormatSettings& settings)
 {
-    if (!value.isSet())
-        return {};
     return settings.Locale.toString(value.date(), settings.ShortDateFormat);
 }
 
@@ -65,8 +63,6 @@ QString DateTimeToText(TDateTime value)
 
 QString DateTimeToText(TDateTime value, const TTodoFormatSettings& settings)
 {
-    if (!value.isSet())
-        return {};
     // Date and time are formatted apart: the stored value is a wall-clock
     // time, which need not exist as a local QDateTime on a daylight-saving day.
     return DateToText(value, settings) + QLatin1Char(' ')

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Alerts.h"
+#include "library/core/IAlertOutput.h"
 
 #include <chrono>
 #include <functional>

@@ -1,5 +1,5 @@
 #include "data/Alerts.h"
-#include "tests/data/QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

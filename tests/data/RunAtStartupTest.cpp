@@ -1,5 +1,5 @@
 #include "data/RunAtStartup.h"
-#include "tests/data/QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <QCoreApplication>
 

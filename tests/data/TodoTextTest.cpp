@@ -1,5 +1,5 @@
 #include "data/TodoText.h"
-#include "tests/data/QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include "library/core/Clock.h"
 
@@ -65,10 +65,11 @@ TEST(TodoText, NoLocaleShowsSeconds)
     }
 }
 
-TEST(TodoText, UnsetDatesGiveNoText)
+TEST(TodoText, UnsetDatesPrintAsTheEpoch)
 {
-    EXPECT_EQ(DateToText(TDateTime()), QString());
-    EXPECT_EQ(DateTimeToText(TDateTime()), QString());
+    // Callers decide whether an unset date shows; the text itself is the epoch.
+    EXPECT_EQ(DateToText(TDateTime()), u"12/30/99"_s);
+    EXPECT_EQ(DateTimeToText(TDateTime()), u"12/30/99 12:00 AM"_s);
     // Midnight on the first day after the epoch is a real date.
     EXPECT_EQ(DateTimeToText(TDateTime(1.0)), u"12/31/99 12:00 AM"_s);
 }
@@ -88,7 +89,7 @@ TEST(TodoText, ExpandDueDateReplacesEveryPlaceholderOfATask)
     EXPECT_EQ(ExpandDueDate(task, "No placeholder %DUE%"), u"No placeholder %DUE%"_s);
 
     task.Due = TDateTime();
-    EXPECT_EQ(ExpandDueDate(task, "Due %DUEDATE%."), u"Due ."_s);
+    EXPECT_EQ(ExpandDueDate(task, "Due %DUEDATE%."), u"Due 12/30/99."_s);
 
     task.Due = TDateTime::fromDate(QDate(2024, 12, 24));
     task.SetIsTemplate(true);
