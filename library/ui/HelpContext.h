@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Help by context number: every window asks for its page through
+// ShowHelpContext, so tests and the main window can put their own handler in
+// place of the desktop browser.
+
+using HelpHandler = std::function<void(int context)>;
+
+void ShowHelpContext(int context);
+
+// An empty handler restores the default one, OpenHelpPage.
+void SetHelpHandler(HelpHandler handler);
+
+// "<program folder>/help/<context>.html".
+QString HelpPagePath(int context);
+
+// Opens the page of the context with the desktop's browser (through
+// ShellOpen); beeps once when the page is not there.
+void OpenHelpPage(int context);

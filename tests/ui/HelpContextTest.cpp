@@ -1,0 +1,95 @@
+#include "library/ui/HelpContext.h"
+
+#include "library/ui/ShellOpen.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A help page beside the test program, removed again afterwards. The help
+// folder stays: tests running in parallel may be using it.
+class HelpPageOnDisk {
+public:
+    explicit HelpPageOnDisk(int context) : m_page(HelpPagePath(context))
+    {
+        QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/help"));
+        QFile file(m_page);
+        m_written = file.open(QIODevice::WriteOnly) && file.write("<html></html>") > 0;
+    }
+    ~HelpPageOnDisk() { QFile::remove(m_page); }
+    HelpPageOnDisk(const HelpPageOnDisk&) = delete;
+    HelpPageOnDisk& operator=(const HelpPageOnDisk&) = delete;
+
+    bool written() const { return m_written; }
+    const QString& page() const { return m_page; }
+
+private:
+    QString m_page;
+    bool m_written = false;
+};
+
+// Records what would reach the desktop browser instead of opening it.
+class HelpContextTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ShellOpenPlatform::setUrlOpener([this](const QUrl& url) {
+            m_opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SetHelpHandler({});
+        ShellOpenPlatform::setUrlOpener({});
+    }
+
+    std::vector<QUrl> m_opened;
+};
+
+TEST_F(HelpContextTest, PagesLiveInTheHelpFolderBesideTheProgram)
+{
+    EXPECT_EQ(HelpPagePath(33), QCoreApplication::applicationDirPath() + QStringLiteral("/help/33.html"));
+}
+
+TEST_F(HelpContextTest, DefaultHandlerOpensAnExistingPageOnly)
+{
+    const HelpPageOnDisk page(90033);
+    ASSERT_TRUE(page.written());
+
+    ShowHelpContext(90033);
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened.front(), QUrl::fromLocalFile(page.page()));
+
+    // A missing page beeps instead; nothing is handed to the browser.
+    ShowHelpContext(90034);
+    EXPECT_EQ(m_opened.size(), 1u);
+}
+
+TEST_F(HelpContextTest, ReplacedHandlerTakesEveryRequestUntilRestored)
+{
+    const HelpPageOnDisk page(90035);
+    ASSERT_TRUE(page.written());
+    std::vector<int> contexts;
+    SetHelpHandler([&](int context) { contexts.push_back(context); });
+
+    ShowHelpContext(90035);
+    ShowHelpContext(7);
+    EXPECT_EQ(contexts, (std::vector<int>{90035, 7}));
+    EXPECT_TRUE(m_opened.empty());
+
+    SetHelpHandler({});
+    ShowHelpContext(90035);
+    EXPECT_EQ(contexts.size(), 2u);
+    EXPECT_EQ(m_opened.size(), 1u);
+}
+
+} // namespace
