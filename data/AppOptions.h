@@ -315,6 +315,18 @@ public:
     TTdAppOptionsHandler(QString iniFileName, TTdOptionsContext context);
 
     void SetDefaults();
+
+    // The settings file IniFileName (AppOptionsIni.cpp). Loading starts from
+    // the defaults; a missing, damaged or unreadable value keeps its default.
+    // Without a speech voice the default reminder loses its speech. A file
+    // that exists and cannot be read raises EOwnHandledError.
+    void LoadFromIni(bool hasSpeechVoice);
+    // Writes every setting, with the window bounds given in place of the
+    // record's and FirstTime as false. A file that cannot be written raises
+    // EOwnHandledError naming it, and the old file stays whole.
+    void SaveToIni(std::int32_t Left, std::int32_t Top, std::int32_t Height, std::int32_t Width);
+    // Writes the settings that the conversion of old data changes.
+    void SaveConverted();
     bool FilterHidesCompleted() const { return Options.FilterHidesCompleted(); }
     bool FilterDefined() const { return Options.FilterDefined(); }
 

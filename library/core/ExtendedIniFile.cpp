@@ -1,5 +1,6 @@
 #include "library/core/ExtendedIniFile.h"
 
+#include "library/core/Clock.h"
 #include "library/core/FileHelpers.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QtDebug>
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -80,56 +82,115 @@ void checkKeyName(const QString& key)
         throw std::invalid_argument("Invalid ini key name: " + key.toStdString());
 }
 
-// A date format that keeps the century: a two-digit year would read back
-// in the wrong century.
-QString dateFormat()
-{
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
-}
-
-// The locale's long time format without the time zone, which a stored
-// local time does not have.
-QString timeFormat()
-{
-    const QString format = QLocale().timeFormat(QLocale::LongFormat);
-    QString result;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (quoted || c != QLatin1Char('t'))
-            result += c;
-    }
-    return result.simplified();
-}
+// Every date-time is written in one fixed form: year first with four digits
+// and milliseconds, so neither the user's formats nor a century guess can
+// change the value on its way back.
+const QString FixedDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString FixedTimeFormats[] = {QStringLiteral("hh:mm:ss.zzz"), QStringLiteral("hh:mm:ss")};
 
 QString dateTimeText(TDateTime value)
 {
-    const QLocale locale;
-    const QString date = locale.toString(value.date(), dateFormat());
-    if (value.time() == QTime(0, 0))
-        return date;
-    return date + QLatin1Char(' ') + locale.toString(value.time(), timeFormat());
+    // The format overloads of QDate and QTime write in the C locale.
+    return value.date().toString(FixedDateFormat) + QLatin1Char(' ') + value.time().toString(FixedTimeFormats[0]);
 }
 
-// Date and time are parsed apart: as one local date-time, a time that a
-// daylight-saving change skips would not parse at all.
-std::optional<TDateTime> parseDateTime(const QString& text)
+// Earlier versions wrote the locale's short date and long time (the date
+// alone at midnight), with the year in four digits; files from elsewhere
+// may hold the locale's own two-digit year.
+struct LocaleDateForm {
+    QString format;
+    bool twoDigitYear;
+};
+
+std::vector<LocaleDateForm> localeDateForms()
+{
+    const QString shortFormat = QLocale().dateFormat(QLocale::ShortFormat);
+    if (shortFormat.contains(QLatin1String("yyyy")) || !shortFormat.contains(QLatin1String("yy")))
+        return {{shortFormat, false}};
+    QString fourDigits = shortFormat;
+    fourDigits.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return {{fourDigits, false}, {shortFormat, true}};
+}
+
+// The locale's time formats without the time zone, which a stored local
+// time does not have.
+QStringList localeTimeFormats()
+{
+    QStringList formats;
+    for (const QLocale::FormatType type : {QLocale::LongFormat, QLocale::ShortFormat}) {
+        QString format;
+        bool quoted = false;
+        for (const QChar c : QLocale().timeFormat(type)) {
+            if (c == QLatin1Char('\''))
+                quoted = !quoted;
+            if (quoted || c != QLatin1Char('t'))
+                format += c;
+        }
+        formats.append(format.simplified());
+    }
+    return formats;
+}
+
+// Qt reads a two-digit year as 19xx; it is put in the hundred years that
+// begin fifty years before today instead.
+QDate withCenturyWindow(const QDate& date)
+{
+    const int windowStart = Clock::Today().date().year() - 50;
+    int year = windowStart - windowStart % 100 + date.year() % 100;
+    if (year < windowStart)
+        year += 100;
+    return QDate(year, date.month(), date.day());
+}
+
+QDate parseLocaleDate(const QString& text)
 {
     const QLocale locale;
-    const QDate dateOnly = locale.toDate(text, dateFormat());
-    if (dateOnly.isValid())
-        return TDateTime::fromDate(dateOnly);
-    for (qsizetype blank = text.indexOf(QLatin1Char(' ')); blank > 0; blank = text.indexOf(QLatin1Char(' '), blank + 1)) {
-        const QDate date = locale.toDate(text.left(blank), dateFormat());
-        const QTime time = locale.toTime(text.mid(blank + 1), timeFormat());
+    for (const LocaleDateForm& form : localeDateForms()) {
+        const QDate date = locale.toDate(text, form.format);
+        if (date.isValid())
+            return form.twoDigitYear ? withCenturyWindow(date) : date;
+    }
+    return {};
+}
+
+QTime parseTime(const QString& text, const QStringList& formats, const QLocale& locale)
+{
+    for (const QString& format : formats) {
+        const QTime time = locale.toTime(text, format);
+        if (time.isValid())
+            return time;
+    }
+    return {};
+}
+
+// The date alone, or the date, blanks and a time. Date and time are parsed
+// apart: as one local date-time, a time that a daylight-saving change skips
+// would not parse at all.
+template <typename DateParser>
+std::optional<TDateTime> parseDateAndTime(const QString& text, DateParser parseDate, const QStringList& timeFormats,
+                                          const QLocale& locale)
+{
+    const QString trimmed = text.trimmed();
+    if (const QDate date = parseDate(trimmed); date.isValid())
+        return TDateTime::fromDate(date);
+    for (qsizetype blank = trimmed.indexOf(QLatin1Char(' ')); blank > 0;
+         blank = trimmed.indexOf(QLatin1Char(' '), blank + 1)) {
+        const QDate date = parseDate(trimmed.left(blank));
+        const QTime time = parseTime(trimmed.mid(blank + 1).trimmed(), timeFormats, locale);
         if (date.isValid() && time.isValid())
             return TDateTime::fromDateTime(date, time);
     }
     return std::nullopt;
+}
+
+// The fixed form first; the locale's forms only for files of earlier versions.
+std::optional<TDateTime> parseDateTime(const QString& text)
+{
+    const auto fixedDate = [](const QString& part) { return QDate::fromString(part, FixedDateFormat); };
+    const QStringList fixedTimes(std::begin(FixedTimeFormats), std::end(FixedTimeFormats));
+    if (const auto value = parseDateAndTime(text, fixedDate, fixedTimes, QLocale::c()))
+        return value;
+    return parseDateAndTime(text, parseLocaleDate, localeTimeFormats(), QLocale());
 }
 
 int asciiDigit(QChar c, int base)

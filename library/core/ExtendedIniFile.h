@@ -42,8 +42,11 @@ public:
     std::int32_t ReadInteger(const QString& Section, const QString& Ident, std::int32_t Default) const;
     // Read as an integer: 0 is false, any other number true.
     bool ReadBool(const QString& Section, const QString& Ident, bool Default) const;
-    // The locale's short date, then a blank and its long time (the date
-    // alone at midnight); text that does not parse gives Default.
+    // "yyyy-MM-dd hh:mm:ss.zzz" (the milliseconds or the whole time may be
+    // left out); failing that, the locale's short date alone or followed by a
+    // blank and its long or short time, as earlier versions wrote it, with a
+    // two-digit year taken within fifty years of today. Text that does not
+    // parse, or no key, gives Default.
     TDateTime ReadDateTime(const QString& Section, const QString& Ident, TDateTime Default) const;
     // The section's key names in file order; empty when there is no such section.
     QStringList ReadSection(const QString& Section) const;
@@ -59,6 +62,7 @@ public:
     void WriteString(const QString& Section, const QString& Ident, const QString& Value);
     void WriteInteger(const QString& Section, const QString& Ident, std::int32_t Value);
     void WriteBool(const QString& Section, const QString& Ident, bool Value);
+    // Always "yyyy-MM-dd hh:mm:ss.zzz", whatever the locale.
     void WriteDateTime(const QString& Section, const QString& Ident, TDateTime Value);
     void DeleteKey(const QString& Section, const QString& Ident);
     void EraseSection(const QString& Section);

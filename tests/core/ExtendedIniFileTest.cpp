@@ -1,9 +1,11 @@
+#include "library/core/Clock.h"
 #include "library/core/ExtendedIniFile.h"
 #include "library/core/FileHelpers.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -235,32 +237,68 @@ TEST_F(ExtendedIniFileTest, IntegerAndBooleanReads)
     EXPECT_FALSE(TExtendedIniFile(path()).ReadBool(QStringLiteral("S"), QStringLiteral("K"), false));
 }
 
-TEST_F(ExtendedIniFileTest, DateTimesUseTheLocaleFormatsAndKeepTheCentury)
+TEST_F(ExtendedIniFileTest, DateTimesAreWrittenInOneFixedFormWhateverTheLocale)
 {
     struct Case {
         TDateTime value;
         const char* text;
     };
     const Case cases[] = {
-        {TDateTime::fromDate(QDate(2030, 3, 15)), "3/15/2030"},
-        {TDateTime::fromDateTime(QDate(2026, 11, 2), QTime(14, 5, 7)), "11/2/2026 2:05:07 PM"},
-        {TDateTime::fromDateTime(QDate(1999, 1, 1), QTime(0, 30)), "1/1/1999 12:30:00 AM"},
+        {TDateTime::fromDate(QDate(2030, 3, 15)), "2030-03-15 00:00:00.000"},
+        {TDateTime::fromDateTime(QDate(2026, 11, 2), QTime(14, 5, 7, 250)), "2026-11-02 14:05:07.250"},
+        {TDateTime::fromDateTime(QDate(1999, 1, 1), QTime(0, 30)), "1999-01-01 00:30:00.000"},
         // Skipped by the change to daylight-saving time, yet a valid stored value.
-        {TDateTime::fromDateTime(QDate(2026, 3, 29), QTime(2, 30)), "3/29/2026 2:30:00 AM"},
+        {TDateTime::fromDateTime(QDate(2026, 3, 29), QTime(2, 30)), "2026-03-29 02:30:00.000"},
+        {TDateTime(), "1899-12-30 00:00:00.000"},
+    };
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        const QLocale previous;
+        QLocale::setDefault(locale);
+        for (const Case& c : cases) {
+            {
+                TExtendedIniFile ini(path());
+                ini.WriteDateTime(QStringLiteral("Filter"), QStringLiteral("FilterDueFirst"), c.value);
+            }
+            EXPECT_EQ(readDisk(), QByteArray("[Filter]\nFilterDueFirst=") + c.text + '\n');
+            EXPECT_EQ(TExtendedIniFile(path()).ReadDateTime(QStringLiteral("Filter"), QStringLiteral("FilterDueFirst"), TDateTime(5.0)),
+                      c.value)
+                << c.text;
+        }
+        QLocale::setDefault(previous);
+    }
+}
+
+TEST_F(ExtendedIniFileTest, DateTimesOfEarlierVersionsAndBadTextRead)
+{
+    const Clock::Pinned now(TDateTime::fromDate(QDate(2026, 6, 1)));
+    const TDateTime fallback(5.0);
+    struct Case {
+        const char* text;
+        TDateTime expected;
+    };
+    const Case cases[] = {
+        {"2026-11-02 14:05:07", TDateTime::fromDateTime(QDate(2026, 11, 2), QTime(14, 5, 7))},
+        {"2026-11-02", TDateTime::fromDate(QDate(2026, 11, 2))},
+        // The locale's forms (en_US): four-digit years as the previous writer had them.
+        {"3/15/2030", TDateTime::fromDate(QDate(2030, 3, 15))},
+        {"11/2/2026 2:05:07 PM", TDateTime::fromDateTime(QDate(2026, 11, 2), QTime(14, 5, 7))},
+        {"11/2/2026 2:05 PM", TDateTime::fromDateTime(QDate(2026, 11, 2), QTime(14, 5))},
+        // Two-digit years fall within fifty years of today, not in the 1900s.
+        {"3/15/26", TDateTime::fromDate(QDate(2026, 3, 15))},
+        {"3/15/75 9:00:00 AM", TDateTime::fromDateTime(QDate(2075, 3, 15), QTime(9, 0))},
+        {"3/15/77", TDateTime::fromDate(QDate(1977, 3, 15))},
+        {"31/31/2026", fallback},
+        {"2026-13-01 10:00:00.000", fallback},
+        {"2026-11-02 25:00:00", fallback},
+        {"tomorrow", fallback},
+        {"", fallback},
     };
     for (const Case& c : cases) {
-        {
-            TExtendedIniFile ini(path());
-            ini.WriteDateTime(QStringLiteral("Filter"), QStringLiteral("FilterDueFirst"), c.value);
-        }
-        EXPECT_EQ(readDisk(), QByteArray("[Filter]\nFilterDueFirst=") + c.text + '\n');
-        EXPECT_EQ(TExtendedIniFile(path()).ReadDateTime(QStringLiteral("Filter"), QStringLiteral("FilterDueFirst"), TDateTime()),
-                  c.value)
+        writeDisk(QByteArray("[Filter]\nFilterDueFirst=") + c.text + '\n');
+        EXPECT_EQ(TExtendedIniFile(path()).ReadDateTime(QStringLiteral("Filter"), QStringLiteral("FilterDueFirst"), fallback),
+                  c.expected)
             << c.text;
     }
-    writeDisk("[Filter]\nFilterDueFirst=31/31/2026\n");
-    EXPECT_EQ(TExtendedIniFile(path()).ReadDateTime(QStringLiteral("Filter"), QStringLiteral("FilterDueFirst"), TDateTime(5.0)),
-              TDateTime(5.0));
 }
 
 TEST_F(ExtendedIniFileTest, MissingFileReadsDefaultsAndIsCreatedEmpty)
