@@ -1,7 +1,7 @@
 #include "data/AppOptions.h"
 #include "library/core/ExtendedIniFile.h"
 #include "library/core/FileHelpers.h"
-#include "tests/data/QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>
