@@ -7,7 +7,6 @@
 #include "library/core/FileHelpers.h"
 
 #include <QLatin1StringView>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -96,24 +95,6 @@ void AppendField(QString& text, const QString& value)
 
 constexpr QLatin1StringView LineEnd("\r\n");
 
-[[noreturn]] void RaiseFileError(const char* verb, const QSaveFile& file)
-{
-    throw EOwnHandledError(
-        QStringLiteral("Cannot %1 file \"%2\". %3").arg(QLatin1String(verb), file.fileName(), file.errorString()));
-}
-
-// Replaces the file's content through QSaveFile. The explicit flush is what
-// keeps a full disk from cutting the file short: QSaveFile::commit() renames
-// the new file into place even when its own final flush failed.
-void ReplaceFileContent(const QString& fileName, const QByteArray& content)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        RaiseFileError("create", file);
-    if (file.write(content) != content.size() || !file.flush() || !file.commit())
-        RaiseFileError("write", file);
-}
-
 } // namespace
 
 void ExportToCsv(const QString& fileName, const TTodoList& todos, const TTodoExportLookups& lookups,
@@ -132,5 +113,5 @@ void ExportToCsv(const QString& fileName, const TTodoList& todos, const TTodoExp
     }
 
     // Built in full first, so a failure on the way leaves any old file untouched.
-    ReplaceFileContent(fileName, text.toUtf8());
+    WriteFileContent(fileName, text.toUtf8());
 }

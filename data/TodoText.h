@@ -6,12 +6,12 @@
 
 // Texts and small mappings that the windows share when they show a task.
 
-// The short date of value in the program's formats; an unset value (0) gives an empty text.
+// The short date of value in the program's formats; an unset value (0) prints as 1899-12-30.
 QString DateToText(TDateTime value);
 QString DateToText(TDateTime value, const TTodoFormatSettings& settings);
 
 // The short date, one blank and the short time, never with seconds (even
-// where the locale's time format has them); an unset value gives an empty text.
+// where the locale's time format has them); an unset value prints as 1899-12-30 00:00.
 QString DateTimeToText(TDateTime value);
 QString DateTimeToText(TDateTime value, const TTodoFormatSettings& settings);
 

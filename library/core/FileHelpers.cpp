@@ -32,9 +32,12 @@ void openForReplacing(QSaveFile& file)
         raiseFileError("create", file.fileName(), file);
 }
 
+// The explicit flush is what keeps a full disk from cutting the file short:
+// QSaveFile::commit() renames the new file into place even when its own final
+// flush failed.
 void commit(QSaveFile& file)
 {
-    if (!file.commit())
+    if (!file.flush() || !file.commit())
         raiseFileError("write", file.fileName(), file);
 }
 
