@@ -88,9 +88,12 @@ std::optional<TDateTime> nextWeeklyDue(const TTodo& t, std::uint32_t mask)
     const TDateTime first = t.TemplateFirstDate;
     const TDateTime last = t.TemplateLastDueDateCreated;
     if (!last.isSet()) {
-        for (int offset = 0; offset < 7; ++offset)
-            if (const TDateTime day = at(first.date().addDays(offset), first.time()); TTodo::WeekdayInMask(static_cast<std::int32_t>(mask), day))
+        // Never run yet: the first masked weekday from the first date on.
+        for (int offset = 0; offset < 7; ++offset) {
+            const TDateTime day = at(first.date().addDays(offset), first.time());
+            if (TTodo::WeekdayInMask(static_cast<std::int32_t>(mask), day))
                 return day;
+        }
         return std::nullopt;
     }
     const QDate lastDate = last.date();
