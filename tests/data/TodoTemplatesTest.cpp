@@ -78,7 +78,7 @@ protected:
     }
 
     // A second handler on the same database, loaded from the table.
-    std::unique_ptr<TTodoHandler> Reload() const
+    std::unique_ptr<TTodoHandler> Reload()
     {
         auto handler = std::make_unique<TTodoHandler>(Db);
         handler->LoadAll();
