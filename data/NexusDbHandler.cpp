@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
@@ -396,6 +397,26 @@ void TNexusDbHandler::Release() noexcept
     m_lastInserts.clear();
     m_folder.clear();
     m_transactionDepth = 0;
+}
+
+void TNexusDbHandler::CopyDatabaseTo(const QString& file)
+{
+    SQLite::Database& source = Connection();
+    if (m_transactionDepth > 0)
+        throw EDatabaseError(QStringLiteral("The database cannot be copied while a transaction is open."));
+    try {
+        SQLite::Database target(QFile::encodeName(file).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        SQLite::Backup backup(target, source);
+        if (backup.executeStep() != SQLITE_DONE)
+            throw EDatabaseError(QStringLiteral("Cannot copy the database to \"%1\": the database is busy.")
+                                     .arg(Shown(file)));
+        // The copy carries the source's write-ahead mode in its header; a
+        // rollback journal lets it be read where no journal can be created.
+        target.exec("PRAGMA journal_mode=DELETE");
+    } catch (const SQLite::Exception& error) {
+        throw EDatabaseError(QStringLiteral("Cannot copy the database to \"%1\": %2.")
+                                 .arg(Shown(file), QString::fromUtf8(error.what())));
+    }
 }
 
 SQLite::Database& TNexusDbHandler::Connection() const

@@ -147,6 +147,12 @@ public:
     bool IsOpen() const { return m_db != nullptr; }
     // The open database folder (absolute, without a trailing separator).
     const QString& Folder() const { return m_folder; }
+    // Writes a complete copy of the open database to the file (a new file,
+    // or a database that the copy replaces). SQLite's online backup reads through this connection,
+    // so the copy is consistent and holds what the write-ahead log has not
+    // yet passed to the database file; it needs no journal files beside it.
+    // Refused while a transaction is open, whose work is not yet kept.
+    void CopyDatabaseTo(const QString& file);
 
     // The statement runner. Prepared statements are kept for reuse; the
     // same text may be run again while an earlier run is still open.

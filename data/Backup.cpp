@@ -1,0 +1,194 @@
+#include "data/Backup.h"
+
+#include "data/AppOptions.h"
+#include "data/DatabaseFiles.h"
+#include "data/NexusDbHandler.h"
+#include "data/TodoText.h"
+#include "library/core/Clock.h"
+#include "library/core/FileHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString StampDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString StampTimeFormat = QStringLiteral("hh:mm");
+constexpr zip_uint32_t FastestDeflate = 1;
+
+QString Shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// "yyyy-MM-dd hh:mm" whatever the locale (the format overloads of QDate and
+// QTime write in the C locale), so reading it back needs no century guess.
+QString LastBackupText(TDateTime stamp)
+{
+    return stamp.date().toString(StampDateFormat) + QLatin1Char(' ') + stamp.time().toString(StampTimeFormat);
+}
+
+// Whether LastBackup names a time of the given day. A text in neither form
+// names no day, and the backup runs.
+bool BackupMadeOn(const QString& lastBackup, const QDate& day)
+{
+    constexpr qsizetype StampLength = 16;
+    constexpr qsizetype TimeStart = 11;
+    if (lastBackup.size() == StampLength && lastBackup.at(TimeStart - 1) == QLatin1Char(' ')) {
+        const QDate date = QDate::fromString(lastBackup.left(TimeStart - 1), StampDateFormat);
+        if (date.isValid() && QTime::fromString(lastBackup.mid(TimeStart), StampTimeFormat).isValid())
+            return date == day;
+    }
+    // Earlier versions wrote the locale's form (DateTimeToText). Read back,
+    // its two-digit year would be taken for 19xx and never be today, so the
+    // day is compared in the form the text was written in.
+    return lastBackup.startsWith(DateToText(TDateTime::fromDate(day)) + QLatin1Char(' '));
+}
+
+QString ZipFileName(const QDate& day)
+{
+    return day.toString(StampDateFormat) + QLatin1String("_Vyk.zip");
+}
+
+// An open zip archive. Changes reach the file only through Commit, which
+// libzip writes to a temporary file and renames over the old one; an
+// archive that is not committed is discarded and the file stays as it was.
+class TZipArchive {
+public:
+    explicit TZipArchive(const QString& path) : m_path(path)
+    {
+        int code = ZIP_ER_OK;
+        m_zip.reset(zip_open(QFile::encodeName(path).constData(), ZIP_CREATE, &code));
+        if (m_zip)
+            return;
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        throw EOwnHandledError(
+            QStringLiteral("Cannot open the backup file \"%1\": %2.").arg(Shown(m_path), reason));
+    }
+
+    // Adds the file under the name, replacing an entry of that name. The
+    // file is read when the archive is committed.
+    void AddFile(const QString& name, const QString& file)
+    {
+        zip_source_t* source = zip_source_file(m_zip.get(), QFile::encodeName(file).constData(), 0, -1);
+        if (!source)
+            Fail("add a file to");
+        if (zip_file_add(m_zip.get(), name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            Fail("add a file to");
+        }
+    }
+
+    void SetCompression(const QString& name, zip_int32_t method, zip_uint32_t level)
+    {
+        if (zip_set_file_compression(m_zip.get(), Locate(name), method, level) != 0)
+            Fail("compress");
+    }
+
+    zip_stat_t Stat(const QString& name)
+    {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(m_zip.get(), Locate(name), 0, &stat) != 0)
+            Fail("read");
+        return stat;
+    }
+
+    void Commit()
+    {
+        if (zip_close(m_zip.get()) != 0)
+            Fail("write");
+        static_cast<void>(m_zip.release());
+    }
+
+private:
+    struct TDiscard {
+        void operator()(zip_t* zip) const { zip_discard(zip); }
+    };
+
+    zip_uint64_t Locate(const QString& name)
+    {
+        const zip_int64_t index = zip_name_locate(m_zip.get(), name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+        if (index < 0)
+            Fail("read");
+        return static_cast<zip_uint64_t>(index);
+    }
+
+    [[noreturn]] void Fail(const char* action) const
+    {
+        throw EOwnHandledError(QStringLiteral("Cannot %1 the backup file \"%2\": %3.")
+                                   .arg(QLatin1String(action), Shown(m_path),
+                                        QString::fromUtf8(zip_strerror(m_zip.get()))));
+    }
+
+    QString m_path;
+    std::unique_ptr<zip_t, TDiscard> m_zip;
+};
+
+} // namespace
+
+TDatabaseBackup::TDatabaseBackup(TNexusDbHandler& db, TTdAppOptionsHandler& options) : m_db(db), m_options(options)
+{
+}
+
+TBackupResult TDatabaseBackup::BackupDatabase()
+{
+    TTdAppOptions& options = m_options.Options;
+    const TDateTime stamp = Clock::Now();
+    if (BackupMadeOn(options.LastBackup, stamp.date()))
+        return {TBackupResult::AlreadyMadeToday, {}};
+    try {
+        const QString folder = RequireAbsoluteFolder(options.BackupFolder, QStringLiteral("backup folder"));
+        if (!EnsureFolder(folder))
+            throw EOwnHandledError(QStringLiteral("Cannot create the backup folder \"%1\".").arg(Shown(folder)));
+        const QTemporaryDir scratch;
+        if (!scratch.isValid())
+            throw EOwnHandledError(
+                QStringLiteral("Cannot create a temporary folder for the backup: %1.").arg(scratch.errorString()));
+        const QString databaseCopy = scratch.filePath(QLatin1String(DbFile::Database));
+        m_db.CopyDatabaseTo(databaseCopy);
+        WriteZip(QDir(folder).filePath(ZipFileName(stamp.date())), databaseCopy);
+    } catch (const std::exception& error) {
+        return {TBackupResult::Failed, QString::fromUtf8(error.what())};
+    }
+    options.LastBackup = LastBackupText(stamp);
+    return {TBackupResult::Made, {}};
+}
+
+void TDatabaseBackup::WriteZip(const QString& zipPath, const QString& databaseCopy) const
+{
+    struct TEntry {
+        QString Name;
+        QString File;
+    };
+    std::vector<TEntry> entries{{QLatin1String(DbFile::Database), databaseCopy}};
+    if (const QFileInfo settings(m_options.IniFileName); settings.isFile())
+        entries.push_back({settings.fileName(), settings.filePath()});
+
+    TZipArchive deflated(zipPath);
+    for (const TEntry& entry : entries) {
+        deflated.AddFile(entry.Name, entry.File);
+        deflated.SetCompression(entry.Name, ZIP_CM_DEFLATE, FastestDeflate);
+    }
+    deflated.Commit();
+
+    // libzip keeps deflated data even where it came out no smaller; such
+    // entries are stored instead, which rewrites the archive only then.
+    TZipArchive checked(zipPath);
+    for (const TEntry& entry : entries) {
+        const zip_stat_t stat = checked.Stat(entry.Name);
+        if (stat.comp_size >= stat.size)
+            checked.SetCompression(entry.Name, ZIP_CM_STORE, 0);
+    }
+    checked.Commit();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class TNexusDbHandler;
+class TTdAppOptionsHandler;
+
+// What one call of BackupDatabase did.
+struct TBackupResult {
+    enum TKind { AlreadyMadeToday, Made, Failed };
+    TKind Kind = AlreadyMadeToday;
+    // The reason of a failure, for the user; empty unless Kind is Failed.
+    QString BackupFailureMsg;
+};
+
+// The daily backup: a zip named by the local date ("2026-12-13_Vyk.zip") in
+// the backup folder, holding a consistent copy of the database and the
+// settings file under their bare names. Whether a backup is wanted at all
+// (first run, automatic backup, converted data) is the caller's decision.
+class TDatabaseBackup {
+public:
+    // The database must be open: the copy is read through its connection.
+    TDatabaseBackup(TNexusDbHandler& db, TTdAppOptionsHandler& options);
+
+    // Makes the backup unless LastBackup already names today. A zip of the
+    // same day is extended, entries of the same name replaced. LastBackup
+    // becomes the present time ("yyyy-MM-dd hh:mm") only after the zip is
+    // complete. Never raises: a failure changes nothing but the zip's
+    // temporary files and comes back as the result's message.
+    TBackupResult BackupDatabase();
+
+private:
+    void WriteZip(const QString& zipPath, const QString& databaseCopy) const;
+
+    TNexusDbHandler& m_db;
+    TTdAppOptionsHandler& m_options;
+};

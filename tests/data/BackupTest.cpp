@@ -1,0 +1,290 @@
+#include "data/Backup.h"
+
+#include "data/AppOptions.h"
+#include "data/NexusDbHandler.h"
+#include "data/TodoText.h"
+#include "library/core/Clock.h"
+#include "tests/data/DbTestSupport.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/Database.h>
+#include <zip.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Key;
+
+namespace {
+
+TDateTime At(int year, int month, int day, int hour, int minute)
+{
+    return TDateTime::fromDateTime(QDate(year, month, day), QTime(hour, minute));
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+struct TZipEntry {
+    QByteArray Content;
+    zip_uint16_t Method;
+};
+
+// Every entry of the zip by name, read back through libzip with its
+// consistency and checksum checks.
+std::map<QString, TZipEntry> ReadZip(const QString& path)
+{
+    std::map<QString, TZipEntry> entries;
+    int code = ZIP_ER_OK;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!zip) {
+        ADD_FAILURE() << "cannot open the zip " << path.toStdString() << ", libzip error " << code;
+        return entries;
+    }
+    for (zip_int64_t index = 0; index < zip_get_num_entries(zip, 0); ++index) {
+        zip_stat_t stat;
+        zip_stat_index(zip, static_cast<zip_uint64_t>(index), 0, &stat);
+        QByteArray content(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+        zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(index), 0);
+        EXPECT_NE(file, nullptr) << stat.name;
+        if (file) {
+            EXPECT_EQ(zip_fread(file, content.data(), stat.size), static_cast<zip_int64_t>(stat.size)) << stat.name;
+            zip_fclose(file);
+        }
+        entries[QString::fromUtf8(stat.name)] = {content, stat.comp_method};
+    }
+    zip_discard(zip);
+    return entries;
+}
+
+// A zip as an earlier backup of the same day may have left it.
+void WriteZip(const QString& path, const std::map<QString, QByteArray>& entries)
+{
+    int code = ZIP_ER_OK;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, content] : entries) {
+        zip_source_t* source = zip_source_buffer(zip, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
+        ASSERT_GE(zip_file_add(zip, name.toUtf8().constData(), source, 0), 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+// The database entry written to a file and opened as a database: proves
+// the copy whole and gives its rows.
+struct TRestoredCopy {
+    explicit TRestoredCopy(const QByteArray& content) : Db(Written(Dir, content)) {}
+    static std::string Written(const QTemporaryDir& dir, const QByteArray& content)
+    {
+        const QString path = dir.filePath(QStringLiteral("restored.db"));
+        WriteFile(path, content);
+        return QFile::encodeName(path).toStdString();
+    }
+    QString IntegrityCheck()
+    {
+        return QString::fromStdString(Db.execAndGet("PRAGMA integrity_check").getString());
+    }
+    int CountItems() { return Db.execAndGet("SELECT count(*) FROM Items").getInt(); }
+    QString LastTitle()
+    {
+        return QString::fromStdString(Db.execAndGet("SELECT sTitle FROM Items ORDER BY nID DESC LIMIT 1").getString());
+    }
+
+    QTemporaryDir Dir;
+    SQLite::Database Db;
+};
+
+class BackupTest : public testing::Test {
+protected:
+    BackupTest()
+        : m_options(m_root.filePath(QStringLiteral("settings/orvex.ini")),
+                    TTdOptionsContext{QSize(1000, 800), m_root.filePath(QStringLiteral("docs")) + QLatin1Char('/')})
+    {
+        QDir().mkpath(m_root.filePath(QStringLiteral("settings")));
+        WriteFile(m_options.IniFileName, QByteArrayLiteral("[General]\nAutoBackup=1\n"));
+        // A folder that does not exist yet: the backup creates it.
+        m_options.Options.BackupFolder = BackupFolder() + QLatin1Char('/');
+        m_options.Options.LastBackup = QStringLiteral("2026-12-12 18:00");
+        TTempDatabase::CreateItems(m_db);
+    }
+
+    QString BackupFolder() const { return m_root.filePath(QStringLiteral("backups/daily")); }
+    QString ZipPath(const char* name) const { return QDir(BackupFolder()).filePath(QLatin1String(name)); }
+    TBackupResult Backup() { return TDatabaseBackup(m_db, m_options).BackupDatabase(); }
+
+    void InsertItems(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            TTempDatabase::InsertItem(m_db, QStringLiteral("Task %1").arg(i));
+    }
+
+    QTemporaryDir m_root;
+    Clock::Pinned m_clock{At(2026, 12, 13, 9, 30)};
+    TNexusDbHandler m_db{m_root.filePath(QStringLiteral("db"))};
+    TTdAppOptionsHandler m_options;
+};
+
+} // namespace
+
+TEST_F(BackupTest, ZipHoldsAConsistentCopyOfTheDatabaseAndTheSettings)
+{
+    InsertItems(50);
+    // The rows are still in the write-ahead log: a raw copy of the database
+    // file would miss them.
+    ASSERT_GT(QFileInfo(m_db.Folder() + QStringLiteral("/Vantrel.db-wal")).size(), 0);
+    // Bytes that deflate cannot shrink: that entry must be stored.
+    QByteArray settings(4096, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(settings.data()), settings.size() / 4);
+    WriteFile(m_options.IniFileName, settings);
+
+    const TBackupResult result = Backup();
+
+    EXPECT_EQ(result.Kind, TBackupResult::Made);
+    EXPECT_EQ(result.BackupFailureMsg, QString());
+    EXPECT_EQ(m_options.Options.LastBackup, QStringLiteral("2026-12-13 09:30"));
+    // Only the zip: no temporary file is left in the user's folder.
+    EXPECT_EQ(QDir(BackupFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("2026-12-13_Vyk.zip")});
+
+    std::map<QString, TZipEntry> entries = ReadZip(ZipPath("2026-12-13_Vyk.zip"));
+    ASSERT_THAT(entries, ElementsAre(Key(QStringLiteral("Vantrel.db")), Key(QStringLiteral("orvex.ini"))));
+    EXPECT_EQ(entries[QStringLiteral("orvex.ini")].Content, settings);
+    EXPECT_EQ(entries[QStringLiteral("orvex.ini")].Method, ZIP_CM_STORE);
+    EXPECT_EQ(entries[QStringLiteral("Vantrel.db")].Method, ZIP_CM_DEFLATE);
+
+    TRestoredCopy copy(entries[QStringLiteral("Vantrel.db")].Content);
+    EXPECT_EQ(copy.IntegrityCheck(), QStringLiteral("ok"));
+    EXPECT_EQ(copy.CountItems(), 50);
+    EXPECT_EQ(copy.LastTitle(), QStringLiteral("Task 50"));
+}
+
+TEST_F(BackupTest, OneBackupPerCalendarDay)
+{
+    struct Case {
+        const char* what;
+        QString lastBackup;
+        bool made;
+    };
+    const Case cases[] = {
+        {"never made", QString(), true},
+        {"today just after midnight", QStringLiteral("2026-12-13 00:00"), false},
+        {"today, later than now", QStringLiteral("2026-12-13 23:59"), false},
+        {"yesterday", QStringLiteral("2026-12-12 23:59"), true},
+        {"the same day a year ago", QStringLiteral("2025-12-13 09:30"), true},
+        {"no date", QStringLiteral("yesterday"), true},
+        {"a month that does not exist", QStringLiteral("2026-13-13 09:30"), true},
+        // Earlier versions wrote the locale's short form with a two-digit year.
+        {"today in the locale's form", DateTimeToText(At(2026, 12, 13, 8, 15)), false},
+        {"yesterday in the locale's form", DateTimeToText(At(2026, 12, 12, 8, 15)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(ZipPath("2026-12-13_Vyk.zip"));
+        m_options.Options.LastBackup = c.lastBackup;
+
+        const TBackupResult result = Backup();
+
+        EXPECT_EQ(result.Kind, c.made ? TBackupResult::Made : TBackupResult::AlreadyMadeToday);
+        EXPECT_EQ(QFileInfo::exists(ZipPath("2026-12-13_Vyk.zip")), c.made);
+        EXPECT_EQ(m_options.Options.LastBackup, c.made ? QStringLiteral("2026-12-13 09:30") : c.lastBackup);
+    }
+}
+
+TEST_F(BackupTest, TheTimeItWritesHoldsOffTheRestOfTheDay)
+{
+    ASSERT_EQ(Backup().Kind, TBackupResult::Made);
+    QFile::remove(ZipPath("2026-12-13_Vyk.zip"));
+
+    m_clock.set(At(2026, 12, 13, 23, 59));
+    EXPECT_EQ(Backup().Kind, TBackupResult::AlreadyMadeToday);
+    EXPECT_FALSE(QFileInfo::exists(ZipPath("2026-12-13_Vyk.zip")));
+
+    m_clock.set(At(2026, 12, 14, 0, 1));
+    EXPECT_EQ(Backup().Kind, TBackupResult::Made);
+    EXPECT_TRUE(QFileInfo::exists(ZipPath("2026-12-14_Vyk.zip")));
+    EXPECT_EQ(m_options.Options.LastBackup, QStringLiteral("2026-12-14 00:01"));
+}
+
+TEST_F(BackupTest, ZipOfTheSameDayIsExtendedAndItsEntriesReplaced)
+{
+    InsertItems(3);
+    QDir().mkpath(BackupFolder());
+    WriteZip(ZipPath("2026-12-13_Vyk.zip"), {{QStringLiteral("Vantrel.db"), QByteArrayLiteral("stale copy")},
+                                             {QStringLiteral("notes.txt"), QByteArrayLiteral("kept")}});
+
+    ASSERT_EQ(Backup().Kind, TBackupResult::Made);
+
+    std::map<QString, TZipEntry> entries = ReadZip(ZipPath("2026-12-13_Vyk.zip"));
+    ASSERT_THAT(entries, ElementsAre(Key(QStringLiteral("Vantrel.db")), Key(QStringLiteral("notes.txt")),
+                                     Key(QStringLiteral("orvex.ini"))));
+    EXPECT_EQ(entries[QStringLiteral("notes.txt")].Content, QByteArrayLiteral("kept"));
+    EXPECT_EQ(entries[QStringLiteral("orvex.ini")].Content, ReadFile(m_options.IniFileName));
+    TRestoredCopy copy(entries[QStringLiteral("Vantrel.db")].Content);
+    EXPECT_EQ(copy.IntegrityCheck(), QStringLiteral("ok"));
+    EXPECT_EQ(copy.CountItems(), 3);
+}
+
+TEST_F(BackupTest, WithoutASettingsFileOnlyTheDatabaseIsTaken)
+{
+    ASSERT_TRUE(QFile::remove(m_options.IniFileName));
+
+    ASSERT_EQ(Backup().Kind, TBackupResult::Made);
+
+    EXPECT_THAT(ReadZip(ZipPath("2026-12-13_Vyk.zip")), ElementsAre(Key(QStringLiteral("Vantrel.db"))));
+}
+
+TEST_F(BackupTest, FailureIsReportedAndChangesNothing)
+{
+    const QString blocker = m_root.filePath(QStringLiteral("blocker"));
+    WriteFile(blocker, QByteArrayLiteral("a file, not a folder"));
+    const QString damagedZip = ZipPath("2026-12-13_Vyk.zip");
+    const QByteArray damagedContent = QByteArrayLiteral("not a zip at all");
+
+    struct Case {
+        const char* what;
+        QString backupFolder;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a file in place of the folder", blocker + QLatin1Char('/'), blocker},
+        {"a folder below a file", blocker + QStringLiteral("/backups/"), blocker},
+        {"a damaged zip of the same day", BackupFolder() + QLatin1Char('/'), damagedZip},
+        {"no backup folder", QString(), QStringLiteral("No backup folder is set")},
+        {"a relative folder", QStringLiteral("backups/"), QStringLiteral("not a full path")},
+    };
+    QDir().mkpath(BackupFolder());
+    WriteFile(damagedZip, damagedContent);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_options.Options.BackupFolder = c.backupFolder;
+
+        const TBackupResult result = Backup();
+
+        EXPECT_EQ(result.Kind, TBackupResult::Failed);
+        EXPECT_THAT(result.BackupFailureMsg.toStdString(), HasSubstr(c.expected.toStdString()));
+        EXPECT_EQ(m_options.Options.LastBackup, QStringLiteral("2026-12-12 18:00"));
+    }
+    EXPECT_EQ(ReadFile(damagedZip), damagedContent) << "a damaged file is never overwritten";
+    EXPECT_EQ(ReadFile(blocker), QByteArrayLiteral("a file, not a folder"));
+}

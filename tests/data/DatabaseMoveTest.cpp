@@ -1,0 +1,252 @@
+#include "data/DatabaseMove.h"
+
+#include "data/AppOptions.h"
+#include "data/DatabaseLock.h"
+#include "data/NexusDbHandler.h"
+#include "tests/data/DbTestSupport.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/Database.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <sys/resource.h>
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+namespace {
+
+constexpr int InitialItems = 20;
+
+// The names of DbFile::All present in the folder.
+QStringList DatabaseFilesIn(const QString& folder)
+{
+    QStringList present;
+    for (const char* name : DbFile::All)
+        if (QFileInfo::exists(QDir(folder).filePath(QLatin1String(name))))
+            present.append(QLatin1String(name));
+    return present;
+}
+
+QStringList ObsoleteFilesIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.obsolete")}, QDir::Files, QDir::Name);
+}
+
+QStringList EntriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+// Caps the size of every file this process writes, so a copy fails on the
+// way as on a full disk. Writing past the cap then fails with EFBIG instead
+// of ending the process.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+class DatabaseMoveTest : public testing::Test {
+protected:
+    DatabaseMoveTest()
+    {
+        TTempDatabase::CreateItems(m_db);
+        for (int i = 1; i <= InitialItems; ++i)
+            TTempDatabase::InsertItem(m_db, QStringLiteral("Task %1").arg(i));
+    }
+
+    QString Folder(const char* name) const { return m_root.filePath(QLatin1String(name)); }
+
+    // Moves as the options command does: the options already hold the new folder.
+    void Move(const QString& from, const QString& to)
+    {
+        m_options.DatabaseFolder = to;
+        TDatabaseMove(m_db, m_options).MoveDatabase(from, m_busy);
+    }
+
+    // The handler still serves the rows it had, from the folder named.
+    void ExpectWorkingOn(const QString& folder, int items)
+    {
+        EXPECT_TRUE(m_db.IsOpen());
+        EXPECT_EQ(m_db.Folder(), QDir::cleanPath(folder));
+        EXPECT_EQ(TTempDatabase::CountItems(m_db), items);
+    }
+
+    QTemporaryDir m_root;
+    TNexusDbHandler m_db{Folder("old")};
+    TTdAppOptions m_options;
+    // Set beforehand so that the test sees the move clear it.
+    bool m_busy = true;
+};
+
+} // namespace
+
+TEST_F(DatabaseMoveTest, MovesTheFilesAndTheSameHandlerWorksOnThem)
+{
+    const QString newFolder = Folder("new/nested") + QLatin1Char('/');
+
+    Move(Folder("old") + QLatin1Char('/'), newFolder);
+
+    ExpectWorkingOn(newFolder, InitialItems);
+    EXPECT_EQ(TTempDatabase::InsertItem(m_db, QStringLiteral("after the move")), InitialItems + 1);
+    EXPECT_EQ(m_options.DatabaseFolder, newFolder);
+    EXPECT_FALSE(m_busy);
+    EXPECT_TRUE(ObsoleteFilesIn(newFolder).isEmpty());
+    EXPECT_EQ(EntriesOf(Folder("old")), QStringList{QStringLiteral("Vantrel.db.obsolete")});
+}
+
+TEST_F(DatabaseMoveTest, MovingBackAndForthKeepsEveryRetiredDatabase)
+{
+    const QString a = Folder("a");
+    const QString b = Folder("b");
+    Move(Folder("old"), a);
+    Move(a, b);
+    Move(b, a);
+    Move(a, b);
+
+    ExpectWorkingOn(b, InitialItems);
+    // A retired database left under its own name would have blocked the
+    // third move with "already exists".
+    EXPECT_EQ(EntriesOf(a), (QStringList{QStringLiteral("Vantrel.db.2.obsolete"), QStringLiteral("Vantrel.db.obsolete")}));
+    EXPECT_EQ(ObsoleteFilesIn(b), QStringList{QStringLiteral("Vantrel.db.obsolete")});
+}
+
+TEST_F(DatabaseMoveTest, TheSameFolderWrittenDifferentlyIsNoMove)
+{
+    Move(Folder("old") + QLatin1Char('/'), Folder("old") + QStringLiteral("/./"));
+
+    ExpectWorkingOn(Folder("old"), InitialItems);
+    EXPECT_TRUE(ObsoleteFilesIn(Folder("old")).isEmpty());
+    EXPECT_FALSE(m_busy);
+}
+
+TEST_F(DatabaseMoveTest, ARefusedMoveLeavesEverythingAsItWas)
+{
+    const QString oldFolder = Folder("old") + QLatin1Char('/');
+    const QString target = Folder("new");
+    const QString blocker = Folder("blocker");
+    WriteFile(blocker, QByteArrayLiteral("a file, not a folder"));
+
+    struct Case {
+        std::string what;
+        QString newFolder;
+        std::function<std::shared_ptr<void>()> prepare; // holds what the case needs during the move
+        QString expected;
+    };
+    std::vector<Case> cases;
+    for (const char* name : DbFile::All) {
+        const QString existing = QDir(target).filePath(QLatin1String(name));
+        cases.push_back({std::string("an existing ") + name, target + QLatin1Char('/'),
+                         [existing] {
+                             QDir().mkpath(QFileInfo(existing).path());
+                             WriteFile(existing, QByteArrayLiteral("someone else's"));
+                             return std::shared_ptr<void>(nullptr, [existing](void*) { QFile::remove(existing); });
+                         },
+                         QStringLiteral("The file %1 already exists. Database will not be moved").arg(existing)});
+    }
+    cases.push_back({"a file in place of the folder", blocker + QLatin1Char('/'), [] { return nullptr; },
+                     QStringLiteral("Cannot create the database folder \"%1\".").arg(blocker)});
+    cases.push_back({"a folder below a file", blocker + QStringLiteral("/db/"), [] { return nullptr; },
+                     QStringLiteral("Cannot create the database folder")});
+    cases.push_back({"a folder that another copy holds", target + QLatin1Char('/'),
+                     [target] {
+                         QDir().mkpath(target);
+                         return std::make_shared<TDatabaseLock>(target);
+                     },
+                     QDir(target).filePath(QStringLiteral("Vantrel.lock"))});
+    // Taken as they stand, both would mean wherever the program was started.
+    cases.push_back({"no folder", QString(), [] { return nullptr; }, QStringLiteral("No database folder is set")});
+    cases.push_back({"a relative folder", QStringLiteral("new/"), [] { return nullptr; },
+                     QStringLiteral("The database folder \"new/\" is not a full path")});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::shared_ptr<void> obstacle = c.prepare();
+        const QStringList targetFilesBefore = DatabaseFilesIn(c.newFolder);
+        m_busy = true;
+
+        try {
+            Move(oldFolder, c.newFolder);
+            ADD_FAILURE() << "the move was not refused";
+        } catch (const std::exception& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.expected.toStdString()));
+        }
+
+        EXPECT_EQ(m_options.DatabaseFolder, oldFolder);
+        EXPECT_FALSE(m_busy);
+        ExpectWorkingOn(oldFolder, InitialItems);
+        EXPECT_TRUE(ObsoleteFilesIn(oldFolder).isEmpty());
+        EXPECT_EQ(DatabaseFilesIn(c.newFolder), targetFilesBefore);
+    }
+}
+
+TEST_F(DatabaseMoveTest, ACopyFailingOnTheWayRestoresTheOldFolderAndRemovesTheCopies)
+{
+    const QString oldFolder = Folder("old");
+    const QString target = Folder("new");
+    // A second reader keeps the write-ahead log beside the database when the
+    // handler closes, so there is a second, larger file to copy after the
+    // database itself.
+    SQLite::Database reader(QFile::encodeName(QDir(oldFolder).filePath(QStringLiteral("Vantrel.db"))).toStdString());
+    ASSERT_EQ(reader.execAndGet("SELECT count(*) FROM Items").getInt(), InitialItems);
+    const QString longTitle(3000, QLatin1Char('x'));
+    for (int i = 0; i < 100; ++i)
+        m_db.Exec(QStringLiteral("INSERT INTO Items(sTitle,dDue,bFlag,nCount) VALUES(?,?,?,?)"), longTitle,
+                  TDateTime(), false, 0);
+    const qint64 databaseSize = QFileInfo(QDir(oldFolder).filePath(QStringLiteral("Vantrel.db"))).size();
+    const qint64 logSize = QFileInfo(QDir(oldFolder).filePath(QStringLiteral("Vantrel.db-wal"))).size();
+    ASSERT_GT(logSize, databaseSize + 128 * 1024);
+
+    std::string message;
+    {
+        const TFileSizeLimit limit(static_cast<rlim_t>(databaseSize + 64 * 1024));
+        try {
+            Move(oldFolder, target);
+        } catch (const std::exception& error) {
+            message = error.what();
+        }
+    }
+
+    EXPECT_THAT(message, StartsWith("Cannot write file"));
+    EXPECT_THAT(message, HasSubstr("Vantrel.db-wal"));
+    EXPECT_EQ(EntriesOf(target), QStringList()) << "the copy of the database and every temporary file are gone";
+    EXPECT_EQ(m_options.DatabaseFolder, oldFolder);
+    EXPECT_FALSE(m_busy);
+    ExpectWorkingOn(oldFolder, InitialItems + 100);
+    EXPECT_TRUE(ObsoleteFilesIn(oldFolder).isEmpty());
+}
