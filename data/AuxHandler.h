@@ -48,6 +48,12 @@ public:
     // Load does.
     virtual void CreateTable(bool addUnknown);
 
+    // Fills the handler's table, which must not exist yet, from an old lookup
+    // file: the items get identifiers 1, 2, 3 ... in file order. A file
+    // without items still gets the "-- unknown --" row 1. The table and its
+    // rows are written whole or not at all.
+    void ConvertFromFile(const QString& fileName);
+
     const TAuxList& List() const { return m_list; }
     int Count() const { return m_list.Count(); }
     TAux* FindByID(std::int32_t id) { return m_list.FindByID(id); }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class TOldDataReader;
+
 // Bits of TTodo::Flags. Bit 0x01 and bits above 0x40 carry no meaning but are kept.
 namespace TTodoFlag {
 inline constexpr std::int32_t ReminderActivated = 0x02;
@@ -113,6 +115,13 @@ public:
     // The next due date of this template's rule and the day its instance is
     // to be made; false when the rule has no further due date.
     bool TemplateNextDue(TDateTime& due, TDateTime& show) const;
+
+    // Reads one task record of the older version's task file into this new
+    // task: ID is the old identifier, the lookup identifiers are shifted to
+    // the new tables, Changed := Created, RedFlag := bit 0x01 of Flags; the
+    // template block is read only for a template. Raises the read error
+    // when the record runs past the end of the file.
+    void ReadFromOldStream(TOldDataReader& stream);
 
     static TReminderType ReminderTypeFromFlags(bool beep, bool sound, bool speech);
     static bool ReminderHasBeep(TReminderType type);

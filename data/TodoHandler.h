@@ -72,6 +72,12 @@ public:
     // Inserts the task into the named task table; with getNewID the task's ID
     // becomes the new row's identifier. Changed is written as it stands.
     void DbInsert(TTodo& task, const QString& tableName, bool getNewID);
+    // Fills the handler's table, which must not exist yet, from an old task
+    // file: the records in ascending old identifier (compared unsigned) get
+    // identifiers and sort indexes 1, 2, 3 ..., and parent and template links
+    // follow them to the new identifiers. The table and its rows are written
+    // whole or not at all; the handler's list is left alone.
+    void ImportOldFile(const QString& fileName);
     // Inserts the task with its own ID as the row's identifier (a deleted
     // task brought back keeps the identifier its children and links name).
     // A task of the list is filed under that ID afterwards.

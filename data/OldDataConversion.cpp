@@ -1,0 +1,60 @@
+#include "data/OldDataConversion.h"
+
+#include "data/AuxHandler.h"
+#include "data/DbTransaction.h"
+#include "data/NexusDbHandler.h"
+#include "data/TodoHandler.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+std::int32_t ShiftOldLookupID(TLookupKind kind, std::int32_t oldId)
+{
+    const std::uint32_t shift = kind == TLookupKind::Status ? 2u : 1u;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(oldId) + shift);
+}
+
+namespace {
+
+struct TOldLookupFile {
+    const char* FileName;
+    TLookupKind Kind;
+};
+
+// In this order; the types get a plain handler, so none of the built-in types is added.
+constexpr TOldLookupFile LookupFiles[] = {
+    {OldDataFile::Categories, TLookupKind::Category},
+    {OldDataFile::Resources, TLookupKind::Resource},
+    {OldDataFile::Types, TLookupKind::Type},
+};
+
+// The import into the archive table needs nothing of the archive handler
+// but its table name, so it does not depend on the archive's restore code.
+class TArchiveImporter : public TTodoHandler {
+public:
+    using TTodoHandler::TTodoHandler;
+    QString GetTableName() const override { return QLatin1String(TodoTable::Archive); }
+};
+
+} // namespace
+
+void ConvertOldData(TNexusDbHandler& db, const QString& folder)
+{
+    const QDir dir(folder);
+    // A folder of that name is no data file.
+    const auto existingFile = [&](const char* name) {
+        const QString path = dir.filePath(QLatin1String(name));
+        return QFileInfo(path).isFile() ? path : QString();
+    };
+
+    TDbTransaction transaction(db);
+    for (const TOldLookupFile& file : LookupFiles) {
+        if (const QString path = existingFile(file.FileName); !path.isEmpty())
+            TAuxHandler(db, file.Kind).ConvertFromFile(path);
+    }
+    if (const QString path = existingFile(OldDataFile::Todos); !path.isEmpty())
+        TTodoHandler(db).ImportOldFile(path);
+    if (const QString path = existingFile(OldDataFile::Archive); !path.isEmpty())
+        TArchiveImporter(db).ImportOldFile(path);
+    transaction.Commit();
+}
