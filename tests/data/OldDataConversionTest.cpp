@@ -45,12 +45,6 @@ void PrintTo(const TLookupRow& row, std::ostream* out)
 
 const TLookupRow UnknownRow{1, 1, QStringLiteral("-- unknown --"), 0};
 
-// Loads and creates the archive table through the task handler's own code.
-class ArchiveTableHandler : public TTodoHandler {
-public:
-    using TTodoHandler::TTodoHandler;
-    QString GetTableName() const override { return QLatin1String(TodoTable::Archive); }
-};
 
 const std::vector<QString> AllTables = {QStringLiteral("Categories"), QStringLiteral("Resources"),
                                         QStringLiteral("Types"), QStringLiteral("Todos"),
@@ -311,7 +305,7 @@ TEST_F(OldDataConversionTest, ArchiveFileFillsTheArchiveTable)
     Convert();
     TTodoHandler live(Db);
     live.LoadAll();
-    ArchiveTableHandler archive(Db);
+    TArchiveHandler archive(Db);
     archive.LoadAll();
 
     EXPECT_THAT(TreeOf(live), ElementsAre(TTreeRow{1, 1, 0, QStringLiteral("Live")}));
@@ -458,7 +452,7 @@ TEST_F(OldDataConversionTest, ExistingTableStopsTheConversionAndStaysAsItWas)
 
     QFile::remove(OldFile("cat.tbl"));
     Write("archive.tbl", OldTaskFile({SmallTask}));
-    ArchiveTableHandler(Db).CreateTable();
+    TArchiveHandler(Db).CreateTable();
     ExpectFailure(QStringLiteral("Cannot convert %1, new table already exists").arg(OldFile("archive.tbl")));
     EXPECT_THAT(ExistingTables(), ElementsAre(QStringLiteral("Categories"), QStringLiteral("ArchivedTodos")));
 }

@@ -25,12 +25,6 @@ TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int sec
 const TDateTime PinnedNow = At(2024, 5, 14, 10, 30, 45);
 const TDateTime NowToTheMinute = At(2024, 5, 14, 10, 30);
 
-// The handler code on the archive table, reached through GetTableName alone.
-class ArchiveTableHandler : public TTodoHandler {
-public:
-    using TTodoHandler::TTodoHandler;
-    QString GetTableName() const override { return QLatin1String(TodoTable::Archive); }
-};
 
 // A task with a distinct value in every column, times on whole minutes.
 void FillEveryField(TTodo& task)
@@ -175,7 +169,7 @@ protected:
 
 TEST_F(TaskTables, FreshFolderGetsBothTablesWithTheTaskColumnsInOrder)
 {
-    ArchiveTableHandler archive(db);
+    TArchiveHandler archive(db);
     archive.LoadAll();
     for (const char* table : {TodoTable::Live, TodoTable::Archive}) {
         SCOPED_TRACE(table);
@@ -452,7 +446,7 @@ TEST_F(TaskTables, LookupResetRefusesAnUnknownKind)
 
 TEST_F(TaskTables, LookupResetOfBothTablesHappensInTheCallersTransaction)
 {
-    ArchiveTableHandler archive(db);
+    TArchiveHandler archive(db);
     archive.LoadAll();
     TTodo live;
     live.CatID = 6;
@@ -482,7 +476,7 @@ TEST_F(TaskTables, LookupResetOfBothTablesHappensInTheCallersTransaction)
 
 TEST_F(TaskTables, StatementsOnTheHandlersTableFollowItsName)
 {
-    ArchiveTableHandler archive(db);
+    TArchiveHandler archive(db);
     archive.LoadAll();
     TTodo* task = archive.NewTodo();
     task->Title = QStringLiteral("archived");
