@@ -1,4 +1,5 @@
 #include "data/AuxHandler.h"
+#include "tests/support/TestDates.h"
 #include "data/NexusDbHandler.h"
 #include "data/OldDataConversion.h"
 #include "data/OldDataReader.h"
@@ -22,11 +23,6 @@ using testing::ElementsAre;
 
 namespace {
 
-TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    return TDateTime::fromDateTime(QDate(year, month, day), QTime(hour, minute, second));
-}
-
 const TDateTime PinnedNow = At(2024, 5, 14, 10, 30, 45);
 
 struct TLookupRow {
@@ -44,7 +40,6 @@ void PrintTo(const TLookupRow& row, std::ostream* out)
 }
 
 const TLookupRow UnknownRow{1, 1, QStringLiteral("-- unknown --"), 0};
-
 
 const std::vector<QString> AllTables = {QStringLiteral("Categories"), QStringLiteral("Resources"),
                                         QStringLiteral("Types"), QStringLiteral("Todos"),

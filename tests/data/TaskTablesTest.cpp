@@ -1,4 +1,5 @@
 #include "data/DbTransaction.h"
+#include "tests/support/TestDates.h"
 #include "data/NexusDbHandler.h"
 #include "data/TodoHandler.h"
 #include "library/core/Clock.h"
@@ -17,14 +18,8 @@ using testing::HasSubstr;
 
 namespace {
 
-TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    return TDateTime::fromDateTime(QDate(year, month, day), QTime(hour, minute, second));
-}
-
 const TDateTime PinnedNow = At(2024, 5, 14, 10, 30, 45);
 const TDateTime NowToTheMinute = At(2024, 5, 14, 10, 30);
-
 
 // A task with a distinct value in every column, times on whole minutes.
 void FillEveryField(TTodo& task)
