@@ -90,12 +90,15 @@ TReminderDialog::TReminderDialog(TTodoHandler& TodoHandler, TTodo& Todo, std::in
     pnlHeader->setTextFormat(Qt::PlainText);
 
     lblNextReminder = MakeLabel(QStringLiteral("Next reminder in:"), QStringLiteral("lblNextReminder"), this, 16, 66);
-    txtDays = MakeUpDownEdit(1000, QStringLiteral("txtDays"), this, 104, 64);
-    lblDays = MakeLabel(QStringLiteral("days"), QStringLiteral("lblDays"), this, 150, 66);
-    txtHours = MakeUpDownEdit(23, QStringLiteral("txtHours"), this, 192, 64);
-    lblHours = MakeLabel(QStringLiteral("hours"), QStringLiteral("lblHours"), this, 239, 66);
-    txtMinutes = MakeUpDownEdit(59, QStringLiteral("txtMinutes"), this, 288, 64);
-    lblMinutes = MakeLabel(QStringLiteral("minutes"), QStringLiteral("lblMinutes"), this, 334, 66);
+    // The fields stand where they were designed unless a wider font would
+    // run the caption into them; then they all move right together.
+    const int x = std::max(0, lblNextReminder->geometry().right() + 6 - 104);
+    txtDays = MakeUpDownEdit(1000, QStringLiteral("txtDays"), this, x + 104, 64);
+    lblDays = MakeLabel(QStringLiteral("days"), QStringLiteral("lblDays"), this, x + 150, 66);
+    txtHours = MakeUpDownEdit(23, QStringLiteral("txtHours"), this, x + 192, 64);
+    lblHours = MakeLabel(QStringLiteral("hours"), QStringLiteral("lblHours"), this, x + 239, 66);
+    txtMinutes = MakeUpDownEdit(59, QStringLiteral("txtMinutes"), this, x + 288, 64);
+    lblMinutes = MakeLabel(QStringLiteral("minutes"), QStringLiteral("lblMinutes"), this, x + 334, 66);
 
     CmdOK = MakeButton(QStringLiteral("OK, I've got it"), QStringLiteral("CmdOK"), this, 16);
     CmdRemindAgain = MakeButton(QStringLiteral("Snooze"), QStringLiteral("CmdRemindAgain"), this, 108);
