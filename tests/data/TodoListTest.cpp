@@ -85,7 +85,7 @@ TEST(TodoList, RemoveAlsoDropsTheTaskFromTheView)
     EXPECT_EQ(ViewTitles(list), QStringList{"B"});
 }
 
-TEST(TodoList, AnInsertFilesTheTaskUnderItsNewIdentifier)
+TEST(TodoList, InsertsFileTheTaskUnderItsIdentifier)
 {
     QTemporaryDir dir;
     TNexusDbHandler db(dir.path());
@@ -96,6 +96,16 @@ TEST(TodoList, AnInsertFilesTheTaskUnderItsNewIdentifier)
     ASSERT_NE(task->ID, 0);
     EXPECT_EQ(handler.List().FindByID(task->ID), task);
     EXPECT_EQ(handler.List().FindByID(0), nullptr);
+
+    // A deleted task brought back with its old ID, copied in by Assign.
+    TTodo copy;
+    copy.Assign(*task);
+    handler.DbDelete(*task, QLatin1String(TodoTable::Live));
+    handler.List().Remove(task);
+    TTodo* restored = handler.NewTodo();
+    restored->Assign(copy);
+    handler.DbInsertWithID(*restored, QLatin1String(TodoTable::Live));
+    EXPECT_EQ(handler.List().FindByID(copy.ID), restored);
 }
 
 class TodoListView : public testing::Test {
