@@ -57,12 +57,7 @@ TSettingsFileLocation FindSettingsFile(const QString& programFolder, const QStri
 // case) renamed to the older company's; the path unchanged when it has none.
 QString OlderCompanyPath(const QString& path);
 
-// Whether two folder names name the same folder; file names are case-sensitive.
-bool SameFolder(const QString& a, const QString& b);
 
-// The extension of a link in upper case, dot included: the text from its
-// last "." that stands after its last "/", "\" or ":". Empty without one.
-QString LinkExtension(const QString& link);
 
 // The settings of the older version numbered lookup items differently: moves
 // the defaults and filter lists onto the identifiers the conversion gives.

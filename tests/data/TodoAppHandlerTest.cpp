@@ -1,5 +1,6 @@
 #include "data/NexusDbHandler.h"
 #include "data/TodoAppHandler.h"
+#include "data/DatabaseFiles.h"
 #include "library/core/FileHelpers.h"
 #include "library/core/Folders.h"
 #include "tests/data/AppHandlerTestSupport.h"
