@@ -1,6 +1,10 @@
 #include "data/TodoAppHandler.h"
 
+#include "data/Backup.h"
 #include "data/DatabaseFiles.h"
+#include "data/DatabaseMove.h"
+#include "data/OldDataConversion.h"
+#include "data/TodoExport.h"
 #include "data/DbTransaction.h"
 #include "data/NexusDbHandler.h"
 #include "data/TodoAppHost.h"
@@ -380,4 +384,25 @@ void TTodoAppHandler::ReportError(const std::exception& error) noexcept
         FHost.HandleError(error);
     } catch (...) {
     }
+}
+
+TTodoAppServices TTodoAppServices::Standard()
+{
+    return {
+        [](TNexusDbHandler& db, TTdAppOptionsHandler& options) {
+            return TDatabaseBackup(db, options).BackupDatabase().BackupFailureMsg;
+        },
+        [](TNexusDbHandler& db, const QString& oldDataFolder) { ::ConvertOldData(db, oldDataFolder); },
+    };
+}
+
+void TTodoAppHandler::ExportToCsv(const QString& FileName) const
+{
+    ::ExportToCsv(FileName, FTodos->List(), {*Categories, *Resources, *Priorities, *Status, *Types},
+                  FOptions->Options);
+}
+
+void TTodoAppHandler::MoveDatabase(const QString& OldFolder)
+{
+    TDatabaseMove(*FNexusDb, FOptions->Options).MoveDatabase(OldFolder, FBusy);
 }

@@ -26,6 +26,9 @@ struct TTodoAppServices {
     // Imports the older version's data files from the folder into the
     // database, once; throws when the import fails.
     std::function<void(TNexusDbHandler& db, const QString& oldDataFolder)> ConvertOldData;
+
+    // The program's own backup and conversion.
+    static TTodoAppServices Standard();
 };
 
 // Where the settings file is, and how it was found.
@@ -99,6 +102,12 @@ public:
     void SwitchArchiveView(bool Archived);
     // Moves every completed task tree into the archive table; gives how many tasks moved.
     int ArchiveDoneTasks();
+
+    // Writes every task of the open table to a text file (see TodoExport.h).
+    void ExportToCsv(const QString& FileName) const;
+    // Moves the database files from OldFolder to the options' DatabaseFolder,
+    // holding the busy flag; on failure everything stays in the old folder.
+    void MoveDatabase(const QString& OldFolder);
 
     // The lookup handler of a kind.
     TAuxHandler& LookupHandler(TLookupKind kind) const;
