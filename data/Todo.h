@@ -106,6 +106,14 @@ public:
     int DueMonthIndex() const;
     int DueYearIndex() const;
 
+    // Recurring templates: whether a date's ISO weekday (bit 0 Monday) or day
+    // of the month (bit 0 the 1st) is in a rule's mask.
+    static bool WeekdayInMask(std::int32_t mask, TDateTime date);
+    static bool DayOfMonthInMask(std::int32_t mask, TDateTime date);
+    // The next due date of this template's rule and the day its instance is
+    // to be made; false when the rule has no further due date.
+    bool TemplateNextDue(TDateTime& due, TDateTime& show) const;
+
     static TReminderType ReminderTypeFromFlags(bool beep, bool sound, bool speech);
     static bool ReminderHasBeep(TReminderType type);
     static bool ReminderHasSound(TReminderType type);

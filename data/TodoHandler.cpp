@@ -1,0 +1,462 @@
+#include "data/TodoHandler.h"
+
+#include "data/DbTransaction.h"
+#include "data/NexusDbHandler.h"
+#include "library/core/Clock.h"
+
+#include <QStringList>
+
+#include <array>
+#include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+struct TColumn {
+    const char* Name;
+    const char* Type;
+};
+
+// The 32 columns in the order of TTodo's fields: the order of CREATE TABLE,
+// INSERT and UPDATE, and the position of each column in a loaded row.
+constexpr std::array<TColumn, 32> Columns = {{
+    {"nTdoID", DbType::AutoInc},
+    {"nTdoSortIndex", DbType::DWord},
+    {"nTdoParentID", DbType::DWord},
+    {"nTdoCatID", DbType::DWord},
+    {"nTdoResID", DbType::DWord},
+    {"sTdoTitle", DbType::NVarChar},
+    {"sTdoNotes", DbType::NVarChar},
+    {"nTdoPriorityID", DbType::DWord},
+    {"nTdoStatusID", DbType::DWord},
+    {"nTdoTypID", DbType::DWord},
+    {"nTdoPercent", DbType::TinyInt},
+    {"dTdoCreated", DbType::DateTime},
+    {"dTdoChanged", DbType::DateTime},
+    {"dTdoDue", DbType::DateTime},
+    {"dTdoCompleted", DbType::DateTime},
+    {"bTdoRedFlag", DbType::Boolean},
+    {"bTdoGreenFlag", DbType::Boolean},
+    {"bTdoBlueFlag", DbType::Boolean},
+    {"sTdoReminderSoundPath", DbType::NVarChar},
+    {"nTdoReminderType", DbType::TinyInt},
+    {"dTdoReminder", DbType::DateTime},
+    {"nTdoFlags", DbType::DWord},
+    {"sTdoAssociation", DbType::NVarChar},
+    {"nTdoTemplateDueMode", DbType::TinyInt},
+    {"nTdoTemplateDueFactor", DbType::Word},
+    {"nTdoTemplateDueFlags", DbType::DWord},
+    {"nTdoTemplateShowFactor", DbType::Word},
+    {"dTdoTemplateFirstDate", DbType::DateTime},
+    {"dTdoTemplateLastDate", DbType::DateTime},
+    {"dTdoTemplateLastDueDateCreated", DbType::DateTime},
+    {"nTdoTemplateReminderFactor", DbType::Word},
+    {"nTdoClonedFromTemplateID", DbType::DWord},
+}};
+
+// The columns of one lookup kind; Sta also clears what SetStatus(1) clears.
+struct TLookupColumn {
+    const char* Prefix;
+    int Kind;
+    const char* Column;
+};
+constexpr std::array<TLookupColumn, 5> LookupColumns = {{
+    {"Cat", TodoLookupKind::Category, "nTdoCatID"},
+    {"Res", TodoLookupKind::Resource, "nTdoResID"},
+    {"Typ", TodoLookupKind::Type, "nTdoTypID"},
+    {"Pri", TodoLookupKind::Priority, "nTdoPriorityID"},
+    {"Sta", TodoLookupKind::Status, "nTdoStatusID"},
+}};
+
+const TLookupColumn& lookupColumn(const QString& kind)
+{
+    for (const TLookupColumn& column : LookupColumns)
+        if (kind.compare(QLatin1String(column.Prefix), Qt::CaseInsensitive) == 0)
+            return column;
+    throw std::invalid_argument("Unknown lookup kind \"" + kind.toStdString() + "\"");
+}
+
+// Only the two task tables can be named, whatever the caller passes.
+QString taskTable(const QString& name)
+{
+    for (const char* table : {TodoTable::Live, TodoTable::Archive})
+        if (name.compare(QLatin1String(table), Qt::CaseInsensitive) == 0)
+            return QLatin1String(table);
+    throw std::invalid_argument("\"" + name.toStdString() + "\" is not a task table");
+}
+
+QString columnList(std::size_t first)
+{
+    QStringList names;
+    for (std::size_t i = first; i < Columns.size(); ++i)
+        names << QLatin1String(Columns[i].Name);
+    return names.join(QLatin1Char(','));
+}
+
+QString placeholders(std::size_t count)
+{
+    QStringList marks;
+    for (std::size_t i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+// The statement texts of one task table, built once.
+struct TTaskSql {
+    explicit TTaskSql(const QString& table)
+    {
+        QStringList definitions;
+        QStringList assignments;
+        for (std::size_t i = 0; i < Columns.size(); ++i) {
+            const QString name = QLatin1String(Columns[i].Name);
+            definitions << name + QLatin1Char(' ') + QLatin1String(Columns[i].Type) + QStringLiteral(" NOT NULL");
+            if (i > 0)
+                assignments << name + QStringLiteral("=?");
+        }
+        Create = QStringLiteral("CREATE TABLE %1 (%2)").arg(table, definitions.join(QLatin1Char(',')));
+        Load = QStringLiteral("SELECT %1 FROM %2 ORDER BY nTdoSortIndex, nTdoID").arg(columnList(0), table);
+        Insert = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                     .arg(table, columnList(1), placeholders(Columns.size() - 1));
+        InsertWithID =
+            QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, columnList(0), placeholders(Columns.size()));
+        Update = QStringLiteral("UPDATE %1 SET %2 WHERE nTdoID=?").arg(table, assignments.join(QLatin1Char(',')));
+        Delete = QStringLiteral("DELETE FROM %1 WHERE nTdoID = ?").arg(table);
+        UpdateStatus = QStringLiteral("UPDATE %1 SET nTdoStatusID=?,nTdoPercent=?,dTdoCompleted=?,nTdoFlags=?,"
+                                      "dTdoChanged=? WHERE nTdoID=?")
+                           .arg(table);
+    }
+
+    QString Create, Load, Insert, InsertWithID, Update, Delete, UpdateStatus;
+};
+
+const TTaskSql& taskSql(const QString& table)
+{
+    static const TTaskSql live(QLatin1String(TodoTable::Live));
+    static const TTaskSql archive(QLatin1String(TodoTable::Archive));
+    return taskTable(table) == QLatin1String(TodoTable::Live) ? live : archive;
+}
+
+// Cuts a text to a column's length without splitting a surrogate pair.
+void cutTo(QString& text, int length)
+{
+    if (text.size() <= length)
+        return;
+    text.truncate(text.at(length - 1).isHighSurrogate() ? length - 1 : length);
+}
+
+void cutTexts(TTodo& task)
+{
+    cutTo(task.Title, TodoTextLength::Title);
+    cutTo(task.Notes, TodoTextLength::Notes);
+}
+
+// Binds the 31 columns after nTdoID, in column order.
+void bindColumns(TDbQuery& query, const TTodo& task)
+{
+    query.Bind(task.SortIndex)
+        .Bind(task.ParentID)
+        .Bind(task.CatID)
+        .Bind(task.ResID)
+        .Bind(task.Title, TodoTextLength::Title)
+        .Bind(task.Notes, TodoTextLength::Notes)
+        .Bind(task.PriorityID)
+        .Bind(task.StatusID)
+        .Bind(task.TypID)
+        .Bind(std::int32_t{task.Percent})
+        .Bind(task.Created)
+        .Bind(task.Changed)
+        .Bind(task.Due)
+        .Bind(task.Completed)
+        .Bind(task.RedFlag)
+        .Bind(task.GreenFlag)
+        .Bind(task.BlueFlag)
+        .Bind(task.ReminderSoundPath, TodoTextLength::ReminderSoundPath)
+        .Bind(task.ReminderType)
+        .Bind(task.Reminder)
+        .Bind(task.Flags)
+        .Bind(task.Association, TodoTextLength::Association)
+        .Bind(task.TemplateDueMode)
+        .Bind(task.TemplateDueFactor)
+        .Bind(task.TemplateDueFlags)
+        .Bind(task.TemplateShowFactor)
+        .Bind(task.TemplateFirstDate)
+        .Bind(task.TemplateLastDate)
+        .Bind(task.TemplateLastDueDateCreated)
+        .Bind(task.TemplateReminderFactor)
+        .Bind(task.ClonedFromTemplateID);
+}
+
+void readRow(const TDbQuery& row, TTodo& task)
+{
+    task.ID = row.ColumnInt(0);
+    task.SortIndex = row.ColumnInt(1);
+    task.ParentID = row.ColumnInt(2);
+    task.CatID = row.ColumnInt(3);
+    task.ResID = row.ColumnInt(4);
+    task.Title = row.ColumnString(5);
+    task.Notes = row.ColumnString(6);
+    task.PriorityID = row.ColumnInt(7);
+    // The stored percentage, completion time and flags follow, so setting the
+    // status through SetStatus would change nothing that stays.
+    task.StatusID = row.ColumnInt(8);
+    task.TypID = row.ColumnInt(9);
+    task.Percent = static_cast<std::uint8_t>(row.ColumnInt(10));
+    task.Created = row.ColumnDateTime(11);
+    task.Changed = row.ColumnDateTime(12);
+    task.Due = row.ColumnDateTime(13);
+    task.Completed = row.ColumnDateTime(14);
+    task.RedFlag = row.ColumnBool(15);
+    task.GreenFlag = row.ColumnBool(16);
+    task.BlueFlag = row.ColumnBool(17);
+    task.ReminderSoundPath = row.ColumnString(18);
+    task.ReminderType = row.ColumnInt(19);
+    task.Reminder = row.ColumnDateTime(20);
+    task.Flags = row.ColumnInt(21);
+    task.Association = row.ColumnString(22);
+    task.TemplateDueMode = row.ColumnInt(23);
+    task.TemplateDueFactor = row.ColumnInt(24);
+    task.TemplateDueFlags = row.ColumnInt(25);
+    task.TemplateShowFactor = row.ColumnInt(26);
+    task.TemplateFirstDate = row.ColumnDateTime(27);
+    task.TemplateLastDate = row.ColumnDateTime(28);
+    task.TemplateLastDueDateCreated = row.ColumnDateTime(29);
+    task.TemplateReminderFactor = row.ColumnInt(30);
+    task.ClonedFromTemplateID = row.ColumnInt(31);
+}
+
+void unlinkFromParent(TTodo& child, TTodo& parent)
+{
+    const std::int32_t at = parent.Children.IndexOf(&child);
+    if (at >= 0)
+        parent.Children.Delete(at);
+}
+
+// How many tasks hang below the given roots, each counted once.
+std::size_t countReachable(const std::vector<TTodo*>& roots, std::unordered_set<const TTodo*>* reached)
+{
+    std::size_t count = 0;
+    std::vector<TTodo*> pending(roots);
+    while (!pending.empty()) {
+        TTodo* task = pending.back();
+        pending.pop_back();
+        ++count;
+        if (reached)
+            reached->insert(task);
+        for (TTodo* child : task->Children)
+            pending.push_back(child);
+    }
+    return count;
+}
+
+// Links children to parents. A task whose parent is missing becomes
+// top-level; so does, in list order, the first task of every parent cycle.
+// Returns the tasks whose ParentID was cleared.
+std::vector<TTodo*> linkTree(TTodoList& list)
+{
+    std::vector<TTodo*> released;
+    std::vector<TTodo*> roots;
+    for (const auto& owned : list.Tasks()) {
+        TTodo& task = *owned;
+        if (task.ParentID != 0) {
+            TTodo* parent = list.FindByID(task.ParentID);
+            if (parent != nullptr && parent != &task) {
+                parent->Children.Append(&task);
+                continue;
+            }
+            task.ParentID = 0;
+            released.push_back(&task);
+        }
+        roots.push_back(&task);
+    }
+    // In a forest every task hangs below a root; the ones that do not sit on or below a cycle.
+    if (countReachable(roots, nullptr) == list.Tasks().size())
+        return released;
+
+    std::unordered_set<const TTodo*> reached;
+    countReachable(roots, &reached);
+    std::unordered_map<const TTodo*, std::size_t> position;
+    for (std::size_t i = 0; i < list.Tasks().size(); ++i)
+        position.emplace(list.Tasks()[i].get(), i);
+
+    for (const auto& owned : list.Tasks()) {
+        if (reached.contains(owned.get()))
+            continue;
+        // Follow the parents until one repeats: that one is on the cycle.
+        std::unordered_set<const TTodo*> seen;
+        TTodo* onCycle = owned.get();
+        while (seen.insert(onCycle).second)
+            onCycle = list.FindByID(onCycle->ParentID);
+        TTodo* first = onCycle;
+        for (TTodo* member = list.FindByID(onCycle->ParentID); member != onCycle;
+             member = list.FindByID(member->ParentID))
+            if (position[member] < position[first])
+                first = member;
+        unlinkFromParent(*first, *list.FindByID(first->ParentID));
+        first->ParentID = 0;
+        released.push_back(first);
+        countReachable({first}, &reached);
+    }
+    return released;
+}
+
+} // namespace
+
+TTodoHandler::TTodoHandler(TNexusDbHandler& db) : FDb(db), FList(std::make_unique<TTodoList>()) {}
+
+TTodoHandler::~TTodoHandler() = default;
+
+void TTodoHandler::DbRestoreTask(TTodo&)
+{
+    throw std::logic_error("DbRestoreTask called by TTodoHandler");
+}
+
+QString TTodoHandler::GetTableName() const
+{
+    return QLatin1String(TodoTable::Live);
+}
+
+void TTodoHandler::RestoreTask(TTodo&)
+{
+    throw std::logic_error("RestoreTask called by TTodoHandler");
+}
+
+QString TArchiveHandler::GetTableName() const
+{
+    return QLatin1String(TodoTable::Archive);
+}
+
+void TTodoHandler::CreateTable()
+{
+    FDb.Exec(taskSql(GetTableName()).Create);
+}
+
+void TTodoHandler::LoadAll()
+{
+    const QString table = GetTableName();
+    if (!FDb.TableExists(table)) {
+        CreateTable();
+        return;
+    }
+    // Every new task asks the clock for its defaults: one reading serves the whole load.
+    const Clock::Pinned now(Clock::Now());
+    // Loaded aside and taken over only when whole, so a failed load leaves the list as it was.
+    auto loaded = std::make_unique<TTodoList>();
+    {
+        TDbQuery rows = FDb.Query(taskSql(table).Load, TSqlLog::DebugSink);
+        while (rows.Next()) {
+            auto task = std::make_unique<TTodo>();
+            readRow(rows, *task);
+            loaded->Add(std::move(task));
+        }
+    }
+    const std::vector<TTodo*> released = linkTree(*loaded);
+    if (!released.empty()) {
+        TDbTransaction repair(FDb);
+        for (TTodo* task : released)
+            DbUpdate(*task);
+        repair.Commit();
+    }
+    FList = std::move(loaded);
+}
+
+void TTodoHandler::DbInsert(TTodo& task, const QString& tableName, bool getNewID)
+{
+    const QString table = taskTable(tableName);
+    cutTexts(task);
+    TDbQuery insert = FDb.Query(taskSql(table).Insert);
+    bindColumns(insert, task);
+    insert.Exec();
+    if (getNewID) {
+        task.ID = FDb.GetLastAutoInc(table);
+        FList->Reindex(task);
+    }
+}
+
+void TTodoHandler::DbInsertWithID(TTodo& task, const QString& tableName)
+{
+    if (task.ID <= 0)
+        throw std::invalid_argument("DbInsertWithID: the task has no identifier of its own");
+    const QString table = taskTable(tableName);
+    cutTexts(task);
+    TDbQuery insert = FDb.Query(taskSql(table).InsertWithID);
+    insert.Bind(task.ID);
+    bindColumns(insert, task);
+    insert.Exec();
+}
+
+void TTodoHandler::DbUpdate(TTodo& task)
+{
+    task.Changed = Clock::Now();
+    cutTexts(task);
+    TDbQuery update = FDb.Query(taskSql(GetTableName()).Update, TSqlLog::DebugSink);
+    bindColumns(update, task);
+    update.Bind(task.ID).Exec();
+}
+
+void TTodoHandler::DbDelete(const TTodo& task, const QString& tableName)
+{
+    FDb.Exec(taskSql(tableName).Delete, task.ID);
+}
+
+void TTodoHandler::DbUpdateStatus(TTodo& task)
+{
+    task.Changed = Clock::Now();
+    FDb.Exec(TSqlLog::DebugSink, taskSql(GetTableName()).UpdateStatus, task.StatusID, std::int32_t{task.Percent},
+             task.Completed, task.Flags, task.Changed, task.ID);
+}
+
+void TTodoHandler::ResetLookup(const QString& kind, std::int32_t oldID)
+{
+    DbResetLookup(kind, oldID);
+    ResetLookupInMemory(kind, oldID);
+}
+
+void TTodoHandler::DbResetLookup(const QString& kind, std::int32_t oldID)
+{
+    DbResetLookupInTable(FDb, GetTableName(), kind, oldID);
+}
+
+void TTodoHandler::DbResetLookupInTable(TNexusDbHandler& db, const QString& tableName, const QString& kind,
+                                        std::int32_t oldID)
+{
+    const QString table = taskTable(tableName);
+    const TLookupColumn& lookup = lookupColumn(kind);
+    const TDateTime now = Clock::Now();
+    if (lookup.Kind == TodoLookupKind::Status) {
+        // What SetStatus(1) does in memory: an open status has no percentage and no completion time.
+        db.Exec(TSqlLog::DebugSink,
+                QStringLiteral("UPDATE %1 SET nTdoStatusID=1,nTdoPercent=0,dTdoCompleted=?,dTdoChanged=? "
+                               "WHERE nTdoStatusID=?")
+                    .arg(table),
+                TDateTime(), now, oldID);
+        return;
+    }
+    db.Exec(TSqlLog::DebugSink,
+            QStringLiteral("UPDATE %1 SET %2=1,dTdoChanged=? WHERE %2=?").arg(table, QLatin1String(lookup.Column)),
+            now, oldID);
+}
+
+void TTodoHandler::ResetLookupInMemory(const QString& kind, std::int32_t oldID)
+{
+    const int lookupKind = lookupColumn(kind).Kind;
+    const TDateTime now = Clock::Now();
+    for (const auto& task : FList->Tasks()) {
+        if (LookupFieldOfKind(*task, lookupKind) != oldID)
+            continue;
+        switch (lookupKind) {
+        case TodoLookupKind::Category: task->CatID = 1; break;
+        case TodoLookupKind::Resource: task->ResID = 1; break;
+        case TodoLookupKind::Type: task->TypID = 1; break;
+        case TodoLookupKind::Priority: task->PriorityID = 1; break;
+        case TodoLookupKind::Status: task->SetStatus(TodoStatus::Unknown); break;
+        }
+        task->Changed = now;
+    }
+}
+
+TTodo* TTodoHandler::GetTodo(int index) const
+{
+    return FList->Items(index);
+}

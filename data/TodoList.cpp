@@ -1,0 +1,146 @@
+#include "data/TodoList.h"
+
+#include "library/core/Clock.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+TTodoList::TTodoList() = default;
+
+TTodoList::~TTodoList() = default;
+
+TTodo* TTodoList::AddNew()
+{
+    return Add(std::make_unique<TTodo>());
+}
+
+TTodo* TTodoList::Add(std::unique_ptr<TTodo> task)
+{
+    if (!task)
+        throw std::invalid_argument("TTodoList::Add: no task given");
+    TTodo* added = task.get();
+    FItems.push_back(std::move(task));
+    index(added);
+    return added;
+}
+
+void TTodoList::Remove(TTodo* task)
+{
+    const auto filed = m_filedID.find(task);
+    if (filed == m_filedID.end())
+        return;
+    unindex(task, filed->second);
+    m_filedID.erase(filed);
+    std::erase(FView, task);
+    const auto owned = std::find_if(FItems.begin(), FItems.end(), [task](const auto& item) { return item.get() == task; });
+    FItems.erase(owned);
+}
+
+bool TTodoList::Contains(const TTodo* task) const
+{
+    return m_filedID.contains(task);
+}
+
+TTodo* TTodoList::Items(int index) const
+{
+    return FItems.at(static_cast<std::size_t>(index)).get();
+}
+
+int TTodoList::Count() const
+{
+    return static_cast<int>(FItems.size());
+}
+
+TTodo* TTodoList::ViewItems(int index) const
+{
+    return FView.at(static_cast<std::size_t>(index));
+}
+
+int TTodoList::ViewCount() const
+{
+    return static_cast<int>(FView.size());
+}
+
+TTodo* TTodoList::FindByID(std::int32_t id) const
+{
+    if (id == 0) {
+        // Tasks not yet written carry ID 0 and are not in the index.
+        const auto found = std::find_if(FItems.begin(), FItems.end(), [](const auto& task) { return task->ID == 0; });
+        return found == FItems.end() ? nullptr : found->get();
+    }
+    const auto found = m_byID.find(id);
+    return found == m_byID.end() ? nullptr : found->second;
+}
+
+void TTodoList::Reindex(TTodo& task)
+{
+    const auto filed = m_filedID.find(&task);
+    if (filed == m_filedID.end() || filed->second == task.ID)
+        return;
+    unindex(&task, filed->second);
+    index(&task);
+}
+
+void TTodoList::index(TTodo* task)
+{
+    m_filedID[task] = task->ID;
+    if (task->ID != 0 && !m_byID.emplace(task->ID, task).second)
+        ++m_sharedIDs;
+}
+
+void TTodoList::unindex(TTodo* task, std::int32_t indexedID)
+{
+    if (indexedID == 0)
+        return;
+    const auto found = m_byID.find(indexedID);
+    if (found == m_byID.end())
+        return;
+    if (found->second != task) {
+        --m_sharedIDs; // it was one of the later tasks sharing the ID
+        return;
+    }
+    m_byID.erase(found);
+    if (m_sharedIDs == 0)
+        return;
+    // Hand the ID on to the next task filed under it, in list order.
+    for (const auto& other : FItems) {
+        if (other.get() != task && other->ID == indexedID && m_filedID[other.get()] == indexedID) {
+            m_byID.emplace(indexedID, other.get());
+            --m_sharedIDs;
+            return;
+        }
+    }
+}
+
+bool TTodoList::shownAsRow(const TTodo& task, TGroupMode mode, std::int32_t groupID) const
+{
+    if (GroupOfTask(task, mode) != groupID)
+        return false;
+    if (task.ParentID == 0)
+        return true;
+    // A task in its parent's group shows under that parent instead.
+    const TTodo* parent = FindByID(task.ParentID);
+    return parent == nullptr || GroupOfTask(*parent, mode) != groupID;
+}
+
+int TTodoList::BuildView(TGroupMode mode, std::int32_t groupID, bool extraAllTab, bool viewTemplates)
+{
+    FView.clear();
+    const auto visible = [viewTemplates](const TTodo& task) { return viewTemplates || !task.GetIsTemplate(); };
+
+    if (mode == GroupMode::None || (groupID == AllGroupID && extraAllTab)) {
+        for (const auto& task : FItems)
+            if (task->ParentID == 0 && visible(*task))
+                FView.push_back(task.get());
+        return ViewCount();
+    }
+    if (mode < GroupMode::None || mode > GroupMode::Last || groupID < 0)
+        return 0;
+
+    // One "today" for the whole pass, so a build across midnight cannot split a group.
+    const Clock::Pinned today(Clock::Now());
+    for (const auto& task : FItems)
+        if (visible(*task) && shownAsRow(*task, mode, groupID))
+            FView.push_back(task.get());
+    return ViewCount();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "data/Todo.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class TTodoHandler;
+
+// The grouping of the task list into tab pages (the options' QuickFilterMode).
+using TGroupMode = std::int32_t;
+namespace GroupMode {
+inline constexpr TGroupMode None = 0;
+inline constexpr TGroupMode Status = 1;
+inline constexpr TGroupMode Priority = 2;
+inline constexpr TGroupMode Category = 3;
+inline constexpr TGroupMode Resource = 4;
+inline constexpr TGroupMode Type = 5;
+inline constexpr TGroupMode DueDay = 6;
+inline constexpr TGroupMode DueWeekday = 7;
+inline constexpr TGroupMode DueWeek = 8;
+inline constexpr TGroupMode DueMonth = 9;
+inline constexpr TGroupMode DueYear = 10;
+inline constexpr TGroupMode Last = DueYear;
+} // namespace GroupMode
+
+// The group identifier of the extra "All" tab.
+inline constexpr std::int32_t AllGroupID = -1;
+
+// The lookup kinds by number, as the tab counts take them.
+namespace TodoLookupKind {
+inline constexpr int Category = 0;
+inline constexpr int Resource = 1;
+inline constexpr int Type = 2;
+inline constexpr int Priority = 3;
+inline constexpr int Status = 4;
+} // namespace TodoLookupKind
+
+// The lookup identifier a task holds for a lookup kind (0 to 4); 0 for any other kind.
+std::int32_t LookupFieldOfKind(const TTodo& task, int kind);
+// The lookup kind a grouping mode of 1 to 5 groups by; -1 for the other modes.
+int LookupKindOfMode(TGroupMode mode);
+// The group a task falls in for a grouping mode of 1 to 10: its lookup
+// identifier (1 to 5) or its due-date group index (6 to 10); -1 otherwise.
+std::int32_t GroupOfTask(const TTodo& task, TGroupMode mode);
+
+// Every task of the open table (owned, in load order, later additions
+// appended) and the current view: the top-level rows of the tree for the
+// current grouping mode and tab page (not owned).
+//
+// Tasks are found by identifier through an index, so linking a large table
+// stays linear. Whoever changes the ID of a task in the list calls Reindex.
+class TTodoList {
+public:
+    TTodoList();
+    ~TTodoList();
+    TTodoList(const TTodoList&) = delete;
+    TTodoList& operator=(const TTodoList&) = delete;
+
+    // A new task with the defaults of a new TTodo, appended and returned.
+    TTodo* AddNew();
+    // Appends a task; the list owns it from now on.
+    TTodo* Add(std::unique_ptr<TTodo> task);
+    // Takes the task out of the list, the view and the index and frees it;
+    // a task that is not in the list is left alone.
+    void Remove(TTodo* task);
+    bool Contains(const TTodo* task) const;
+
+    TTodo* Items(int index) const;
+    int Count() const;
+    // Every task in list order, for range-for.
+    const std::vector<std::unique_ptr<TTodo>>& Tasks() const { return FItems; }
+
+    TTodo* ViewItems(int index) const;
+    int ViewCount() const;
+    const std::vector<TTodo*>& View() const { return FView; }
+
+    // The first task with that ID, or nullptr.
+    TTodo* FindByID(std::int32_t id) const;
+    // Files the task under its current ID after the ID was set (an insert
+    // fetched a new identifier, Assign copied one). Tasks not in the list are ignored.
+    void Reindex(TTodo& task);
+
+    // Rebuilds the view for a grouping mode and tab page; gives its row count.
+    int BuildView(TGroupMode mode, std::int32_t groupID, bool extraAllTab, bool viewTemplates);
+
+    // Moving finished task trees to the archive table and back; the handler writes the statements.
+    int ArchiveTask(TTodoHandler& handler, TTodo& task);
+    int ArchiveChildren(TTodoHandler& handler, TTodo& task);
+    int ArchiveAllCompleted(TTodoHandler& handler);
+    void RestoreTaskTree(TTodoHandler& handler, TTodo& task);
+
+private:
+    void index(TTodo* task);
+    void unindex(TTodo* task, std::int32_t indexedID);
+    bool shownAsRow(const TTodo& task, TGroupMode mode, std::int32_t groupID) const;
+
+    std::vector<std::unique_ptr<TTodo>> FItems;
+    std::vector<TTodo*> FView;
+    // Non-zero ID -> the first task with it; tasks without an ID are found by a scan.
+    std::unordered_map<std::int32_t, TTodo*> m_byID;
+    // Every task of the list -> the ID it is filed under (also the membership test).
+    std::unordered_map<const TTodo*, std::int32_t> m_filedID;
+    // Tasks that share a non-zero ID with an earlier one (only a damaged table has any).
+    int m_sharedIDs = 0;
+};
