@@ -52,6 +52,7 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
     connect(&m_model, &TTaskTreeModel::HeaderSortChanged, this, &TTaskTreeView::showHeaderSort);
     // A header click comes from the left button only.
     connect(columns, &QHeaderView::sectionClicked, this, &TTaskTreeView::HeaderClick);
+    connect(columns, &QHeaderView::sectionMoved, this, &TTaskTreeView::placeTreeColumn);
     connect(this, &QTreeView::expanded, this, &TTaskTreeView::nodeExpanded);
     connect(this, &QTreeView::collapsed, this, [this] { AutoFitColumns(); });
 }
@@ -90,8 +91,13 @@ void TTaskTreeView::HeaderClick(int column)
 void TTaskTreeView::initNodes()
 {
     ApplyFilter();
-    if (m_model.Options().InitialExpandHiers)
+    if (m_model.Options().InitialExpandHiers) {
+        // The view reports every branch it opens here while still laying
+        // out its rows; fitting columns from there would re-enter the layout.
+        m_expandingAll = true;
         expandAll();
+        m_expandingAll = false;
+    }
 }
 
 void TTaskTreeView::setRowFiltered(const QModelIndex& index, const TTdAppOptions& options)
@@ -174,6 +180,7 @@ void TTaskTreeView::ApplyTreeOptions()
     m_model.RefreshHeader();
     for (int column = 0; column < TodoColumnCount; ++column)
         setColumnHidden(column, !TaskTreeCells::ColumnVisible(column, options));
+    placeTreeColumn();
 
     QHeaderView* const columns = header();
     columns->setSortIndicatorShown(options.ShowSortMarkers);
@@ -181,6 +188,17 @@ void TTaskTreeView::ApplyTreeOptions()
     if (options.ColHeaderFont.Size > 0)
         columns->setFixedHeight(options.ColHeaderFont.Size + HeaderPadding);
     viewport()->update();
+}
+
+void TTaskTreeView::placeTreeColumn()
+{
+    // The branches and expand buttons belong in the done column; while it is
+    // hidden they move to the leftmost column shown, so the tree keeps its shape.
+    int column = TodoColumn::Done;
+    for (int visual = 0; isColumnHidden(column) && visual < header()->count(); ++visual)
+        column = header()->logicalIndex(visual);
+    if (column != treePosition())
+        setTreePosition(column);
 }
 
 void TTaskTreeView::showHeaderSort()

@@ -85,6 +85,7 @@ private:
     void initNodes();
     void nodeExpanded(const QModelIndex& index);
     void showHeaderSort();
+    void placeTreeColumn();
     void setRowFiltered(const QModelIndex& index, const TTdAppOptions& options);
 
     TTaskTreeModel& m_model;

@@ -222,6 +222,14 @@ TEST_F(TaskTreeViewTest, ColumnsFollowTheDisplayOptions)
     EXPECT_FALSE(View.isColumnHidden(TodoColumn::Title));
     EXPECT_EQ(Model.headerData(TodoColumn::Priority, Qt::Horizontal).toString(), QStringLiteral("P"));
     EXPECT_EQ(View.header()->height(), 22);
+    EXPECT_EQ(View.treePosition(), TodoColumn::Done);
+
+    // Without the done column the branches move to the leftmost column shown.
+    Options.DisplayDone = false;
+    View.ApplyTreeOptions();
+    EXPECT_EQ(View.treePosition(), TodoColumn::ID);
+    View.header()->moveSection(View.header()->visualIndex(TodoColumn::Title), 0);
+    EXPECT_EQ(View.treePosition(), TodoColumn::Title);
 
     View.setColumnWidth(TodoColumn::Title, 40);
     Options.AutoFitColumns = false;
