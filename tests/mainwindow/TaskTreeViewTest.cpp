@@ -259,12 +259,22 @@ TEST_F(TaskTreeViewTest, RendersRowColoursSelectionAndGridLines)
                 t.ReminderType = 3;
                 t.Reminder = At(2024, 5, 31, 9, 0);
             })
-            .child(TaskBuilder().title(QStringLiteral("Write notes")).priority(3).status(TodoStatus::OK).created(At(2024, 5, 3)))
-            .child(TaskBuilder().title(QStringLiteral("Late review")).priority(4).due(At(2024, 5, 10)).created(At(2024, 5, 4))));
+            .child(TaskBuilder()
+                       .title(QStringLiteral("Write notes"))
+                       .priority(3)
+                       .status(TodoStatus::OK)
+                       .created(At(2024, 5, 3)))
+            .child(TaskBuilder()
+                       .title(QStringLiteral("Late review"))
+                       .priority(4)
+                       .due(At(2024, 5, 10))
+                       .created(At(2024, 5, 4))));
     Add(TaskBuilder().title(QStringLiteral("Monthly report")).asTemplate().created(At(2024, 1, 1)));
-    Add(TaskBuilder().title(QStringLiteral("Buy <milk> & bread")).priority(2).created(At(2024, 5, 13)).with([](TTodo& t) {
-        t.RedFlag = true;
-    }));
+    Add(TaskBuilder()
+            .title(QStringLiteral("Buy <milk> & bread"))
+            .priority(2)
+            .created(At(2024, 5, 13))
+            .with([](TTodo& t) { t.RedFlag = true; }));
 
     View.ApplyTreeOptions();
     View.show();
