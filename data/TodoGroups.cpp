@@ -46,31 +46,57 @@ bool counted(const TTodo& task, bool includeTemplates)
     return includeTemplates || !task.GetIsTemplate();
 }
 
-// Open tasks per due-date group of a mode, from one pass over the list.
-std::vector<int> dueGroupCounts(const TTodoList& list, TGroupMode mode, bool includeTemplates)
+// The counts of a grouping's tabs from one pass over the list: the "All"
+// tab counts every task, the groups only the tasks they take.
+template <typename Groups>
+struct TTabCounts {
+    Groups InGroup;
+    int All = 0;
+};
+
+// Open tasks per due-date group of a mode.
+TTabCounts<std::vector<int>> dueGroupCounts(const TTodoList& list, TGroupMode mode, bool includeTemplates)
 {
-    const Clock::Pinned today(Clock::Now());
-    std::vector<int> counts(static_cast<std::size_t>(overdueGroup(mode)) + 1, 0);
-    for (const auto& task : list.Tasks())
-        if (!task->IsCompleted() && counted(*task, includeTemplates))
-            ++counts[static_cast<std::size_t>(GroupOfTask(*task, mode))];
+    TGroupingPass pass(mode);
+    TTabCounts<std::vector<int>> counts;
+    counts.InGroup.assign(static_cast<std::size_t>(overdueGroup(mode)) + 1, 0);
+    for (const auto& task : list.Tasks()) {
+        if (!counted(*task, includeTemplates))
+            continue;
+        ++counts.All;
+        if (!task->IsCompleted())
+            ++counts.InGroup[static_cast<std::size_t>(pass.GroupOf(*task))];
+    }
     return counts;
 }
 
-int dueGroupCount(const std::vector<int>& counts, std::int32_t group)
+int dueGroupCount(const TTabCounts<std::vector<int>>& counts, std::int32_t group)
 {
-    return group >= 0 && static_cast<std::size_t>(group) < counts.size() ? counts[static_cast<std::size_t>(group)] : 0;
+    return group >= 0 && static_cast<std::size_t>(group) < counts.InGroup.size()
+               ? counts.InGroup[static_cast<std::size_t>(group)]
+               : 0;
 }
 
-// Tasks per lookup identifier of a kind that pass the filter, from one pass.
-std::unordered_map<std::int32_t, int> lookupGroupCounts(const TTodoList& list, const TTodoFilterTest& passes, int kind,
-                                                        bool includeTemplates)
+// Tasks per lookup identifier of a kind that pass the filter.
+TTabCounts<std::unordered_map<std::int32_t, int>> lookupGroupCounts(const TTodoList& list,
+                                                                    const TTodoFilterTest& passes, int kind,
+                                                                    bool includeTemplates)
 {
-    std::unordered_map<std::int32_t, int> counts;
-    for (const auto& task : list.Tasks())
-        if (counted(*task, includeTemplates) && (!passes || passes(*task)))
-            ++counts[LookupFieldOfKind(*task, kind)];
+    TTabCounts<std::unordered_map<std::int32_t, int>> counts;
+    for (const auto& task : list.Tasks()) {
+        if (!counted(*task, includeTemplates))
+            continue;
+        ++counts.All;
+        if (!passes || passes(*task))
+            ++counts.InGroup[LookupFieldOfKind(*task, kind)];
+    }
     return counts;
+}
+
+int lookupGroupCount(const TTabCounts<std::unordered_map<std::int32_t, int>>& counts, std::int32_t id)
+{
+    const auto found = counts.InGroup.find(id);
+    return found == counts.InGroup.end() ? 0 : found->second;
 }
 
 void fillDueGroups(TNamedValueList& strings, bool addAll, TGroupMode mode,
@@ -181,6 +207,19 @@ std::int32_t GroupOfTask(const TTodo& task, TGroupMode mode)
         return kind < 0 ? -1 : LookupFieldOfKind(task, kind);
     }
     }
+}
+
+TGroupingPass::TGroupingPass(TGroupMode mode) : m_now(Clock::Now()), m_mode(mode) {}
+
+std::int32_t TGroupingPass::GroupOf(const TTodo& task)
+{
+    if (m_mode < GroupMode::DueDay || m_mode > GroupMode::DueYear)
+        return GroupOfTask(task, m_mode);
+    const auto dueDay = static_cast<std::int64_t>(task.Due.datePart().value());
+    const auto [known, added] = m_groupOfDueDay.try_emplace(dueDay, 0);
+    if (added)
+        known->second = GroupOfTask(task, m_mode);
+    return known->second;
 }
 
 TTodoFilterTest OptionsFilterTest(const TTdAppOptions& options)
@@ -316,52 +355,47 @@ void TTodoHandler::AppendGroupCounts(const TTodoFilterTest& passes, int kind, TN
                                      bool includeTemplates) const
 {
     const auto counts = lookupGroupCounts(*FList, passes, kind, includeTemplates);
-    appendCounts(strings, Count(includeTemplates), [&counts](std::int32_t id) {
-        const auto found = counts.find(id);
-        return found == counts.end() ? 0 : found->second;
-    });
+    appendCounts(strings, counts.All, [&counts](std::int32_t id) { return lookupGroupCount(counts, id); });
 }
 
 namespace {
-void appendDueCounts(const TTodoHandler& handler, const TTodoList& list, TGroupMode mode, TNamedValueList& strings,
-                     bool includeTemplates)
+void appendDueCounts(const TTodoList& list, TGroupMode mode, TNamedValueList& strings, bool includeTemplates)
 {
-    const std::vector<int> counts = dueGroupCounts(list, mode, includeTemplates);
-    appendCounts(strings, handler.Count(includeTemplates),
-                 [&counts](std::int32_t group) { return dueGroupCount(counts, group); });
+    const auto counts = dueGroupCounts(list, mode, includeTemplates);
+    appendCounts(strings, counts.All, [&counts](std::int32_t group) { return dueGroupCount(counts, group); });
 }
 
 void removeEmptyDue(const TTodoList& list, TGroupMode mode, TNamedValueList& strings, bool includeTemplates,
                     bool keepFirst)
 {
-    const std::vector<int> counts = dueGroupCounts(list, mode, includeTemplates);
+    const auto counts = dueGroupCounts(list, mode, includeTemplates);
     removeEmpty(strings, nullptr, keepFirst, [&counts](std::int32_t group) { return dueGroupCount(counts, group); });
 }
 } // namespace
 
 void TTodoHandler::AppendDueDayCounts(TNamedValueList& strings, bool includeTemplates) const
 {
-    appendDueCounts(*this, *FList, GroupMode::DueDay, strings, includeTemplates);
+    appendDueCounts(*FList, GroupMode::DueDay, strings, includeTemplates);
 }
 
 void TTodoHandler::AppendDueWeekdayCounts(TNamedValueList& strings, bool includeTemplates) const
 {
-    appendDueCounts(*this, *FList, GroupMode::DueWeekday, strings, includeTemplates);
+    appendDueCounts(*FList, GroupMode::DueWeekday, strings, includeTemplates);
 }
 
 void TTodoHandler::AppendDueWeekCounts(TNamedValueList& strings, bool includeTemplates) const
 {
-    appendDueCounts(*this, *FList, GroupMode::DueWeek, strings, includeTemplates);
+    appendDueCounts(*FList, GroupMode::DueWeek, strings, includeTemplates);
 }
 
 void TTodoHandler::AppendDueMonthCounts(TNamedValueList& strings, bool includeTemplates) const
 {
-    appendDueCounts(*this, *FList, GroupMode::DueMonth, strings, includeTemplates);
+    appendDueCounts(*FList, GroupMode::DueMonth, strings, includeTemplates);
 }
 
 void TTodoHandler::AppendDueYearCounts(TNamedValueList& strings, bool includeTemplates) const
 {
-    appendDueCounts(*this, *FList, GroupMode::DueYear, strings, includeTemplates);
+    appendDueCounts(*FList, GroupMode::DueYear, strings, includeTemplates);
 }
 
 // --- empty tabs ---------------------------------------------------------------------------
@@ -370,10 +404,7 @@ void TTodoHandler::RemoveEmptyGroups(const TTodoFilterTest& passes, int kind, TN
                                      QVector<int>& images, bool includeTemplates, bool keepFirst) const
 {
     const auto counts = lookupGroupCounts(*FList, passes, kind, includeTemplates);
-    removeEmpty(strings, &images, keepFirst, [&counts](std::int32_t id) {
-        const auto found = counts.find(id);
-        return found == counts.end() ? 0 : found->second;
-    });
+    removeEmpty(strings, &images, keepFirst, [&counts](std::int32_t id) { return lookupGroupCount(counts, id); });
 }
 
 void TTodoHandler::RemoveEmptyDueDayGroups(TNamedValueList& strings, bool includeTemplates, bool keepFirst) const

@@ -384,6 +384,8 @@ void TTodoHandler::DbInsertWithID(TTodo& task, const QString& tableName)
     insert.Bind(task.ID);
     bindColumns(insert, task);
     insert.Exec();
+    // The ID was usually just copied into the task (Assign), behind the index's back.
+    FList->Reindex(task);
 }
 
 void TTodoHandler::DbUpdate(TTodo& task)

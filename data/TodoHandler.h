@@ -74,6 +74,7 @@ public:
     void DbInsert(TTodo& task, const QString& tableName, bool getNewID);
     // Inserts the task with its own ID as the row's identifier (a deleted
     // task brought back keeps the identifier its children and links name).
+    // A task of the list is filed under that ID afterwards.
     void DbInsertWithID(TTodo& task, const QString& tableName);
     // Changed := now, then every column of the task's row.
     void DbUpdate(TTodo& task);

@@ -1,7 +1,5 @@
 #include "data/TodoList.h"
 
-#include "library/core/Clock.h"
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -112,15 +110,15 @@ void TTodoList::unindex(TTodo* task, std::int32_t indexedID)
     }
 }
 
-bool TTodoList::shownAsRow(const TTodo& task, TGroupMode mode, std::int32_t groupID) const
+bool TTodoList::shownAsRow(const TTodo& task, TGroupingPass& pass, std::int32_t groupID) const
 {
-    if (GroupOfTask(task, mode) != groupID)
+    if (pass.GroupOf(task) != groupID)
         return false;
     if (task.ParentID == 0)
         return true;
     // A task in its parent's group shows under that parent instead.
     const TTodo* parent = FindByID(task.ParentID);
-    return parent == nullptr || GroupOfTask(*parent, mode) != groupID;
+    return parent == nullptr || pass.GroupOf(*parent) != groupID;
 }
 
 int TTodoList::BuildView(TGroupMode mode, std::int32_t groupID, bool extraAllTab, bool viewTemplates)
@@ -137,10 +135,9 @@ int TTodoList::BuildView(TGroupMode mode, std::int32_t groupID, bool extraAllTab
     if (mode < GroupMode::None || mode > GroupMode::Last || groupID < 0)
         return 0;
 
-    // One "today" for the whole pass, so a build across midnight cannot split a group.
-    const Clock::Pinned today(Clock::Now());
+    TGroupingPass pass(mode);
     for (const auto& task : FItems)
-        if (visible(*task) && shownAsRow(*task, mode, groupID))
+        if (visible(*task) && shownAsRow(*task, pass, groupID))
             FView.push_back(task.get());
     return ViewCount();
 }

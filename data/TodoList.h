@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Todo.h"
+#include "library/core/Clock.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,21 @@ int LookupKindOfMode(TGroupMode mode);
 // The group a task falls in for a grouping mode of 1 to 10: its lookup
 // identifier (1 to 5) or its due-date group index (6 to 10); -1 otherwise.
 std::int32_t GroupOfTask(const TTodo& task, TGroupMode mode);
+
+// Groups tasks for one pass over the list in one grouping mode. The clock is
+// read once for the pass, so a pass across midnight cannot split a group, and
+// a due-date group, which depends on the day of the due date alone, is worked
+// out once per day instead of once per task.
+class TGroupingPass {
+public:
+    explicit TGroupingPass(TGroupMode mode);
+    std::int32_t GroupOf(const TTodo& task);
+
+private:
+    Clock::Pinned m_now;
+    TGroupMode m_mode;
+    std::unordered_map<std::int64_t, std::int32_t> m_groupOfDueDay;
+};
 
 // Every task of the open table (owned, in load order, later additions
 // appended) and the current view: the top-level rows of the tree for the
@@ -95,7 +111,7 @@ public:
 private:
     void index(TTodo* task);
     void unindex(TTodo* task, std::int32_t indexedID);
-    bool shownAsRow(const TTodo& task, TGroupMode mode, std::int32_t groupID) const;
+    bool shownAsRow(const TTodo& task, TGroupingPass& pass, std::int32_t groupID) const;
 
     std::vector<std::unique_ptr<TTodo>> FItems;
     std::vector<TTodo*> FView;
