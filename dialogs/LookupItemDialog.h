@@ -52,8 +52,7 @@ class TAddAuxDialog : public QDialog {
 
 public:
     static constexpr int HelpContext = 7;
-    // The pictures offered, entry by entry: tree image indexes in the order
-    // users know them.
+    // How many pictures the dialog offers, each under its entry number.
     static constexpr int GlyphCount = 51;
 
     // ItemID is the edited item's identifier, -1 when adding.
