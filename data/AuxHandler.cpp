@@ -7,21 +7,6 @@
 #include <array>
 #include <stdexcept>
 
-namespace {
-
-// Cuts a name to the column's length, never between the two halves of a
-// character outside the Basic Multilingual Plane.
-QString FitName(const QString& name)
-{
-    if (name.size() <= LookupNameLength)
-        return name;
-    const qsizetype length = name.at(LookupNameLength - 1).isHighSurrogate() ? LookupNameLength - 1
-                                                                              : LookupNameLength;
-    return name.left(length);
-}
-
-} // namespace
-
 TAuxHandler::TAuxHandler(TNexusDbHandler& db, TLookupKind kind) : TAuxHandler(db, LookupTableDef(kind)) {}
 
 TAuxHandler::TAuxHandler(TNexusDbHandler& db, const TLookupTableDef& table)
@@ -136,7 +121,7 @@ TAux& TAuxHandler::NewItem()
 
 void TAuxHandler::Insert(TAux& item)
 {
-    item.Name = FitName(item.Name);
+    item.Name = FitLookupName(item.Name);
     m_db.Exec(m_sql.Insert, item.SortIndex, item.Name, std::uint32_t{item.ImageIndex});
     item.ID = m_db.GetLastAutoInc(TableName);
 }
@@ -155,7 +140,7 @@ TAux& TAuxHandler::Add(const QString& name, std::uint16_t imageIndex)
 
 void TAuxHandler::Update(TAux& item)
 {
-    item.Name = FitName(item.Name);
+    item.Name = FitLookupName(item.Name);
     m_db.Exec(m_sql.Update, item.SortIndex, item.Name, std::uint32_t{item.ImageIndex}, item.ID);
 }
 
@@ -314,4 +299,9 @@ std::unique_ptr<TAuxHandler> CreateLookupHandler(TNexusDbHandler& db, TLookupKin
         break;
     }
     return std::make_unique<TAuxHandler>(db, kind);
+}
+
+QString FitLookupName(const QString& name)
+{
+    return CutToLength(name, LookupNameLength);
 }

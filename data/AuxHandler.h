@@ -166,3 +166,6 @@ public:
 // The handler class that belongs to the kind: the built-in rows of types,
 // priorities and statuses come with it.
 std::unique_ptr<TAuxHandler> CreateLookupHandler(TNexusDbHandler& db, TLookupKind kind);
+
+// A lookup name as the table stores it: at most LookupNameLength characters.
+QString FitLookupName(const QString& name);

@@ -138,18 +138,10 @@ const TTaskSql& taskSql(const QString& table)
     return taskTable(table) == QLatin1String(TodoTable::Live) ? live : archive;
 }
 
-// Cuts a text to a column's length without splitting a surrogate pair.
-void cutTo(QString& text, int length)
-{
-    if (text.size() <= length)
-        return;
-    text.truncate(text.at(length - 1).isHighSurrogate() ? length - 1 : length);
-}
-
 void cutTexts(TTodo& task)
 {
-    cutTo(task.Title, TodoTextLength::Title);
-    cutTo(task.Notes, TodoTextLength::Notes);
+    task.Title = CutToLength(task.Title, TodoTextLength::Title);
+    task.Notes = CutToLength(task.Notes, TodoTextLength::Notes);
 }
 
 // Binds the 31 columns after nTdoID, in column order.

@@ -5,6 +5,7 @@
 #include "library/ui/CommonModule.h"
 #include "library/ui/HelpContext.h"
 #include "library/ui/ListBoxHelpers.h"
+#include "library/ui/WaitCursor.h"
 #include "library/ui/WidgetHelpers.h"
 
 #include <QApplication>
@@ -36,16 +37,6 @@ constexpr std::array<int, TAddAuxDialog::GlyphCount> glyphImages = {
     26, 29, 49, 30, 28, 27,                                     //
 };
 
-// The name as the lookup table will hold it: the column keeps
-// LookupNameLength characters and never half a surrogate pair. Testing this
-// form keeps a long name from passing the duplicate test only to be cut into
-// the name of another item when it is written.
-QString StoredName(const QString& name)
-{
-    if (name.size() <= LookupNameLength)
-        return name;
-    return name.left(name.at(LookupNameLength - 1).isHighSurrogate() ? LookupNameLength - 1 : LookupNameLength);
-}
 
 QLabel* MakeLabel(const QString& text, const QString& name, QWidget* parent, int left, int top)
 {
@@ -84,16 +75,6 @@ QIcon LookupTreeImage(int imageIndex)
 {
     const TCommonModule* const images = TCommonModule::Instance();
     return images ? images->VTreeImages.Icon(imageIndex) : QIcon();
-}
-
-TLookupWaitCursor::TLookupWaitCursor()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-TLookupWaitCursor::~TLookupWaitCursor()
-{
-    QApplication::restoreOverrideCursor();
 }
 
 TAddAuxDialog::TAddAuxDialog(const TAuxHandler& AuxHandler, bool IsNew, std::int32_t ItemID, const QString& Name,
@@ -164,7 +145,7 @@ void TAddAuxDialog::CmdOKClick()
 {
     // Taken as typed: no trimming, and an empty name passes when no item has one.
     const QString name = txtCategory->text();
-    const QString stored = StoredName(name);
+    const QString stored = FitLookupName(name);
     const bool taken = FIsNew ? FAuxHandler.NameExists(stored) : FAuxHandler.NameExistsExcept(stored, FItemID);
     if (taken) {
         ShowLookupMessage(this, {QMessageBox::Warning, QStringLiteral("Message"),
@@ -187,7 +168,7 @@ bool ExecuteAddAuxDialog(const TAuxHandler& AuxHandler, bool IsNew, std::int32_t
 {
     std::unique_ptr<TAddAuxDialog> dialog;
     {
-        const TLookupWaitCursor waiting;
+        const TWaitCursor waiting;
         dialog = std::make_unique<TAddAuxDialog>(AuxHandler, IsNew, ItemID, Name, ImageIndex, parent);
     }
     if (dialog->exec() != QDialog::Accepted)

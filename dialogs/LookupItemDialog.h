@@ -34,15 +34,6 @@ QMessageBox::StandardButton ShowLookupMessage(QWidget* parent, const TLookupMess
 // exists or for an index it does not have.
 QIcon LookupTreeImage(int imageIndex);
 
-// The hour-glass for as long as it lives.
-class TLookupWaitCursor {
-public:
-    TLookupWaitCursor();
-    ~TLookupWaitCursor();
-    TLookupWaitCursor(const TLookupWaitCursor&) = delete;
-    TLookupWaitCursor& operator=(const TLookupWaitCursor&) = delete;
-};
-
 // The small modal dialog in which the user names one lookup item and picks
 // its picture, for a new item or an existing one. It writes nothing: it only
 // refuses a name that another item of the table already has (ignoring case)

@@ -3,6 +3,7 @@
 #include "data/AuxHandler.h"
 #include "data/TodoAppHandler.h"
 #include "dialogs/LookupItemDialog.h"
+#include "library/ui/WaitCursor.h"
 #include "library/ui/CommonModule.h"
 #include "library/ui/GlyphListBox.h"
 #include "library/ui/HelpContext.h"
@@ -235,7 +236,7 @@ void TTdEditAuxDialog::CmdDeleteClick()
 
     const std::int32_t oldID = current->ID;
     Guarded([&] {
-        const TLookupWaitCursor waiting;
+        const TWaitCursor waiting;
         // Row, live and archived tasks in one transaction; false for a protected item.
         if (!FAppHandler.DeleteLookupItem(FAuxHandler.Kind, oldID))
             return;
@@ -264,7 +265,7 @@ void TTdEditAuxDialog::CmdMoveDownClick()
 void TTdEditAuxDialog::MoveCurrent(int step)
 {
     Guarded([&] {
-        const TLookupWaitCursor waiting;
+        const TWaitCursor waiting;
         const int row = FGlyphList->currentRow();
         // Both rows are written before the entries swap; a failure swaps nothing.
         FAuxHandler.Exchange(row, row + step);
@@ -302,7 +303,7 @@ bool ExecuteTdEditAuxDialog(TTodoAppHandler& AppHandler, TLookupKind Kind, std::
 {
     std::unique_ptr<TTdEditAuxDialog> dialog;
     {
-        const TLookupWaitCursor waiting;
+        const TWaitCursor waiting;
         dialog = std::make_unique<TTdEditAuxDialog>(AppHandler, Kind, DefaultID, IncludedIDs, ExcludedIDs, OnError,
                                                     parent);
     }

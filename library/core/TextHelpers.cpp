@@ -146,3 +146,10 @@ std::int32_t NextSetBit(std::uint32_t value, std::int32_t after)
         value &= ~((1u << after) - 1u);
     return value == 0 ? 0 : std::countr_zero(value) + 1;
 }
+
+QString CutToLength(const QString& text, qsizetype maxLength)
+{
+    if (text.size() <= maxLength)
+        return text;
+    return text.left(maxLength > 0 && text.at(maxLength - 1).isHighSurrogate() ? maxLength - 1 : maxLength);
+}

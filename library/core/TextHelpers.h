@@ -20,6 +20,10 @@ QString FastIntToStr(std::int32_t value);
 QString SqlQuote(const QString& s);
 QString BoolToSqlStr(bool b);
 
+// The text cut to at most maxLength UTF-16 units, never between the two
+// halves of a surrogate pair.
+QString CutToLength(const QString& text, qsizetype maxLength);
+
 // Bit N-1 of value, N counted from 1; the shift is (N-1) modulo 32.
 bool BitIsSet(std::uint32_t value, std::int32_t n);
 // The smallest N with after < N <= 32 whose bit is set; 0 when none.
