@@ -1,0 +1,49 @@
+#include "data/Reminders.h"
+
+#include "data/TodoAppHandler.h"
+#include "data/TodoAppHost.h"
+#include "library/core/Clock.h"
+
+#include <QScopedValueRollback>
+
+#include <stdexcept>
+
+bool ReminderIsDue(const TTodo& todo, TDateTime now)
+{
+    return todo.GetReminderActivated() && !todo.GetReminderAccepted() && now > todo.Reminder
+           && !todo.IsCompleted();
+}
+
+void TTodoAppHandler::TimerTick() noexcept
+{
+    if (FBusy || !FStarted)
+        return;
+    // The flag stays set while an error is shown, so a lasting fault gives
+    // one message and not a new one every pass.
+    const QScopedValueRollback<bool> busy(FBusy, true);
+    try {
+        CheckReminders();
+        if (FTodos->CreateDueTemplateInstances() > 0)
+            FHost.RefreshTree();
+    } catch (const std::exception& error) {
+        ReportError(error);
+    } catch (...) {
+        ReportError(std::runtime_error("An unknown error ended the timer pass."));
+    }
+}
+
+void TTodoAppHandler::CheckReminders()
+{
+    if (!FOptions->Options.UseDTReminder)
+        return;
+    // The list is asked for its length at every step: a reminder window runs
+    // a message loop of its own, during which the list may change.
+    for (int i = 0; i < FTodos->List().Count(); ++i) {
+        TTodo& todo = *FTodos->List().Items(i);
+        if (!ReminderIsDue(todo, Clock::Now()))
+            continue;
+        // In memory only; the reminder window stores the task with its answer.
+        todo.SetReminderGiven(true);
+        FHost.ShowReminder(*FTodos, todo, FOptions->Options.DefaultRepeatReminderInMins);
+    }
+}

@@ -1,0 +1,397 @@
+#include "data/TodoAppHandler.h"
+
+#include "data/DbTransaction.h"
+#include "data/NexusDbHandler.h"
+#include "data/TodoAppHost.h"
+#include "library/core/FileHelpers.h"
+#include "library/core/Folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTimer>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+QString withTrailingSeparator(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// Whether the settings file has a key in some section. Reading it is left
+// to the settings loader, which reports a file it cannot read.
+bool HoldsAnyKey(const QString& fileName)
+{
+    QByteArray content;
+    try {
+        content = ReadFileContent(fileName);
+    } catch (const EOwnHandledError&) {
+        return false;
+    }
+    bool inSection = false;
+    for (const QByteArray& rawLine : content.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[') || line.startsWith("\xEF\xBB\xBF[")) {
+            inSection = true;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (inSection && equals > 0 && !line.left(equals).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// Shows a start-up phase on the splash window and brings back the text
+// shown before when the phase ends, however it ends.
+class TSplashPhase {
+public:
+    TSplashPhase(ITodoAppHost& host, const QString& text) : m_host(host) { m_host.SetSplashStatus(text); }
+    ~TSplashPhase() { m_host.SetSplashStatus(QString()); }
+    TSplashPhase(const TSplashPhase&) = delete;
+    TSplashPhase& operator=(const TSplashPhase&) = delete;
+
+private:
+    ITodoAppHost& m_host;
+};
+
+void ShiftAll(TCardinalDynArray& list, std::uint32_t by)
+{
+    for (std::uint32_t& id : list)
+        id += by;
+}
+
+void RemoveIdentifier(TCardinalDynArray& list, std::int32_t id)
+{
+    std::erase(list, static_cast<std::uint32_t>(id));
+}
+
+void ResetDefault(std::int32_t& defaultID, std::int32_t deletedID)
+{
+    if (defaultID == deletedID)
+        defaultID = UnknownLookupID;
+}
+
+// A deleted lookup item leaves the filter lists of its kind, and a default
+// that named it falls back to "-- unknown --".
+void ForgetLookupItem(TTdAppOptions& options, TLookupKind kind, std::int32_t id)
+{
+    switch (kind) {
+    case TLookupKind::Category:
+        RemoveIdentifier(options.FilterCategoryIncl, id);
+        RemoveIdentifier(options.FilterCategoryExcl, id);
+        ResetDefault(options.DefaultCategoryIndex, id);
+        break;
+    case TLookupKind::Resource:
+        RemoveIdentifier(options.FilterResourceIncl, id);
+        RemoveIdentifier(options.FilterResourceExcl, id);
+        ResetDefault(options.DefaultResourceIndex, id);
+        break;
+    case TLookupKind::Type:
+        RemoveIdentifier(options.FilterType, id);
+        ResetDefault(options.DefaultType, id);
+        break;
+    case TLookupKind::Priority:
+        RemoveIdentifier(options.FilterPriority, id);
+        ResetDefault(options.DefaultPriority, id);
+        break;
+    case TLookupKind::Status:
+        RemoveIdentifier(options.FilterStatus, id);
+        ResetDefault(options.DefaultStatus, id);
+        break;
+    }
+}
+
+} // namespace
+
+TSettingsFileLocation FindSettingsFile(const QString& programFolder, const QString& appDataFolder)
+{
+    TSettingsFileLocation location;
+    const QString besideProgram = withTrailingSeparator(programFolder) + QLatin1String(SettingsFileName);
+    if (QFileInfo(besideProgram).isFile()) {
+        location.FileName = besideProgram;
+        location.Existed = true;
+    } else {
+        location.FileName = withTrailingSeparator(appDataFolder) + QLatin1String(SettingsFileName);
+        if (QFileInfo(location.FileName).isFile()) {
+            location.Existed = true;
+        } else {
+            const QString older = OlderCompanyPath(location.FileName);
+            if (older != location.FileName && QFileInfo(older).isFile()) {
+                CopyFileStream(older, location.FileName);
+                location.Existed = true;
+                location.Migrated = true;
+            }
+        }
+    }
+    location.HoldsKeys = location.Existed && HoldsAnyKey(location.FileName);
+    return location;
+}
+
+QString OlderCompanyPath(const QString& path)
+{
+    QStringList parts = path.split(QLatin1Char('/'));
+    for (qsizetype i = parts.size() - 1; i >= 0; --i) {
+        if (parts[i].compare(QLatin1String(CompanyName), Qt::CaseInsensitive) == 0) {
+            parts[i] = QLatin1String(OlderCompanyName);
+            return parts.join(QLatin1Char('/'));
+        }
+    }
+    return path;
+}
+
+bool SameFolder(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+QString LinkExtension(const QString& link)
+{
+    const qsizetype dot = link.lastIndexOf(QLatin1Char('.'));
+    const qsizetype separator = std::max({link.lastIndexOf(QLatin1Char('/')), link.lastIndexOf(QLatin1Char('\\')),
+                                          link.lastIndexOf(QLatin1Char(':'))});
+    if (dot < 0 || dot < separator)
+        return QString();
+    return link.mid(dot).toUpper();
+}
+
+void ShiftConvertedIdentifiers(TTdAppOptions& options)
+{
+    // The conversion puts the new built-in rows first: lookup items move up
+    // by one, statuses by two.
+    options.DefaultCategoryIndex += 1;
+    options.DefaultResourceIndex += 1;
+    options.DefaultPriority += 1;
+    options.DefaultType += 1;
+    options.DefaultStatus += 2;
+    ShiftAll(options.FilterStatus, 2);
+    ShiftAll(options.FilterPriority, 1);
+    ShiftAll(options.FilterType, 1);
+    ShiftAll(options.FilterCategoryIncl, 1);
+    ShiftAll(options.FilterCategoryExcl, 1);
+    ShiftAll(options.FilterResourceIncl, 1);
+    ShiftAll(options.FilterResourceExcl, 1);
+}
+
+TTodoAppHandler::TTodoAppHandler(ITodoAppHost& host, TTodoAppServices services)
+    : FTimer(std::make_unique<QTimer>()), FHost(host), FServices(std::move(services))
+{
+    if (!FServices.BackupDatabase || !FServices.ConvertOldData)
+        throw std::invalid_argument("the application object needs its backup and conversion services");
+    FTimer->setInterval(TimerInterval);
+    QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] { TimerTick(); });
+}
+
+TTodoAppHandler::~TTodoAppHandler()
+{
+    FTimer->stop();
+    try {
+        SaveOnExit();
+    } catch (const std::exception& error) {
+        ReportError(error);
+    } catch (...) {
+        ReportError(std::runtime_error("The settings could not be saved."));
+    }
+}
+
+std::unique_ptr<TTodoAppHandler> TTodoAppHandler::Create(ITodoAppHost& host, TTodoAppServices services)
+{
+    auto app = std::make_unique<TTodoAppHandler>(host, std::move(services));
+    app->Start();
+    return app;
+}
+
+void TTodoAppHandler::Start()
+{
+    if (FStarted || FOptions)
+        throw std::logic_error("the application object starts once");
+    if (AppDataFolder.isEmpty() || DocumentsFolder.isEmpty())
+        throw std::logic_error("the per-user folders must be set before the application object starts");
+
+    const TSettingsFileLocation settings = FindSettingsFile(FHost.ProgramFolder(), AppDataFolder);
+    FOptions = std::make_unique<TTdAppOptionsHandler>(settings.FileName,
+                                                      TTdOptionsContext{FHost.PrimaryScreenSize(), DocumentsFolder});
+    FOptions->LoadFromIni(FHost.HasSpeechVoice());
+
+    // The backup copies from the open connection, so the database is opened first.
+    FNexusDb = std::make_unique<TNexusDbHandler>(FOptions->Options.DatabaseFolder);
+    const TTdAppOptions& options = FOptions->Options;
+    if (!options.FirstTime && options.AutoBackup && options.Converted)
+        RunBackup();
+    if (!options.Converted)
+        ConvertOldDataOnce(settings);
+
+    FHost.SetSplashStatus(QStringLiteral("Reading data.."));
+    LoadTables();
+    BuildAssociationIcons();
+    FHost.SetSplashStatus(QString());
+
+    FStarted = true;
+    FTimer->start();
+}
+
+void TTodoAppHandler::RunBackup()
+{
+    const TSplashPhase phase(FHost, QStringLiteral("Backuping data..."));
+    // A failed backup never stops the start-up; the main window reports it afterwards.
+    QString failure;
+    try {
+        failure = FServices.BackupDatabase(*FNexusDb, *FOptions);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!failure.isEmpty())
+        FHost.BackupFailureMsg(failure);
+}
+
+void TTodoAppHandler::ConvertOldDataOnce(const TSettingsFileLocation& settings)
+{
+    TTdAppOptions& options = FOptions->Options;
+    // Settings copied from the older company folder point at the older
+    // version's data there as long as the database stays in the default place.
+    const QString oldDataFolder = settings.Migrated && SameFolder(options.DatabaseFolder, DocumentsFolder)
+                                      ? OlderCompanyPath(AppDataFolder)
+                                      : options.DatabaseFolder;
+    {
+        const TSplashPhase phase(FHost, QStringLiteral("Converting old data..."));
+        FServices.ConvertOldData(*FNexusDb, oldDataFolder);
+    }
+    options.Converted = true;
+    // Only settings written by the older version carry its numbering; the
+    // file a first start leaves behind is empty.
+    if (settings.Existed && settings.HoldsKeys) {
+        options.BackupFolder = options.DatabaseFolder;
+        ShiftConvertedIdentifiers(options);
+    }
+    FOptions->SaveConverted();
+}
+
+void TTodoAppHandler::LoadTables()
+{
+    TNexusDbHandler& db = *FNexusDb;
+    Categories = std::make_unique<TAuxHandler>(db, TLookupKind::Category);
+    Categories->Load();
+    Resources = std::make_unique<TAuxHandler>(db, TLookupKind::Resource);
+    Resources->Load();
+    Types = std::make_unique<TTypeHandler>(db);
+    Types->Load();
+    Priorities = std::make_unique<TPriorityHandler>(db);
+    Priorities->Load();
+    Status = std::make_unique<TStatusHandler>(db);
+    Status->Load();
+
+    FTodos = std::make_unique<TTodoHandler>(db);
+    FTodos->LoadAll();
+
+    if (!db.TableExists(QLatin1String(TodoTable::Archive)))
+        TArchiveHandler(db).CreateTable();
+}
+
+void TTodoAppHandler::GetOptions(TTdAppOptions& Options) const
+{
+    Options = FOptions->Options;
+}
+
+void TTodoAppHandler::SetOptions(const TTdAppOptions& Options)
+{
+    FOptions->Options = Options;
+}
+
+void TTodoAppHandler::SwitchArchiveView(bool Archived)
+{
+    FTodos.reset();
+    if (Archived)
+        FTodos = std::make_unique<TArchiveHandler>(*FNexusDb);
+    else
+        FTodos = std::make_unique<TTodoHandler>(*FNexusDb);
+    FTodos->LoadAll();
+}
+
+int TTodoAppHandler::ArchiveDoneTasks()
+{
+    return FTodos->ArchiveAllCompleted();
+}
+
+TAuxHandler& TTodoAppHandler::LookupHandler(TLookupKind kind) const
+{
+    switch (kind) {
+    case TLookupKind::Category: return *Categories;
+    case TLookupKind::Resource: return *Resources;
+    case TLookupKind::Type: return *Types;
+    case TLookupKind::Priority: return *Priorities;
+    case TLookupKind::Status: return *Status;
+    }
+    throw std::invalid_argument("unknown lookup kind");
+}
+
+bool TTodoAppHandler::DeleteLookupItem(TLookupKind kind, std::int32_t id)
+{
+    TAuxHandler& lookup = LookupHandler(kind);
+    TNexusDbHandler& db = *FNexusDb;
+    const bool deleted = lookup.Delete(id, [&db](const QString& prefix, std::int32_t oldID) {
+        TTodoHandler::DbResetLookupInTable(db, QLatin1String(TodoTable::Live), prefix, oldID);
+        TTodoHandler::DbResetLookupInTable(db, QLatin1String(TodoTable::Archive), prefix, oldID);
+    });
+    if (!deleted)
+        return false;
+    FTodos->ResetLookupInMemory(lookup.Prefix, id);
+    ForgetLookupItem(FOptions->Options, kind, id);
+    return true;
+}
+
+int TTodoAppHandler::GetAssociationImageIndex(const TTodo& Todo) const
+{
+    if (Todo.Association.isEmpty())
+        return -1;
+    const QString extension = LinkExtension(Todo.Association);
+    if (extension.isEmpty())
+        return LinkWithoutExtensionImage;
+    const auto found = FExtensionIcons.find(extension);
+    return found == FExtensionIcons.end() ? -1 : found->second;
+}
+
+void TTodoAppHandler::AddAssociationIcon(const TTodo& Todo)
+{
+    // The first link of an extension gives the icon for every link of it.
+    const QString extension = LinkExtension(Todo.Association);
+    if (!extension.isEmpty() && !FExtensionIcons.contains(extension))
+        FExtensionIcons.emplace(extension, AddFileIcon(Todo.Association));
+}
+
+int TTodoAppHandler::AddFileIcon(const QString& FileName)
+{
+    // A picture is not worth a failed start-up.
+    try {
+        return FHost.AddFileIcon(FileName);
+    } catch (...) {
+        return -1;
+    }
+}
+
+void TTodoAppHandler::BuildAssociationIcons()
+{
+    for (const auto& todo : FTodos->List().Tasks())
+        AddAssociationIcon(*todo);
+}
+
+void TTodoAppHandler::SaveOnExit()
+{
+    if (!FStarted)
+        return;
+    if (const std::optional<QRect> bounds = FHost.MainWindowBounds())
+        FOptions->SaveToIni(bounds->left(), bounds->top(), bounds->height(), bounds->width());
+}
+
+void TTodoAppHandler::ReportError(const std::exception& error) noexcept
+{
+    try {
+        FHost.HandleError(error);
+    } catch (...) {
+    }
+}

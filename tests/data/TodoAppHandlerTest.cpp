@@ -1,0 +1,441 @@
+#include "data/NexusDbHandler.h"
+#include "data/TodoAppHandler.h"
+#include "library/core/FileHelpers.h"
+#include "library/core/Folders.h"
+#include "tests/data/AppHandlerTestSupport.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QFileInfo>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+const QString Live = QLatin1String(TodoTable::Live);
+const QString Archive = QLatin1String(TodoTable::Archive);
+
+class AppHandler : public testing::Test {
+protected:
+    AppHandler() { Host.Program = Folders.Program(); }
+
+    std::unique_ptr<TTodoAppHandler> Start() { return TTodoAppHandler::Create(Host, Services.Services()); }
+
+    // A first start and a clean exit, as a user leaves the program after trying it.
+    void StartOnceBefore() { Start().reset(); }
+
+    static TTdAppOptions OptionsOnDisk(const QString& fileName)
+    {
+        TTdAppOptionsHandler handler(fileName, {QSize(1000, 800), DocumentsFolder});
+        handler.LoadFromIni(true);
+        return handler.Options;
+    }
+
+    // A live task, held in memory and written to its table.
+    static TTodo& AddTask(TTodoAppHandler& app, const QString& title, std::int32_t category = 1)
+    {
+        TTodo& task = *app.FTodos->List().AddNew();
+        task.Title = title;
+        task.CatID = category;
+        app.FTodos->DbInsert(task, Live, true);
+        app.FTodos->List().Reindex(task);
+        return task;
+    }
+
+    // A task written to the archive table only, as archiving leaves it.
+    static void AddArchivedTask(TTodoAppHandler& app, const QString& title, std::int32_t category = 1)
+    {
+        TTodo task;
+        task.Title = title;
+        task.CatID = category;
+        app.FTodos->DbInsert(task, Archive, true);
+    }
+
+    static std::vector<QString> Titles(const TTodoHandler& handler)
+    {
+        std::vector<QString> titles;
+        for (const auto& task : handler.List().Tasks())
+            titles.push_back(task->Title);
+        return titles;
+    }
+
+    AppFolders Folders;
+    FakeAppHost Host;
+    FakeAppServices Services;
+};
+
+// Settings of the older version: lookup identifiers numbered from 0.
+const QByteArray OlderSettings = "[General]\r\n"
+                                 "FirstTime=0\r\n"
+                                 "AutoBackup=1\r\n"
+                                 "Converted=0\r\n"
+                                 "BackupFolder=/media/stick/\r\n"
+                                 "[Defaults]\r\n"
+                                 "DefaultCategoryIndex=2\r\n"
+                                 "DefaultResourceIndex=0\r\n"
+                                 "DefaultPriority=2\r\n"
+                                 "DefaultStatus=1\r\n"
+                                 "DefaultType=0\r\n"
+                                 "[Filter]\r\n"
+                                 "FilterStatus=0;4\r\n"
+                                 "FilterPriority=1\r\n"
+                                 "FilterType=3\r\n"
+                                 "FilterCategoryIncl=0\r\n"
+                                 "FilterCategoryExcl=5\r\n"
+                                 "FilterResourceIncl=2\r\n"
+                                 "FilterResourceExcl=7\r\n";
+
+void ExpectShiftedOlderSettings(const TTdAppOptions& o)
+{
+    EXPECT_TRUE(o.Converted);
+    EXPECT_EQ(o.DefaultCategoryIndex, 3);
+    EXPECT_EQ(o.DefaultResourceIndex, 1);
+    EXPECT_EQ(o.DefaultPriority, 3);
+    EXPECT_EQ(o.DefaultStatus, 3);
+    EXPECT_EQ(o.DefaultType, 1);
+    EXPECT_THAT(o.FilterStatus, ElementsAre(2u, 6u));
+    EXPECT_THAT(o.FilterPriority, ElementsAre(2u));
+    EXPECT_THAT(o.FilterType, ElementsAre(4u));
+    EXPECT_THAT(o.FilterCategoryIncl, ElementsAre(1u));
+    EXPECT_THAT(o.FilterCategoryExcl, ElementsAre(6u));
+    EXPECT_THAT(o.FilterResourceIncl, ElementsAre(3u));
+    EXPECT_THAT(o.FilterResourceExcl, ElementsAre(8u));
+}
+
+} // namespace
+
+TEST_F(AppHandler, FirstStartConvertsOnceWithoutBackupOrShiftAndExitWritesTheBounds)
+{
+    auto app = Start();
+
+    EXPECT_EQ(app->FOptions->IniFileName, Folders.SettingsFile());
+    EXPECT_EQ(Services.Backups, 0);
+    EXPECT_THAT(Services.ConvertedFolders, ElementsAre(DocumentsFolder));
+    EXPECT_THAT(Host.SplashTexts, ElementsAre("Converting old data...", "", "Reading data..", ""));
+    EXPECT_THAT(Host.BackupFailures, IsEmpty());
+
+    const TTdAppOptions& options = app->FOptions->Options;
+    EXPECT_TRUE(options.Converted);
+    EXPECT_EQ(options.DefaultPriority, TTdAppOptions().DefaultPriority) << "nothing to shift on a first start";
+    EXPECT_EQ(options.DefaultStatus, TodoStatus::Created);
+    EXPECT_TRUE(OptionsOnDisk(Folders.SettingsFile()).Converted) << "written during start-up";
+
+    EXPECT_TRUE(SameFolder(app->FNexusDb->Folder(), DocumentsFolder));
+    EXPECT_TRUE(app->FNexusDb->TableExists(Live));
+    EXPECT_TRUE(app->FNexusDb->TableExists(Archive));
+    EXPECT_EQ(app->Status->Count(), 7);
+    EXPECT_EQ(app->Priorities->Count(), 5);
+    EXPECT_EQ(dynamic_cast<TArchiveHandler*>(app->FTodos.get()), nullptr) << "the live tasks are shown";
+
+    app.reset();
+    const TTdAppOptions saved = OptionsOnDisk(Folders.SettingsFile());
+    EXPECT_EQ(std::tuple(saved.Left, saved.Top, saved.Width, saved.Height), std::tuple(10, 20, 640, 480));
+    EXPECT_FALSE(saved.FirstTime);
+}
+
+TEST_F(AppHandler, SettingsFileWithoutKeysIsNotShifted)
+{
+    // A file left behind by a start that ended early carries nothing of the older version.
+    for (const QByteArray& content : {QByteArray(), QByteArray("; written by hand\r\n[General]\r\n; Converted=1\r\n")}) {
+        AppFolders::Write(Folders.SettingsFile(), content);
+        Services.ConvertedFolders.clear();
+
+        auto app = Start();
+
+        EXPECT_THAT(Services.ConvertedFolders, ElementsAre(DocumentsFolder));
+        EXPECT_EQ(app->FOptions->Options.DefaultStatus, TodoStatus::Created) << content.constData();
+        EXPECT_THAT(OptionsOnDisk(Folders.SettingsFile()).FilterStatus, IsEmpty());
+        app.reset();
+        QFile::remove(Folders.SettingsFile());
+    }
+}
+
+TEST_F(AppHandler, LaterStartsBackUpDailyAndPassFailuresToTheHost)
+{
+    StartOnceBefore();
+    Host.SplashTexts.clear();
+
+    auto app = Start();
+    EXPECT_EQ(Services.Backups, 1);
+    EXPECT_EQ(Services.ConvertedFolders.size(), 1u) << "the conversion runs once";
+    EXPECT_THAT(Host.SplashTexts, ElementsAre("Backuping data...", "", "Reading data..", ""));
+    EXPECT_THAT(Host.BackupFailures, IsEmpty());
+    app.reset();
+
+    Services.BackupFailure = QStringLiteral("Cannot create file \"x.zip\".");
+    Start().reset();
+    Services.BackupFailure.clear();
+    Services.BackupThrows = true;
+    app = Start();
+    EXPECT_TRUE(app->Started()) << "a failed backup never stops the start-up";
+    EXPECT_THAT(Host.BackupFailures, ElementsAre("Cannot create file \"x.zip\".", "disk full"));
+    app.reset();
+
+    AppFolders::Write(Folders.SettingsFile(), "[General]\r\nFirstTime=0\r\nConverted=1\r\nAutoBackup=0\r\n");
+    Services.Backups = 0;
+    Start().reset();
+    EXPECT_EQ(Services.Backups, 0) << "automatic backup switched off";
+}
+
+TEST_F(AppHandler, SettingsOnlyUnderTheOlderCompanyFolderAreCopiedAndShifted)
+{
+    const QString older = Folders.OlderSettingsFolder() + QLatin1String(SettingsFileName);
+    AppFolders::Write(older, OlderSettings);
+
+    auto app = Start();
+
+    EXPECT_EQ(app->FOptions->IniFileName, Folders.SettingsFile());
+    EXPECT_EQ(ReadFileContent(older), OlderSettings) << "the older file stays as it was";
+    EXPECT_EQ(Services.Backups, 0) << "no backup before the conversion";
+    EXPECT_THAT(Services.ConvertedFolders, ElementsAre(Folders.OlderSettingsFolder()))
+        << "the older data lie beside the older settings while the database folder is the default";
+    ExpectShiftedOlderSettings(app->FOptions->Options);
+    EXPECT_EQ(app->FOptions->Options.BackupFolder, app->FOptions->Options.DatabaseFolder);
+    ExpectShiftedOlderSettings(OptionsOnDisk(Folders.SettingsFile()));
+    app.reset();
+
+    // Converted now: neither the conversion nor the shift runs again.
+    app = Start();
+    EXPECT_EQ(Services.ConvertedFolders.size(), 1u);
+    ExpectShiftedOlderSettings(app->FOptions->Options);
+}
+
+TEST_F(AppHandler, MigratedSettingsWithTheirOwnDatabaseFolderConvertFromThere)
+{
+    const QString databaseFolder = Folders.Root() + QStringLiteral("database/");
+    AppFolders::Write(Folders.OlderSettingsFolder() + QLatin1String(SettingsFileName),
+                      "[General]\r\nSpecialDbLocation=1\r\nDatabaseFolder=" + databaseFolder.toUtf8() + "\r\n");
+
+    auto app = Start();
+
+    EXPECT_THAT(Services.ConvertedFolders, ElementsAre(databaseFolder));
+    EXPECT_TRUE(SameFolder(app->FNexusDb->Folder(), databaseFolder));
+}
+
+TEST_F(AppHandler, SettingsBesideTheProgramAreUsedAndThePerUserFolderIsNeverConsulted)
+{
+    const QString besideProgram = Folders.Program() + QLatin1Char('/') + QLatin1String(SettingsFileName);
+    AppFolders::Write(besideProgram, "[General]\r\nConverted=1\r\nSplitterPercent=55\r\n");
+    AppFolders::Write(Folders.OlderSettingsFolder() + QLatin1String(SettingsFileName), OlderSettings);
+
+    auto app = Start();
+
+    EXPECT_EQ(app->FOptions->IniFileName, besideProgram);
+    EXPECT_EQ(app->FOptions->Options.SplitterPercent, 55);
+    EXPECT_THAT(Services.ConvertedFolders, IsEmpty());
+    app.reset();
+
+    EXPECT_FALSE(QFileInfo::exists(Folders.SettingsFile())) << "nothing was copied or written per user";
+    EXPECT_EQ(OptionsOnDisk(besideProgram).Left, 10);
+}
+
+TEST(OlderCompanyPath, RenamesOnlyTheCompanyFolder)
+{
+    const struct {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"/home/ann/.config/Dunmoor/Vantrel/orvex.ini", "/home/ann/.config/Kestrove/Vantrel/orvex.ini"},
+        {"/home/ann/.config/DUNMOOR/Vantrel/", "/home/ann/.config/Kestrove/Vantrel/"},
+        // A user or folder that happens to carry the company's name keeps it.
+        {"/home/Dunmoor/.config/Dunmoor/Vantrel/", "/home/Dunmoor/.config/Kestrove/Vantrel/"},
+        {"/home/ann/Dunmoor-notes/.config/Dunmoor/Vantrel/", "/home/ann/Dunmoor-notes/.config/Kestrove/Vantrel/"},
+        {"/home/ann/.config/DunmoorSoft/Vantrel/", "/home/ann/.config/DunmoorSoft/Vantrel/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OlderCompanyPath(QLatin1String(c.path)), QLatin1String(c.expected)) << c.path;
+}
+
+TEST(SameFolder, ComparesCleanedPathsWithCase)
+{
+    EXPECT_TRUE(SameFolder(QStringLiteral("/home/ann/Vantrel/"), QStringLiteral("/home/ann//Vantrel")));
+    EXPECT_TRUE(SameFolder(QStringLiteral("/home/ann/x/../Vantrel/"), QStringLiteral("/home/ann/Vantrel/")));
+    EXPECT_FALSE(SameFolder(QStringLiteral("/home/ann/vantrel/"), QStringLiteral("/home/ann/Vantrel/")));
+}
+
+TEST_F(AppHandler, LinkIconsOnePerExtensionAndBrokenIconsDoNotStopTheStart)
+{
+    {
+        auto app = Start();
+        for (const char* link : {"/docs/report.doc", "/docs/Letter.DOC", "/docs/readme", "", "/data/v1.2/notes",
+                                 "C:\\old.files\\notes", "/data/v1.2/plan.txt", "/pics/unreadable.png"}) {
+            TTodo& task = AddTask(*app, QString::fromUtf8(link));
+            task.Association = QString::fromUtf8(link);
+            app->FTodos->DbUpdate(task);
+        }
+    }
+    Host.IconFiles.clear();
+
+    auto app = Start();
+
+    // The first task of an extension gives the icon for every link of it.
+    EXPECT_THAT(Host.IconFiles, ElementsAre("/docs/report.doc", "/data/v1.2/plan.txt", "/pics/unreadable.png"));
+    const struct {
+        const char* link;
+        int image;
+    } expected[] = {
+        {"/docs/report.doc", 58},     {"/docs/Letter.DOC", 58},   {"/docs/readme", 57},
+        {"", -1},                     {"/data/v1.2/notes", 57},   {"C:\\old.files\\notes", 57},
+        {"/data/v1.2/plan.txt", 59},  {"/pics/unreadable.png", -1},
+    };
+    for (const auto& e : expected) {
+        const TTodo* task = nullptr;
+        for (const auto& candidate : app->FTodos->List().Tasks())
+            if (candidate->Association == QString::fromUtf8(e.link))
+                task = candidate.get();
+        ASSERT_NE(task, nullptr) << e.link;
+        EXPECT_EQ(app->GetAssociationImageIndex(*task), e.image) << e.link;
+    }
+
+    // A later task of a known extension asks for no icon; a new extension does.
+    TTodo& added = *app->FTodos->List().AddNew();
+    added.Association = QStringLiteral("/elsewhere/other.Doc");
+    app->AddAssociationIcon(added);
+    EXPECT_EQ(app->GetAssociationImageIndex(added), 58);
+    added.Association = QStringLiteral("/music/song.ogg");
+    EXPECT_EQ(app->GetAssociationImageIndex(added), -1) << "not listed yet";
+    app->AddAssociationIcon(added);
+    EXPECT_EQ(app->GetAssociationImageIndex(added), 60);
+    EXPECT_EQ(Host.IconFiles.size(), 4u);
+}
+
+TEST_F(AppHandler, ArchiveViewSwitchDiscardsTheTasksHeldAndReloads)
+{
+    auto app = Start();
+    TTodo& live = AddTask(*app, QStringLiteral("live"));
+    AddArchivedTask(*app, QStringLiteral("archived"));
+    live.Title = QStringLiteral("changed in memory only");
+
+    app->SwitchArchiveView(true);
+    EXPECT_NE(dynamic_cast<TArchiveHandler*>(app->FTodos.get()), nullptr);
+    EXPECT_THAT(Titles(*app->FTodos), ElementsAre("archived"));
+
+    app->SwitchArchiveView(false);
+    EXPECT_EQ(dynamic_cast<TArchiveHandler*>(app->FTodos.get()), nullptr);
+    EXPECT_THAT(Titles(*app->FTodos), ElementsAre("live"));
+}
+
+TEST_F(AppHandler, TimerStartsAsTheLastStepOfAStartThatCompleted)
+{
+    TTodoAppHandler app(Host, Services.Services());
+    Host.Watched = &app;
+    EXPECT_FALSE(app.FTimer->isActive());
+    app.TimerTick(); // before start-up: nothing to work on, and nothing happens
+    EXPECT_THAT(Host.Reminders, IsEmpty());
+    EXPECT_THAT(Host.Errors, IsEmpty());
+
+    app.Start();
+
+    EXPECT_THAT(Host.TimerActiveAtSplash, ElementsAre(false, false, false, false));
+    EXPECT_TRUE(app.FTimer->isActive());
+    EXPECT_EQ(app.FTimer->interval(), 20000);
+}
+
+TEST_F(AppHandler, FailedStartLeavesTheTimerStoppedAndSavesNothing)
+{
+    Services.ConversionThrows = true;
+    {
+        TTodoAppHandler app(Host, Services.Services());
+        EXPECT_THROW(app.Start(), std::runtime_error);
+        EXPECT_FALSE(app.Started());
+        EXPECT_FALSE(app.FTimer->isActive());
+    }
+    const TTdAppOptions onDisk = OptionsOnDisk(Folders.SettingsFile());
+    EXPECT_EQ(onDisk.Left, -1) << "no bounds written after a failed start";
+    EXPECT_FALSE(onDisk.Converted) << "the next start converts again";
+    EXPECT_THROW(Start(), std::runtime_error);
+}
+
+TEST_F(AppHandler, SaveOnExitNeedsAMainWindowAndReportsAFailedWrite)
+{
+    Host.Bounds.reset();
+    Start().reset();
+    EXPECT_EQ(OptionsOnDisk(Folders.SettingsFile()).Left, -1) << "no main window, nothing saved";
+
+    Host.Bounds = QRect(1, 2, 300, 200);
+    auto app = Start();
+    QFile::remove(Folders.SettingsFile());
+    ASSERT_TRUE(QDir().mkdir(Folders.SettingsFile())) << "a folder where the file should go";
+    app.reset();
+    ASSERT_EQ(Host.Errors.size(), 1u);
+    EXPECT_TRUE(Host.Errors[0].contains(QLatin1String(SettingsFileName))) << Host.Errors[0];
+}
+
+TEST_F(AppHandler, DeletingALookupItemResetsBothTablesTheTasksHeldAndTheOptions)
+{
+    auto app = Start();
+    const std::int32_t work = app->Categories->Add(QStringLiteral("Work"), 0).ID;
+    TTodo& live = AddTask(*app, QStringLiteral("live"), work);
+    AddArchivedTask(*app, QStringLiteral("archived"), work);
+    {
+        TTdAppOptions& o = app->FOptions->Options;
+        o.FilterCategoryIncl = {1, std::uint32_t(work)};
+        o.FilterCategoryExcl = {std::uint32_t(work)};
+        o.FilterResourceIncl = {std::uint32_t(work)};
+        o.DefaultCategoryIndex = work;
+        o.DefaultResourceIndex = work;
+    }
+
+    EXPECT_FALSE(app->DeleteLookupItem(TLookupKind::Status, 7)) << "built-in statuses stay";
+    EXPECT_FALSE(app->DeleteLookupItem(TLookupKind::Category, 99)) << "no such item";
+    ASSERT_TRUE(app->DeleteLookupItem(TLookupKind::Category, work));
+
+    EXPECT_EQ(app->Categories->FindByID(work), nullptr);
+    EXPECT_EQ(live.CatID, 1);
+    const TTdAppOptions& o = app->FOptions->Options;
+    EXPECT_THAT(o.FilterCategoryIncl, ElementsAre(1u));
+    EXPECT_THAT(o.FilterCategoryExcl, IsEmpty());
+    EXPECT_EQ(o.DefaultCategoryIndex, 1);
+    EXPECT_THAT(o.FilterResourceIncl, ElementsAre(std::uint32_t(work))) << "other kinds keep the number";
+    EXPECT_EQ(o.DefaultResourceIndex, work);
+
+    // Both tables, read back.
+    for (const bool archivedView : {false, true}) {
+        app->SwitchArchiveView(archivedView);
+        ASSERT_EQ(app->FTodos->List().Count(), 1);
+        EXPECT_EQ(app->FTodos->List().Items(0)->CatID, 1) << app->FTodos->List().Items(0)->Title;
+    }
+}
+
+TEST_F(AppHandler, AFailedLookupDeleteChangesNothing)
+{
+    auto app = Start();
+    const std::int32_t home = app->Categories->Add(QStringLiteral("Home"), 0).ID;
+    TTodo& live = AddTask(*app, QStringLiteral("live"), home);
+    app->FOptions->Options.DefaultCategoryIndex = home;
+    // The archive table is gone, so its half of the reset fails after the live half ran.
+    app->FNexusDb->Exec(QStringLiteral("DROP TABLE ArchivedTodos"));
+
+    EXPECT_ANY_THROW(app->DeleteLookupItem(TLookupKind::Category, home));
+
+    EXPECT_NE(app->Categories->FindByID(home), nullptr);
+    EXPECT_EQ(live.CatID, home);
+    EXPECT_EQ(app->FOptions->Options.DefaultCategoryIndex, home);
+    app->SwitchArchiveView(false);
+    ASSERT_EQ(app->FTodos->List().Count(), 1);
+    EXPECT_EQ(app->FTodos->List().Items(0)->CatID, home) << "the live reset was rolled back";
+}
+
+TEST_F(AppHandler, OptionsAreHandedOutAndBackAsCopies)
+{
+    auto app = Start();
+    TTdAppOptions copy;
+    app->GetOptions(copy);
+    copy.FilterStatus.push_back(3);
+    EXPECT_THAT(app->FOptions->Options.FilterStatus, IsEmpty());
+    app->SetOptions(copy);
+    copy.FilterStatus.push_back(4);
+    EXPECT_THAT(app->FOptions->Options.FilterStatus, ElementsAre(3u));
+}
+
+TEST_F(AppHandler, MissingServiceIsRefused)
+{
+    TTodoAppServices services = Services.Services();
+    services.ConvertOldData = nullptr;
+    EXPECT_THROW(TTodoAppHandler(Host, services), std::invalid_argument);
+}
