@@ -28,14 +28,6 @@ constexpr TOldLookupFile LookupFiles[] = {
     {OldDataFile::Types, TLookupKind::Type},
 };
 
-// The import into the archive table needs nothing of the archive handler
-// but its table name, so it does not depend on the archive's restore code.
-class TArchiveImporter : public TTodoHandler {
-public:
-    using TTodoHandler::TTodoHandler;
-    QString GetTableName() const override { return QLatin1String(TodoTable::Archive); }
-};
-
 } // namespace
 
 void ConvertOldData(TNexusDbHandler& db, const QString& folder)
@@ -55,6 +47,6 @@ void ConvertOldData(TNexusDbHandler& db, const QString& folder)
     if (const QString path = existingFile(OldDataFile::Todos); !path.isEmpty())
         TTodoHandler(db).ImportOldFile(path);
     if (const QString path = existingFile(OldDataFile::Archive); !path.isEmpty())
-        TArchiveImporter(db).ImportOldFile(path);
+        TArchiveHandler(db).ImportOldFile(path);
     transaction.Commit();
 }

@@ -1,4 +1,5 @@
 #include "data/Backup.h"
+#include "tests/support/TestDates.h"
 
 #include "data/AppOptions.h"
 #include "data/NexusDbHandler.h"
@@ -26,11 +27,6 @@ using testing::HasSubstr;
 using testing::Key;
 
 namespace {
-
-TDateTime At(int year, int month, int day, int hour, int minute)
-{
-    return TDateTime::fromDateTime(QDate(year, month, day), QTime(hour, minute));
-}
 
 QByteArray ReadFile(const QString& path)
 {

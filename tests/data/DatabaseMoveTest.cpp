@@ -1,4 +1,5 @@
 #include "data/DatabaseMove.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include "data/AppOptions.h"
 #include "data/DatabaseLock.h"
@@ -54,32 +55,6 @@ void WriteFile(const QString& path, const QByteArray& content)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     ASSERT_EQ(file.write(content), content.size());
 }
-
-// Caps the size of every file this process writes, so a copy fails on the
-// way as on a full disk. Writing past the cap then fails with EFBIG instead
-// of ending the process.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
 
 class DatabaseMoveTest : public testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "data/NexusDbHandler.h"
+#include "tests/support/TestDates.h"
 #include "tests/data/DbTestSupport.h"
 
 #include <QLocale>
@@ -11,11 +12,6 @@
 using testing::HasSubstr;
 
 namespace {
-
-TDateTime At(int year, int month, int day, int hour, int minute, int second = 0, int msec = 0)
-{
-    return TDateTime::fromDateTime(QDate(year, month, day), QTime(hour, minute, second, msec));
-}
 
 } // namespace
 

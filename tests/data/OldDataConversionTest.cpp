@@ -1,4 +1,5 @@
 #include "data/AuxHandler.h"
+#include "tests/support/TestDates.h"
 #include "data/NexusDbHandler.h"
 #include "data/OldDataConversion.h"
 #include "data/OldDataReader.h"
@@ -22,11 +23,6 @@ using testing::ElementsAre;
 
 namespace {
 
-TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    return TDateTime::fromDateTime(QDate(year, month, day), QTime(hour, minute, second));
-}
-
 const TDateTime PinnedNow = At(2024, 5, 14, 10, 30, 45);
 
 struct TLookupRow {
@@ -44,13 +40,6 @@ void PrintTo(const TLookupRow& row, std::ostream* out)
 }
 
 const TLookupRow UnknownRow{1, 1, QStringLiteral("-- unknown --"), 0};
-
-// Loads and creates the archive table through the task handler's own code.
-class ArchiveTableHandler : public TTodoHandler {
-public:
-    using TTodoHandler::TTodoHandler;
-    QString GetTableName() const override { return QLatin1String(TodoTable::Archive); }
-};
 
 const std::vector<QString> AllTables = {QStringLiteral("Categories"), QStringLiteral("Resources"),
                                         QStringLiteral("Types"), QStringLiteral("Todos"),
@@ -311,7 +300,7 @@ TEST_F(OldDataConversionTest, ArchiveFileFillsTheArchiveTable)
     Convert();
     TTodoHandler live(Db);
     live.LoadAll();
-    ArchiveTableHandler archive(Db);
+    TArchiveHandler archive(Db);
     archive.LoadAll();
 
     EXPECT_THAT(TreeOf(live), ElementsAre(TTreeRow{1, 1, 0, QStringLiteral("Live")}));
@@ -458,7 +447,7 @@ TEST_F(OldDataConversionTest, ExistingTableStopsTheConversionAndStaysAsItWas)
 
     QFile::remove(OldFile("cat.tbl"));
     Write("archive.tbl", OldTaskFile({SmallTask}));
-    ArchiveTableHandler(Db).CreateTable();
+    TArchiveHandler(Db).CreateTable();
     ExpectFailure(QStringLiteral("Cannot convert %1, new table already exists").arg(OldFile("archive.tbl")));
     EXPECT_THAT(ExistingTables(), ElementsAre(QStringLiteral("Categories"), QStringLiteral("ArchivedTodos")));
 }

@@ -1,4 +1,5 @@
 #include "data/DbTransaction.h"
+#include "tests/support/TestDates.h"
 #include "data/NexusDbHandler.h"
 #include "data/TodoHandler.h"
 #include "library/core/Clock.h"
@@ -17,20 +18,8 @@ using testing::HasSubstr;
 
 namespace {
 
-TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    return TDateTime::fromDateTime(QDate(year, month, day), QTime(hour, minute, second));
-}
-
 const TDateTime PinnedNow = At(2024, 5, 14, 10, 30, 45);
 const TDateTime NowToTheMinute = At(2024, 5, 14, 10, 30);
-
-// The handler code on the archive table, reached through GetTableName alone.
-class ArchiveTableHandler : public TTodoHandler {
-public:
-    using TTodoHandler::TTodoHandler;
-    QString GetTableName() const override { return QLatin1String(TodoTable::Archive); }
-};
 
 // A task with a distinct value in every column, times on whole minutes.
 void FillEveryField(TTodo& task)
@@ -175,7 +164,7 @@ protected:
 
 TEST_F(TaskTables, FreshFolderGetsBothTablesWithTheTaskColumnsInOrder)
 {
-    ArchiveTableHandler archive(db);
+    TArchiveHandler archive(db);
     archive.LoadAll();
     for (const char* table : {TodoTable::Live, TodoTable::Archive}) {
         SCOPED_TRACE(table);
@@ -452,7 +441,7 @@ TEST_F(TaskTables, LookupResetRefusesAnUnknownKind)
 
 TEST_F(TaskTables, LookupResetOfBothTablesHappensInTheCallersTransaction)
 {
-    ArchiveTableHandler archive(db);
+    TArchiveHandler archive(db);
     archive.LoadAll();
     TTodo live;
     live.CatID = 6;
@@ -482,7 +471,7 @@ TEST_F(TaskTables, LookupResetOfBothTablesHappensInTheCallersTransaction)
 
 TEST_F(TaskTables, StatementsOnTheHandlersTableFollowItsName)
 {
-    ArchiveTableHandler archive(db);
+    TArchiveHandler archive(db);
     archive.LoadAll();
     TTodo* task = archive.NewTodo();
     task->Title = QStringLiteral("archived");

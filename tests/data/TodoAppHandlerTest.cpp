@@ -318,6 +318,14 @@ TEST_F(AppHandler, ArchiveViewSwitchDiscardsTheTasksHeldAndReloads)
     app->SwitchArchiveView(false);
     EXPECT_EQ(dynamic_cast<TArchiveHandler*>(app->FTodos.get()), nullptr);
     EXPECT_THAT(Titles(*app->FTodos), ElementsAre("live"));
+
+    TTodo& done = AddTask(*app, QStringLiteral("done"));
+    done.SetStatus(TodoStatus::OK);
+    app->FTodos->DbUpdateStatus(done);
+    EXPECT_EQ(app->ArchiveDoneTasks(), 1);
+    EXPECT_THAT(Titles(*app->FTodos), ElementsAre("live"));
+    app->SwitchArchiveView(true);
+    EXPECT_THAT(Titles(*app->FTodos), testing::UnorderedElementsAre("archived", "done"));
 }
 
 TEST_F(AppHandler, TimerStartsAsTheLastStepOfAStartThatCompleted)

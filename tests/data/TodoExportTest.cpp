@@ -1,4 +1,6 @@
 #include "data/TodoExport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TestDates.h"
 
 #include "data/AppOptions.h"
 #include "data/AuxHandler.h"
@@ -21,11 +23,6 @@
 #include <memory>
 
 namespace {
-
-TDateTime At(int year, int month, int day, int hour = 0, int minute = 0)
-{
-    return TDateTime::fromDateTime(QDate(year, month, day), QTime(hour, minute));
-}
 
 // Every field switch of the options set to one value.
 TTdAppOptions AllSwitches(bool on)
@@ -52,31 +49,6 @@ void WriteBytes(const QString& path, const QByteArray& content)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
 }
-
-// Lowers the largest file this process may write and ignores the signal
-// that exceeding it sends: writing past the limit then fails like a full
-// disk, whatever the user's rights.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : m_previousHandler(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit lowered = m_previous;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int);
-};
 
 class TodoExportTest : public testing::Test {
 protected:
@@ -308,7 +280,7 @@ TEST_F(TodoExportTest, AnUnwritableTargetIsNamedAndTheOldFileStaysWhole)
     const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
     QString diskFull;
     {
-        const FileSizeLimit limit(64);
+        const TFileSizeLimit limit(64);
         diskFull = errorOf(target);
     }
     EXPECT_TRUE(diskFull.startsWith(QStringLiteral("Cannot write file \"%1\". ").arg(target))) << diskFull;

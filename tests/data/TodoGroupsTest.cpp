@@ -1,4 +1,5 @@
 #include "data/AppOptions.h"
+#include "tests/support/TestDates.h"
 #include "data/NexusDbHandler.h"
 #include "data/TodoHandler.h"
 #include "library/core/Clock.h"
@@ -12,11 +13,6 @@
 #include <map>
 
 namespace {
-
-TDateTime At(int year, int month, int day, int hour = 0, int minute = 0)
-{
-    return TDateTime::fromDateTime(QDate(year, month, day), QTime(hour, minute));
-}
 
 QStringList NamesOf(const TNamedValueList& strings)
 {

@@ -1,0 +1,464 @@
+// The operations on the task tree: status propagation, parents, delete and
+// undo, archive and restore.
+//
+// Every operation that writes runs in one transaction. Memory follows the
+// table: an operation either changes the tasks it touched and commits, or it
+// puts their values and children back and rolls the table back, so a failed
+// statement never leaves the tree in memory different from the table.
+
+#include "data/TodoHandler.h"
+
+#include "data/DbTransaction.h"
+#include "data/NexusDbHandler.h"
+#include "library/core/FileHelpers.h"
+
+#include <stdexcept>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+const QString LiveTable = QString::fromLatin1(TodoTable::Live);
+const QString ArchiveTable = QString::fromLatin1(TodoTable::Archive);
+
+// One tree change that happens whole or not at all: its statements run in
+// one transaction, and the tasks it touched get their values and children
+// back when it ends without Commit.
+class TTreeChange {
+public:
+    explicit TTreeChange(TNexusDbHandler& db) : m_transaction(db) {}
+    ~TTreeChange()
+    {
+        if (!m_committed)
+            restore();
+    }
+    TTreeChange(const TTreeChange&) = delete;
+    TTreeChange& operator=(const TTreeChange&) = delete;
+
+    // Remembers the task as it is, before the change touches it.
+    void Keep(TTodo& task)
+    {
+        if (!m_kept.insert(&task).second)
+            return;
+        auto values = std::make_unique<TTodo>();
+        values->Assign(task);
+        m_saved.push_back({&task, std::move(values), task.Children});
+    }
+
+    void Commit()
+    {
+        m_transaction.Commit();
+        m_committed = true;
+    }
+
+private:
+    struct TSaved {
+        TTodo* Task;
+        std::unique_ptr<TTodo> Values;
+        TDynPointerArray<TTodo> Children;
+    };
+
+    void restore() noexcept
+    {
+        for (TSaved& saved : m_saved) {
+            saved.Task->Assign(*saved.Values);
+            saved.Task->Children = std::move(saved.Children);
+        }
+    }
+
+    TDbTransaction m_transaction;
+    std::unordered_set<const TTodo*> m_kept;
+    std::vector<TSaved> m_saved;
+    bool m_committed = false;
+};
+
+TTodo* parentOf(const TTodoHandler& handler, const TTodo& task)
+{
+    return task.ParentID != 0 ? handler.List().FindByID(task.ParentID) : nullptr;
+}
+
+void detachChild(TTodo& parent, const TTodo& child)
+{
+    const std::int32_t index = parent.Children.IndexOf(&child);
+    if (index >= 0)
+        parent.Children.Delete(index);
+}
+
+void setStatusAndWrite(TTodoHandler& handler, TTreeChange& change, TTodo& task, std::int32_t status)
+{
+    change.Keep(task);
+    task.SetStatus(status);
+    handler.DbUpdateStatus(task);
+}
+
+void propagate(TTodoHandler& handler, TTreeChange& change, TTodo& task, int direction)
+{
+    const std::int32_t status = task.StatusID;
+    TTodo* const parent = parentOf(handler, task);
+
+    // Reopening a task reopens every ancestor up to the top.
+    if (status == TodoStatus::Open) {
+        if (parent) {
+            setStatusAndWrite(handler, change, *parent, TodoStatus::Open);
+            propagate(handler, change, *parent, PropagateDirection::Up);
+        }
+        return;
+    }
+    if (status != TodoStatus::Cancelled && status != TodoStatus::OK)
+        return;
+
+    if (direction & PropagateDirection::Down) {
+        for (TTodo* child : task.Children) {
+            setStatusAndWrite(handler, change, *child, status);
+            propagate(handler, change, *child, PropagateDirection::Down);
+        }
+    }
+    // A parent is cancelled only when all its children are, but finished when
+    // all its children are finished, cancelled ones included.
+    if ((direction & PropagateDirection::Up) && parent) {
+        const bool siblingsAgree =
+            status == TodoStatus::Cancelled ? handler.AllSiblingsCancelled(task) : handler.AllSiblingsCompleted(task);
+        if (siblingsAgree) {
+            setStatusAndWrite(handler, change, *parent, status);
+            propagate(handler, change, *parent, PropagateDirection::Up);
+        }
+    }
+}
+
+void releaseFromParent(TTodoHandler& handler, TTreeChange& change, TTodo& task)
+{
+    if (task.ParentID == 0)
+        return;
+    TTodo* const parent = parentOf(handler, task);
+    TTodo* const sibling = handler.FindSibling(task);
+    if (parent) {
+        change.Keep(*parent);
+        detachChild(*parent, task);
+    }
+    change.Keep(task);
+    task.ParentID = 0;
+    handler.DbUpdate(task);
+    // The old parent's status follows the children it has left.
+    if (sibling)
+        propagate(handler, change, *sibling, PropagateDirection::Up);
+}
+
+// True when the task's ParentID chain, from itself upwards, reaches ancestorID.
+// Stops at a missing parent, and after as many steps as there are tasks, so a
+// damaged chain cannot loop.
+bool chainReaches(const TTodoList& list, const TTodo& task, std::int32_t ancestorID)
+{
+    const TTodo* current = &task;
+    for (int steps = 0; current && steps <= list.Count(); ++steps) {
+        if (current->ID == ancestorID)
+            return true;
+        if (current->ParentID == 0)
+            return false;
+        current = list.FindByID(current->ParentID);
+    }
+    return false;
+}
+
+// Writes one task's row into the other task table under parentThere and
+// deletes it from its own; gives the identifier the target table assigned.
+// The task in memory is left as it is.
+std::int32_t moveRow(TTodoHandler& handler, const TTodo& task, const QString& fromTable, const QString& toTable,
+                     std::int32_t parentThere)
+{
+    TTodo row;
+    row.Assign(task);
+    row.SortIndex = task.SortIndex;
+    row.ParentID = parentThere;
+    handler.DbInsert(row, toTable, true);
+    handler.DbDelete(task, fromTable);
+    return row.ID;
+}
+
+// Moves the rows of a task and its whole subtree, each child under its
+// parent's new identifier, so the tree stays a tree in the target table.
+// Runs inside the caller's transaction; gives the number of rows moved.
+int moveTreeRows(TTodoHandler& handler, const TTodo& task, const QString& fromTable, const QString& toTable,
+                 std::int32_t parentThere)
+{
+    const std::int32_t idThere = moveRow(handler, task, fromTable, toTable, parentThere);
+    int moved = 1;
+    for (const TTodo* child : task.Children)
+        moved += moveTreeRows(handler, *child, fromTable, toTable, idThere);
+    return moved;
+}
+
+// Frees a task and its subtree from the list; only after the rows have moved.
+void removeTree(TTodoList& list, TTodo& task)
+{
+    const std::vector<TTodo*> children(task.Children.begin(), task.Children.end());
+    list.Remove(&task);
+    for (TTodo* child : children)
+        removeTree(list, *child);
+}
+
+void requireTable(const TTodoHandler& handler, const QString& table, const char* refusal)
+{
+    if (handler.GetTableName() != table)
+        throw std::logic_error(refusal);
+}
+
+void requireLiveHandler(const TTodoHandler& handler, const char* operation)
+{
+    requireTable(handler, LiveTable, operation);
+}
+
+bool isArchivable(const TTodoHandler& handler, const TTodo& task)
+{
+    return task.IsDone() && task.ParentID == 0 && handler.AllChildrenCompleted(task);
+}
+
+} // namespace
+
+// --- status propagation ----------------------------------------------------------
+
+void TTodoHandler::PropagateStatus(TTodo& task, int direction)
+{
+    TTreeChange change(FDb);
+    propagate(*this, change, task, direction);
+    change.Commit();
+}
+
+// --- parents -------------------------------------------------------------------
+
+void TTodoHandler::SetParent(TTodo& task, TTodo& newParent)
+{
+    if (&newParent == &task || !FList->Contains(&newParent) || chainReaches(*FList, newParent, task.ID))
+        throw EOwnHandledError(QStringLiteral("A task cannot be moved under itself or under one of its subtasks."));
+
+    TTreeChange change(FDb);
+    releaseFromParent(*this, change, task);
+    change.Keep(task);
+    change.Keep(newParent);
+    task.ParentID = newParent.ID;
+    DbUpdate(task);
+    if (newParent.Children.IndexOf(&task) < 0)
+        newParent.Children.Append(&task);
+    // A finished task can finish its new parent; an open one reopens its new ancestors.
+    propagate(*this, change, task, PropagateDirection::Up);
+    change.Commit();
+}
+
+void TTodoHandler::ReleaseFromParent(TTodo& task)
+{
+    TTreeChange change(FDb);
+    releaseFromParent(*this, change, task);
+    change.Commit();
+}
+
+// --- tree queries ----------------------------------------------------------------
+
+TTodo* TTodoHandler::FindSibling(const TTodo& task) const
+{
+    if (task.ParentID == 0)
+        return nullptr;
+    for (const auto& other : FList->Tasks())
+        if (other.get() != &task && other->ParentID == task.ParentID)
+            return other.get();
+    return nullptr;
+}
+
+bool TTodoHandler::AllChildrenCompleted(const TTodo& task) const
+{
+    for (const TTodo* child : task.Children)
+        if (!child->IsCompleted() || !AllChildrenCompleted(*child))
+            return false;
+    return true;
+}
+
+bool TTodoHandler::AllSiblingsCompleted(const TTodo& task) const
+{
+    if (task.ParentID == 0)
+        return true;
+    for (const auto& other : FList->Tasks())
+        if (other.get() != &task && other->ParentID == task.ParentID && !other->IsCompleted())
+            return false;
+    return true;
+}
+
+bool TTodoHandler::AllSiblingsCancelled(const TTodo& task) const
+{
+    if (task.ParentID == 0)
+        return true;
+    for (const auto& other : FList->Tasks())
+        if (other.get() != &task && other->ParentID == task.ParentID && !other->IsCancelled())
+            return false;
+    return true;
+}
+
+int TTodoHandler::NestingLevel(const TTodo& task) const
+{
+    // Counts the ancestors that exist; a damaged chain cannot loop, as no
+    // task has more ancestors than the list has tasks.
+    int level = 0;
+    for (const TTodo* parent = parentOf(*this, task); parent && level < FList->Count();
+         parent = parentOf(*this, *parent))
+        ++level;
+    return level;
+}
+
+// --- delete and undo ---------------------------------------------------------------
+
+void TTodoHandler::DeleteTask(TTodo& task)
+{
+    TTreeChange change(FDb);
+    // The children stay: they become top-level tasks.
+    if (task.ID != 0) {
+        for (const auto& other : FList->Tasks()) {
+            if (other.get() != &task && other->ParentID == task.ID) {
+                change.Keep(*other);
+                other->ParentID = 0;
+                DbUpdate(*other);
+            }
+        }
+    }
+    DbDelete(task, GetTableName());
+    change.Commit();
+
+    PushUndo(task);
+    if (TTodo* const parent = parentOf(*this, task))
+        detachChild(*parent, task);
+    FList->Remove(&task);
+}
+
+void TTodoHandler::PushUndo(const TTodo& task)
+{
+    if (FUndoCount == UndoRingSize) {
+        for (int slot = 1; slot < UndoRingSize; ++slot)
+            FUndo[slot - 1] = std::move(FUndo[slot]);
+        FUndoCount = UndoRingSize - 1;
+    }
+    auto copy = std::make_unique<TTodo>();
+    copy->Assign(task);
+    FUndo[FUndoCount++] = std::move(copy);
+}
+
+TTodo* TTodoHandler::PopUndo()
+{
+    if (FUndoCount == 0)
+        return nullptr;
+    auto task = std::make_unique<TTodo>();
+    task->Assign(*FUndo[FUndoCount - 1]);
+    // The task goes back under its former parent when that one is still here.
+    TTodo* const parent = parentOf(*this, *task);
+    if (!parent)
+        task->ParentID = 0;
+    // Its old identifier is still free (identifiers are never reused), and
+    // links and children kept elsewhere name it.
+    if (task->ID != 0)
+        DbInsertWithID(*task, GetTableName());
+    else
+        DbInsert(*task, GetTableName(), true);
+
+    FUndo[--FUndoCount].reset();
+    TTodo* const restored = AddTodo(std::move(task));
+    if (parent)
+        parent->Children.Append(restored);
+    return restored;
+}
+
+QString TTodoHandler::LastDeletedTitle() const
+{
+    return FUndoCount > 0 ? FUndo[FUndoCount - 1]->Title : QString();
+}
+
+// --- archive and restore ----------------------------------------------------------
+
+int TTodoHandler::ArchiveTask(TTodo& task)
+{
+    return FList->ArchiveTask(*this, task);
+}
+
+int TTodoHandler::ArchiveAllCompleted()
+{
+    return FList->ArchiveAllCompleted(*this);
+}
+
+void TTodoHandler::MoveToArchive(TTodo& task)
+{
+    requireLiveHandler(*this, "MoveToArchive called by TArchiveHandler");
+    // A parent identifier of one table names nothing in the other, so a row
+    // moved alone arrives as a top-level task.
+    TDbTransaction transaction(FDb);
+    moveRow(*this, task, LiveTable, ArchiveTable, 0);
+    transaction.Commit();
+}
+
+void TArchiveHandler::DbRestoreTask(TTodo& task)
+{
+    TDbTransaction transaction(FDb);
+    moveRow(*this, task, ArchiveTable, LiveTable, 0);
+    transaction.Commit();
+}
+
+void TArchiveHandler::RestoreTask(TTodo& task)
+{
+    FList->RestoreTaskTree(*this, task);
+}
+
+int TTodoList::ArchiveTask(TTodoHandler& handler, TTodo& task)
+{
+    requireLiveHandler(handler, "ArchiveTask called by TArchiveHandler");
+    if (!isArchivable(handler, task))
+        return 0;
+    TDbTransaction transaction(handler.Db());
+    const int moved = moveTreeRows(handler, task, LiveTable, ArchiveTable, 0);
+    transaction.Commit();
+    removeTree(*this, task);
+    return moved;
+}
+
+int TTodoList::ArchiveChildren(TTodoHandler& handler, TTodo& task)
+{
+    requireLiveHandler(handler, "ArchiveChildren called by TArchiveHandler");
+    TDbTransaction transaction(handler.Db());
+    int moved = 0;
+    for (const TTodo* child : task.Children)
+        moved += moveTreeRows(handler, *child, LiveTable, ArchiveTable, 0);
+    transaction.Commit();
+
+    const std::vector<TTodo*> children(task.Children.begin(), task.Children.end());
+    for (TTodo* child : children) {
+        detachChild(task, *child);
+        removeTree(*this, *child);
+    }
+    return moved;
+}
+
+int TTodoList::ArchiveAllCompleted(TTodoHandler& handler)
+{
+    requireLiveHandler(handler, "ArchiveAllCompleted called by TArchiveHandler");
+    // Collected first: removing the trees shrinks the list.
+    std::vector<TTodo*> finished;
+    for (const auto& task : FItems)
+        if (isArchivable(handler, *task))
+            finished.push_back(task.get());
+    if (finished.empty())
+        return 0;
+
+    TDbTransaction transaction(handler.Db());
+    int moved = 0;
+    for (const TTodo* task : finished)
+        moved += moveTreeRows(handler, *task, LiveTable, ArchiveTable, 0);
+    transaction.Commit();
+    for (TTodo* task : finished)
+        removeTree(*this, *task);
+    return moved;
+}
+
+void TTodoList::RestoreTaskTree(TTodoHandler& handler, TTodo& task)
+{
+    requireTable(handler, ArchiveTable, "RestoreTask called by TTodoHandler");
+    // A task whose parent stays archived comes back as a top-level task.
+    TDbTransaction transaction(handler.Db());
+    moveTreeRows(handler, task, ArchiveTable, LiveTable, 0);
+    transaction.Commit();
+
+    if (TTodo* const parent = task.ParentID != 0 ? FindByID(task.ParentID) : nullptr)
+        detachChild(*parent, task);
+    removeTree(*this, task);
+}

@@ -1,0 +1,64 @@
+#include "mainwindow/TaskTreeDelegate.h"
+
+#include "library/ui/ColorConvert.h"
+#include "mainwindow/TaskTreeModel.h"
+
+#include <QApplication>
+#include <QPainter>
+
+TTaskTreeDelegate::TTaskTreeDelegate(TOptionsSource options, QObject* parent)
+    : QStyledItemDelegate(parent), m_options(std::move(options))
+{
+}
+
+void TTaskTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // Painting runs inside Qt's event loop, where no exception may go.
+    try {
+        static const TTdAppOptions defaults;
+        const TTdAppOptions& options = m_options ? m_options() : defaults;
+
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        if (cell.state & QStyle::State_Selected) {
+            // Without the selected state the style keeps the row's text colour.
+            cell.state &= ~QStyle::State_Selected;
+            cell.backgroundBrush = BgrToQColor(options.SelectedBkColor);
+        }
+        cell.state &= ~QStyle::State_HasFocus;
+        const QWidget* const widget = cell.widget;
+        QStyle* const style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+        PaintGridLines(*painter, option.rect, options);
+    } catch (...) {
+    }
+}
+
+QSize TTaskTreeDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    try {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const int height = index.data(TaskTreeRole::RowHeight).toInt();
+        if (height > 0)
+            size.setHeight(height);
+        return size;
+    } catch (...) {
+        return {};
+    }
+}
+
+void TTaskTreeDelegate::PaintGridLines(QPainter& painter, const QRect& rect, const TTdAppOptions& options,
+                                       bool vertical)
+{
+    vertical = vertical && options.ShowVertGridLines;
+    if (!options.ShowHorzGridLines && !vertical)
+        return;
+    painter.save();
+    painter.setPen(QPen(BgrToQColor(options.GridColor), 0, options.DottedGrid ? Qt::DotLine : Qt::SolidLine));
+    if (options.ShowHorzGridLines)
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (vertical)
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.restore();
+}

@@ -1,0 +1,395 @@
+#include "mainwindow/TaskTreeModel.h"
+
+#include "data/TodoHandler.h"
+#include "library/ui/ColorConvert.h"
+#include "library/ui/CommonModule.h"
+#include "library/ui/GFont.h"
+#include "mainwindow/TaskTreeCells.h"
+#include "mainwindow/TaskTreeRowLook.h"
+#include "mainwindow/TaskTreeSort.h"
+
+#include <QBrush>
+#include <QTextDocument>
+
+#include <algorithm>
+
+struct TTaskTreeModel::TNode {
+    TTodo* Todo = nullptr;
+    TNode* Parent = nullptr;
+    // The row among its siblings now, and in the handler's own order.
+    int Row = 0;
+    int ViewRow = 0;
+    std::vector<std::unique_ptr<TNode>> Children;
+
+    TNode& AddChild(TTodo* todo)
+    {
+        auto child = std::make_unique<TNode>();
+        child->Todo = todo;
+        child->Parent = this;
+        child->Row = child->ViewRow = static_cast<int>(Children.size());
+        return *Children.emplace_back(std::move(child));
+    }
+};
+
+namespace {
+
+// Null tasks last; the tree never holds one, but a comparison must not fail.
+int compareTasks(const TTodo* a, const TTodo* b, const std::function<int(const TTodo&, const TTodo&)>& compare)
+{
+    if (!a || !b)
+        return a ? -1 : (b ? 1 : 0);
+    return compare(*a, *b);
+}
+
+} // namespace
+
+TTaskTreeModel::TTaskTreeModel(TTaskTreeContext context, QObject* parent)
+    : QAbstractItemModel(parent), m_context(std::move(context)), m_root(std::make_unique<TNode>())
+{
+}
+
+TTaskTreeModel::~TTaskTreeModel() = default;
+
+const TTdAppOptions& TTaskTreeModel::Options() const
+{
+    static const TTdAppOptions defaults;
+    return m_context.Options ? m_context.Options() : defaults;
+}
+
+int TTaskTreeModel::RefreshRootNodes(std::int32_t groupID)
+{
+    beginResetModel();
+    m_root = std::make_unique<TNode>();
+    m_nodeOfTodo.clear();
+    try {
+        const TTdAppOptions& options = Options();
+        m_groupID = groupID;
+        m_mode = options.QuickFilterMode;
+        m_extraAllTab = options.ExtraAllTab;
+        if (TTodoHandler* const todos = m_context.Todos ? m_context.Todos() : nullptr) {
+            const int count = todos->BuildView(m_mode, m_groupID, m_extraAllTab, options.ViewTemplates);
+            for (int i = 0; i < count; ++i) {
+                TTodo* const todo = todos->GetViewTodo(i);
+                if (todo && m_nodeOfTodo.emplace(todo, nullptr).second)
+                    m_nodeOfTodo[todo] = &m_root->AddChild(todo);
+            }
+            buildChildren(*m_root, *todos);
+            if (options.AutoSort && m_headerColumn != -1)
+                sortByHeader(false);
+        }
+    } catch (...) {
+        m_root = std::make_unique<TNode>();
+        m_nodeOfTodo.clear();
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    return static_cast<int>(m_root->Children.size());
+}
+
+void TTaskTreeModel::buildChildren(TNode& parent, TTodoHandler& todos)
+{
+    // A work list rather than recursion: a chain of children can be deep. A
+    // task already in the tree is left out, so a damaged table with a loop
+    // of parents cannot make the tree endless.
+    std::vector<TNode*> pending;
+    for (const auto& child : parent.Children)
+        pending.push_back(child.get());
+    while (!pending.empty()) {
+        TNode& node = *pending.back();
+        pending.pop_back();
+        const int count = todos.ChildCount(*node.Todo, m_mode, m_groupID, m_extraAllTab);
+        for (int i = 0; i < count; ++i) {
+            TTodo* const todo = todos.GetChild(*node.Todo, m_mode, m_groupID, i, m_extraAllTab);
+            if (!todo || !m_nodeOfTodo.emplace(todo, nullptr).second)
+                continue;
+            TNode& child = node.AddChild(todo);
+            m_nodeOfTodo[todo] = &child;
+            pending.push_back(&child);
+        }
+    }
+}
+
+QModelIndex TTaskTreeModel::IndexOfTodo(const TTodo* todo, int column) const
+{
+    const auto found = m_nodeOfTodo.find(todo);
+    return found == m_nodeOfTodo.end() ? QModelIndex() : indexOfNode(found->second, column);
+}
+
+TTodo* TTaskTreeModel::TodoOfIndex(const QModelIndex& index) const
+{
+    const TNode* const node = nodeOf(index);
+    return node ? node->Todo : nullptr;
+}
+
+std::vector<TTodo*> TTaskTreeModel::TodosInTreeOrder() const
+{
+    std::vector<TTodo*> todos;
+    todos.reserve(m_nodeOfTodo.size());
+    std::vector<const TNode*> pending;
+    for (auto child = m_root->Children.rbegin(); child != m_root->Children.rend(); ++child)
+        pending.push_back(child->get());
+    while (!pending.empty()) {
+        const TNode* const node = pending.back();
+        pending.pop_back();
+        todos.push_back(node->Todo);
+        for (auto child = node->Children.rbegin(); child != node->Children.rend(); ++child)
+            pending.push_back(child->get());
+    }
+    return todos;
+}
+
+void TTaskTreeModel::ApplySort(bool resort)
+{
+    const TTdAppOptions& options = Options();
+    if (options.SortElement1 >= 0) {
+        const bool headerSortEnds = m_headerColumn != -1;
+        m_headerColumn = -1;
+        TTodoComparer comparer(options, m_context.Lookups);
+        const auto levels = [&comparer](const TTodo& a, const TTodo& b) { return comparer.CompareLevels(a, b); };
+        sortAll([&](const TNode& a, const TNode& b) { return compareTasks(a.Todo, b.Todo, levels) < 0; });
+        if (headerSortEnds)
+            emit HeaderSortChanged();
+    } else if (resort) {
+        sortAll([](const TNode& a, const TNode& b) { return a.ViewRow < b.ViewRow; });
+    }
+}
+
+void TTaskTreeModel::HeaderClick(int column)
+{
+    if (column < 0 || column >= TodoColumnCount)
+        return;
+    m_headerColumn = column;
+    m_headerOrder = m_headerOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    sortByHeader(true);
+    emit HeaderSortChanged();
+}
+
+void TTaskTreeModel::sortByHeader(bool tellViews)
+{
+    // The column compares with its operands swapped, and a descending
+    // header turns that round once more.
+    TTodoComparer comparer(Options(), m_context.Lookups);
+    const int direction = m_headerOrder == Qt::DescendingOrder ? -1 : 1;
+    const int column = m_headerColumn;
+    const auto byColumn = [&](const TTodo& a, const TTodo& b) {
+        return direction * comparer.CompareColumn(column, a, b, false);
+    };
+    const TNodeLess less = [&](const TNode& a, const TNode& b) { return compareTasks(a.Todo, b.Todo, byColumn) < 0; };
+    if (tellViews)
+        sortAll(less);
+    else
+        sortNodes(less);
+}
+
+void TTaskTreeModel::sortAll(const TNodeLess& less)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::pair<const TNode*, int>> kept;
+    kept.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& index : before)
+        kept.emplace_back(nodeOf(index), index.column());
+
+    sortNodes(less);
+
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const auto& [node, column] : kept)
+        after.append(indexOfNode(node, column));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void TTaskTreeModel::sortNodes(const TNodeLess& less)
+{
+    std::vector<TNode*> pending{m_root.get()};
+    while (!pending.empty()) {
+        TNode& node = *pending.back();
+        pending.pop_back();
+        std::stable_sort(node.Children.begin(), node.Children.end(),
+                         [&less](const auto& a, const auto& b) { return less(*a, *b); });
+        for (std::size_t row = 0; row < node.Children.size(); ++row) {
+            node.Children[row]->Row = static_cast<int>(row);
+            pending.push_back(node.Children[row].get());
+        }
+    }
+}
+
+void TTaskTreeModel::RefreshHeader()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, TodoColumnCount - 1);
+}
+
+TTaskTreeModel::TNode* TTaskTreeModel::nodeOf(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    return static_cast<TNode*>(index.internalPointer());
+}
+
+QModelIndex TTaskTreeModel::indexOfNode(const TNode* node, int column) const
+{
+    if (!node || node == m_root.get() || column < 0 || column >= TodoColumnCount)
+        return {};
+    return createIndex(node->Row, column, const_cast<TNode*>(node));
+}
+
+QModelIndex TTaskTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column < 0 || column >= TodoColumnCount || (parent.isValid() && parent.column() != 0))
+        return {};
+    const TNode* const owner = parent.isValid() ? nodeOf(parent) : m_root.get();
+    if (!owner || row < 0 || row >= static_cast<int>(owner->Children.size()))
+        return {};
+    return createIndex(row, column, owner->Children[static_cast<std::size_t>(row)].get());
+}
+
+QModelIndex TTaskTreeModel::parent(const QModelIndex& child) const
+{
+    const TNode* const node = nodeOf(child);
+    return node ? indexOfNode(node->Parent, 0) : QModelIndex();
+}
+
+int TTaskTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return static_cast<int>(m_root->Children.size());
+    const TNode* const node = parent.column() == 0 ? nodeOf(parent) : nullptr;
+    return node ? static_cast<int>(node->Children.size()) : 0;
+}
+
+int TTaskTreeModel::columnCount(const QModelIndex&) const
+{
+    return TodoColumnCount;
+}
+
+bool TTaskTreeModel::hasChildren(const QModelIndex& parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+QVariant TTaskTreeModel::data(const QModelIndex& index, int role) const
+{
+    // A cell that cannot be worked out paints empty; nothing may escape into
+    // the view's paint event.
+    try {
+        const TNode* const node = nodeOf(index);
+        if (!node || !node->Todo)
+            return {};
+        if (role == TaskTreeRole::Todo)
+            return QVariant::fromValue(node->Todo);
+        return cellData(*node->Todo, index.column(), role);
+    } catch (...) {
+        return {};
+    }
+}
+
+QVariant TTaskTreeModel::cellData(const TTodo& todo, int column, int role) const
+{
+    const TTdAppOptions& options = Options();
+    const TTaskLookups& lookups = m_context.Lookups;
+    switch (role) {
+    case Qt::DisplayRole:
+        return TaskTreeCells::Text(todo, column, options, lookups);
+    case Qt::EditRole:
+        // The stored title, so an edit keeps its "%DUEDATE%" placeholders.
+        return column == TodoColumn::Title ? todo.Title : TaskTreeCells::Text(todo, column, options, lookups);
+    case Qt::DecorationRole: {
+        const int image = TaskTreeCells::ImageIndex(todo, column, options, lookups, m_context.AssociationImageIndex);
+        const TCommonModule* const images = TCommonModule::Instance();
+        if (image < 0 || !images)
+            return {};
+        const QIcon icon = images->VTreeImages.Icon(image);
+        return icon.isNull() ? QVariant() : QVariant(icon);
+    }
+    case TaskTreeRole::ImageIndex:
+        return TaskTreeCells::ImageIndex(todo, column, options, lookups, m_context.AssociationImageIndex);
+    case Qt::ToolTipRole: {
+        // Shown as rich text with every character escaped, so a title or a
+        // note that looks like markup reads as typed.
+        const QString hint = TaskTreeCells::Hint(todo, column, options, lookups);
+        return hint.isEmpty() ? QVariant() : QVariant(Qt::convertFromPlainText(hint, Qt::WhiteSpaceNormal));
+    }
+    case TaskTreeRole::PlainHint:
+        return TaskTreeCells::Hint(todo, column, options, lookups);
+    case Qt::CheckStateRole:
+        if (column != TodoColumn::Done)
+            return {};
+        return TaskTreeCells::Checked(todo) ? Qt::Checked : Qt::Unchecked;
+    case Qt::FontRole:
+        return GFont::ToQFont(
+            TaskTreeRowLook::Font(TaskTreeRowLook::FontLook(todo, options, lookups.Priorities), options));
+    case Qt::ForegroundRole:
+        return QBrush(BgrToQColor(
+            TaskTreeRowLook::Font(TaskTreeRowLook::FontLook(todo, options, lookups.Priorities), options).Color));
+    case Qt::BackgroundRole:
+        return QBrush(BgrToQColor(
+            TaskTreeRowLook::BackColor(TaskTreeRowLook::BackLook(todo, options, lookups.Priorities), options)));
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(
+            Qt::Alignment((TaskTreeCells::RightAligned(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    case TaskTreeRole::RowHeight:
+        return TaskTreeRowLook::RowHeight(todo, options, lookups.Priorities);
+    default:
+        return {};
+    }
+}
+
+QVariant TTaskTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    try {
+        switch (role) {
+        case Qt::DisplayRole: return TaskTreeCells::HeaderCaption(section, Options());
+        case Qt::ToolTipRole: return TaskTreeCells::HeaderHint(section);
+        default: return {};
+        }
+    } catch (...) {
+        return {};
+    }
+}
+
+Qt::ItemFlags TTaskTreeModel::flags(const QModelIndex& index) const
+{
+    if (!nodeOf(index))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == TodoColumn::Done)
+        flags |= Qt::ItemIsUserCheckable;
+    if (index.column() == TodoColumn::Title && m_titleEditable)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool TTaskTreeModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    TTodo* const todo = TodoOfIndex(index);
+    if (!todo)
+        return false;
+    if (role == Qt::CheckStateRole && index.column() == TodoColumn::Done) {
+        const bool checked = value.toInt() == Qt::Checked;
+        report(todo, [this, checked](TTodo* reported) { emit CheckClicked(reported, checked); });
+        return true;
+    }
+    if (role == Qt::EditRole && index.column() == TodoColumn::Title && m_titleEditable) {
+        const QString text = value.toString();
+        report(todo, [this, text](TTodo* reported) { emit TitleEdited(reported, text); });
+        return true;
+    }
+    return false;
+}
+
+void TTaskTreeModel::report(TTodo* todo, std::function<void(TTodo*)> signal)
+{
+    // The command behind the signal may rebuild the tree; the view is still
+    // inside its mouse or editor event at this point and holds indexes into it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, todo, signal = std::move(signal)] {
+            if (m_nodeOfTodo.contains(todo))
+                signal(todo);
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,132 @@
+#include "mainwindow/TaskTreeSort.h"
+
+#include "data/AuxHandler.h"
+#include "data/Todo.h"
+#include "data/TodoText.h"
+
+#include <cmath>
+
+namespace {
+
+template <typename T>
+int sign(T difference)
+{
+    return difference < T{} ? -1 : (difference > T{} ? 1 : 0);
+}
+
+int compareTimes(TDateTime x, TDateTime y)
+{
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+// Two day counts that differ by less than half a hundredth of a day tie.
+int compareDays(double x, double y)
+{
+    const double hundredths = std::nearbyint((x - y) * 100.0);
+    return std::isnan(hundredths) ? 0 : sign(hundredths);
+}
+
+int recurring(const TTodo& todo)
+{
+    return todo.GetIsTemplate() || todo.GetFromTemplate() ? 1 : 0;
+}
+
+} // namespace
+
+TTodoComparer::TTodoComparer(const TTdAppOptions& options, const TTaskLookups& lookups)
+    : m_options(options), m_lookups(lookups)
+{
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+int TTodoComparer::CompareColumn(int column, const TTodo& a, const TTodo& b, bool ascending)
+{
+    const TTodo& x = ascending ? a : b;
+    const TTodo& y = ascending ? b : a;
+    switch (column) {
+    case TodoColumn::Done:
+        return sign(int(x.IsOK()) - int(y.IsOK()));
+    case TodoColumn::ID:
+        // Identifiers never tie here, so equal ones keep no particular order.
+        return static_cast<std::uint32_t>(x.ID) < static_cast<std::uint32_t>(y.ID) ? -1 : 1;
+    case TodoColumn::Title:
+        return compareTitles(x, y);
+    case TodoColumn::Category:
+        return compareSortIndex(m_lookups.Categories, x.CatID, y.CatID);
+    case TodoColumn::Priority:
+        return compareSortIndex(m_lookups.Priorities, x.PriorityID, y.PriorityID);
+    case TodoColumn::Created:
+        return compareTimes(x.Created, y.Created);
+    case TodoColumn::Changed:
+        return compareTimes(x.Changed, y.Changed);
+    case TodoColumn::Due:
+        // Templates before everything; no due date (0) before any date.
+        if (x.GetIsTemplate() || y.GetIsTemplate())
+            return sign(int(y.GetIsTemplate()) - int(x.GetIsTemplate()));
+        return compareTimes(x.Due, y.Due);
+    case TodoColumn::Status:
+        return compareSortIndex(m_lookups.Status, x.StatusID, y.StatusID);
+    case TodoColumn::Percent:
+        return sign(int(x.Percent) - int(y.Percent));
+    case TodoColumn::Completed:
+        return compareTimes(x.Completed, y.Completed);
+    case TodoColumn::Reminder: {
+        const int onFirst = sign(int(x.GetReminderActivated()) - int(y.GetReminderActivated()));
+        if (onFirst != 0 || !x.GetReminderActivated())
+            return onFirst;
+        return compareTimes(x.Reminder, y.Reminder);
+    }
+    case TodoColumn::Resource:
+        return compareSortIndex(m_lookups.Resources, x.ResID, y.ResID);
+    case TodoColumn::RedFlag:
+        return sign(int(x.RedFlag) - int(y.RedFlag));
+    case TodoColumn::GreenFlag:
+        return sign(int(x.GreenFlag) - int(y.GreenFlag));
+    case TodoColumn::BlueFlag:
+        return sign(int(x.BlueFlag) - int(y.BlueFlag));
+    case TodoColumn::DaysGone:
+        return compareDays(x.DaysGone(), y.DaysGone());
+    case TodoColumn::DaysLeft:
+        return compareDays(x.DaysLeft(), y.DaysLeft());
+    case TodoColumn::Type:
+        return compareSortIndex(m_lookups.Types, x.TypID, y.TypID);
+    case TodoColumn::Recurring:
+        return sign(recurring(x) - recurring(y));
+    default: // the link, the notes and anything outside the list
+        return 0;
+    }
+}
+
+int TTodoComparer::CompareLevels(const TTodo& a, const TTodo& b)
+{
+    const std::pair<int, bool> levels[] = {{m_options.SortElement1, m_options.SortAsc1},
+                                          {m_options.SortElement2, m_options.SortAsc2},
+                                          {m_options.SortElement3, m_options.SortAsc3}};
+    for (const auto& [column, ascending] : levels) {
+        if (column < 0)
+            return 0;
+        if (const int result = CompareColumn(column, a, b, ascending))
+            return result;
+    }
+    return 0;
+}
+
+int TTodoComparer::compareTitles(const TTodo& x, const TTodo& y)
+{
+    return sign(titleKey(x).compare(titleKey(y)));
+}
+
+int TTodoComparer::compareSortIndex(const TAuxHandler* lookup, std::int32_t x, std::int32_t y) const
+{
+    if (!lookup)
+        return 0;
+    return sign(std::int64_t(lookup->GetSortIndexByID(x)) - std::int64_t(lookup->GetSortIndexByID(y)));
+}
+
+const QCollatorSortKey& TTodoComparer::titleKey(const TTodo& todo)
+{
+    auto found = m_titleKeys.find(&todo);
+    if (found == m_titleKeys.end())
+        found = m_titleKeys.emplace(&todo, m_collator.sortKey(ExpandDueDate(todo, todo.Title))).first;
+    return found->second;
+}

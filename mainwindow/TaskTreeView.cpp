@@ -1,0 +1,317 @@
+#include "mainwindow/TaskTreeView.h"
+
+#include "data/Todo.h"
+#include "data/TodoFilter.h"
+#include "library/ui/ColorConvert.h"
+#include "library/ui/GFont.h"
+#include "library/ui/GVTree.h"
+#include "mainwindow/TaskTreeCells.h"
+#include "mainwindow/TaskTreeDelegate.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int DoneColumnWidth = 20;
+constexpr int HeaderPadding = 10;
+
+QChar foldAscii(QChar c)
+{
+    return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - 'a' + 'A') : c;
+}
+
+} // namespace
+
+TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView(parent), m_model(model)
+{
+    setModel(&m_model);
+    setItemDelegate(new TTaskTreeDelegate([&model]() -> const TTdAppOptions& { return model.Options(); }, this));
+    setUniformRowHeights(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The focus frame of a whole row would tint the selection colour.
+    setAllColumnsShowFocus(false);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setMouseTracking(true);
+
+    QHeaderView* const columns = header();
+    columns->setSectionsMovable(true);
+    columns->setSectionsClickable(true);
+    columns->setStretchLastSection(false);
+    columns->setSortIndicatorShown(true);
+    columns->setSortIndicator(-1, Qt::AscendingOrder);
+    setColumnWidth(TodoColumn::Done, DoneColumnWidth);
+
+    connect(&m_model, &QAbstractItemModel::modelReset, this, &TTaskTreeView::initNodes);
+    connect(&m_model, &TTaskTreeModel::HeaderSortChanged, this, &TTaskTreeView::showHeaderSort);
+    // A header click comes from the left button only.
+    connect(columns, &QHeaderView::sectionClicked, this, &TTaskTreeView::HeaderClick);
+    connect(this, &QTreeView::expanded, this, &TTaskTreeView::nodeExpanded);
+    connect(this, &QTreeView::collapsed, this, [this] { AutoFitColumns(); });
+}
+
+int TTaskTreeView::RefreshRootNodes(std::int32_t groupID)
+{
+    return m_model.RefreshRootNodes(groupID);
+}
+
+void TTaskTreeView::ApplySort(bool resort)
+{
+    m_model.ApplySort(resort);
+    if (resort && m_model.Options().SortElement1 < 0)
+        ApplyFilter();
+}
+
+void TTaskTreeView::HeaderClick(int column)
+{
+    m_model.HeaderClick(column);
+    if (m_model.HeaderSortColumn() != column)
+        return;
+    const TTdAppOptions& options = m_model.Options();
+    const auto& setOptions = m_model.Context().SetOptions;
+    if (!options.HeaderClickSortSaved || !setOptions)
+        return;
+    // The stored level describes the rows as they now stand, so a later
+    // sort by the levels keeps them so.
+    TTdAppOptions copy = options;
+    copy.SortElement1 = static_cast<std::int8_t>(column);
+    copy.SortAsc1 = m_model.HeaderSortOrder() == Qt::DescendingOrder;
+    copy.SortElement2 = copy.SortElement3 = -1;
+    copy.SortAsc2 = copy.SortAsc3 = true;
+    setOptions(copy);
+}
+
+void TTaskTreeView::initNodes()
+{
+    ApplyFilter();
+    if (m_model.Options().InitialExpandHiers)
+        expandAll();
+}
+
+void TTaskTreeView::setRowFiltered(const QModelIndex& index, const TTdAppOptions& options)
+{
+    const TTodo* const todo = m_model.TodoOfIndex(index);
+    const bool hide = !todo || !TodoMatchesFilter(*todo, options);
+    if (isRowHidden(index.row(), index.parent()) != hide)
+        setRowHidden(index.row(), index.parent(), hide);
+}
+
+void TTaskTreeView::ApplyFilter()
+{
+    const TTdAppOptions& options = m_model.Options();
+    std::vector<QModelIndex> pending;
+    for (int row = m_model.rowCount() - 1; row >= 0; --row)
+        pending.push_back(m_model.index(row, 0));
+    while (!pending.empty()) {
+        const QModelIndex index = pending.back();
+        pending.pop_back();
+        setRowFiltered(index, options);
+        for (int row = m_model.rowCount(index) - 1; row >= 0; --row)
+            pending.push_back(m_model.index(row, 0, index));
+    }
+}
+
+void TTaskTreeView::ReinitNodeAndParents(const QModelIndex& node)
+{
+    if (!node.isValid() || node.model() != &m_model)
+        return;
+    const TTdAppOptions& options = m_model.Options();
+    std::vector<QModelIndex> pending{node.siblingAtColumn(0)};
+    while (!pending.empty()) {
+        const QModelIndex index = pending.back();
+        pending.pop_back();
+        setRowFiltered(index, options);
+        for (int row = m_model.rowCount(index) - 1; row >= 0; --row)
+            pending.push_back(m_model.index(row, 0, index));
+    }
+    for (QModelIndex ancestor = node.parent(); ancestor.isValid(); ancestor = ancestor.parent())
+        setRowFiltered(ancestor, options);
+    GVTree::ReinitNodeAndParents(*this, node);
+}
+
+void TTaskTreeView::nodeExpanded(const QModelIndex& index)
+{
+    if (m_expandingAll)
+        return;
+    if (m_model.Options().AutoFullExpandHier) {
+        // One fitting once the whole branch is open, not one per level.
+        // This runs from the view's own events; nothing may escape it.
+        m_expandingAll = true;
+        try {
+            expandRecursively(index);
+        } catch (...) {
+        }
+        m_expandingAll = false;
+    }
+    AutoFitColumns();
+}
+
+void TTaskTreeView::AutoFitColumns()
+{
+    if (m_model.Options().AutoFitColumns)
+        FitColumns();
+}
+
+void TTaskTreeView::FitColumns() noexcept
+{
+    try {
+        for (int column = 0; column < m_model.columnCount(); ++column)
+            if (!isColumnHidden(column) && header()->sectionResizeMode(column) == QHeaderView::Interactive)
+                resizeColumnToContents(column);
+    } catch (...) {
+    }
+}
+
+void TTaskTreeView::ApplyTreeOptions()
+{
+    const TTdAppOptions& options = m_model.Options();
+    m_model.RefreshHeader();
+    for (int column = 0; column < TodoColumnCount; ++column)
+        setColumnHidden(column, !TaskTreeCells::ColumnVisible(column, options));
+
+    QHeaderView* const columns = header();
+    columns->setSortIndicatorShown(options.ShowSortMarkers);
+    GFont::SetFontProps(*columns, options.ColHeaderFont);
+    if (options.ColHeaderFont.Size > 0)
+        columns->setFixedHeight(options.ColHeaderFont.Size + HeaderPadding);
+    viewport()->update();
+}
+
+void TTaskTreeView::showHeaderSort()
+{
+    const int column = m_model.HeaderSortColumn();
+    if (column < 0) {
+        header()->setSortIndicator(-1, Qt::AscendingOrder);
+        return;
+    }
+    // The marker shows the order the rows stand in, which is the opposite
+    // of the header's direction.
+    const bool rowsAscending = m_model.HeaderSortOrder() == Qt::DescendingOrder;
+    header()->setSortIndicator(column, rowsAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TTaskTreeView::SelectTodo(const TTodo* todo)
+{
+    GVTree::SelectNode(*this, m_model.IndexOfTodo(todo));
+}
+
+TTodo* TTaskTreeView::FirstSelectedTodo() const
+{
+    const QItemSelectionModel* const selection = selectionModel();
+    if (!selection || !selection->hasSelection())
+        return nullptr;
+    const QModelIndexList rows = selection->selectedRows();
+    const QModelIndex first = [&]() -> QModelIndex {
+        if (rows.size() == 1)
+            return rows.first();
+        for (TTodo* const todo : m_model.TodosInTreeOrder()) {
+            const QModelIndex index = m_model.IndexOfTodo(todo);
+            if (selection->isRowSelected(index.row(), index.parent()))
+                return index;
+        }
+        return {};
+    }();
+    return IsShown(first) ? m_model.TodoOfIndex(first) : nullptr;
+}
+
+TTodo* TTaskTreeView::HotTodo() const
+{
+    return m_model.TodoOfIndex(m_hot);
+}
+
+bool TTaskTreeView::IsShown(const QModelIndex& index) const
+{
+    return GVTree::IsRowShown(*this, index);
+}
+
+bool TTaskTreeView::TitleMatches(const QString& title, const QString& text)
+{
+    const qsizetype length = std::min(title.size(), text.size());
+    if (length == 0)
+        return false;
+    for (qsizetype i = 0; i < length; ++i)
+        if (foldAscii(title.at(i)) != foldAscii(text.at(i)))
+            return false;
+    return true;
+}
+
+bool TTaskTreeView::IncrementalSearch(const QString& text)
+{
+    const std::vector<TTodo*> todos = m_model.TodosInTreeOrder();
+    if (todos.empty())
+        return false;
+    const TTodo* const focused = m_model.TodoOfIndex(currentIndex());
+    const auto start = std::find(todos.begin(), todos.end(), focused);
+    const std::size_t first = start == todos.end() ? 0 : static_cast<std::size_t>(start - todos.begin());
+    for (std::size_t step = 0; step < todos.size(); ++step) {
+        const TTodo* const todo = todos[(first + step) % todos.size()];
+        const QModelIndex index = m_model.IndexOfTodo(todo);
+        if (IsShown(index) && TitleMatches(todo->Title, text)) {
+            GVTree::SelectNode(*this, index);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TTaskTreeView::keyboardSearch(const QString& search)
+{
+    if (search.isEmpty())
+        return;
+    if (!m_searchTyped.isValid() || m_searchTyped.elapsed() > QApplication::keyboardInputInterval())
+        m_searchText.clear();
+    m_searchText += search;
+    m_searchTyped.start();
+    IncrementalSearch(m_searchText);
+}
+
+void TTaskTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTreeView::currentChanged(current, previous);
+    TTodo* const now = m_model.TodoOfIndex(current);
+    if (now != m_model.TodoOfIndex(previous))
+        emit FocusedTodoChanged(now);
+}
+
+void TTaskTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    try {
+        // The delegate paints the cells; the indentation in front of the tree
+        // column gets the same background, and its grid line, here.
+        const TTdAppOptions& options = m_model.Options();
+        const QColor selected = BgrToQColor(options.SelectedBkColor);
+        QStyleOptionViewItem row(option);
+        row.palette.setColor(QPalette::Highlight, selected);
+        const int treeColumn = treePosition() < 0 ? header()->logicalIndex(0) : treePosition();
+        const int left = columnViewportPosition(treeColumn);
+        const QRect branches(left, option.rect.top(), visualRect(index.siblingAtColumn(treeColumn)).left() - left,
+                             option.rect.height());
+        const bool isSelected = selectionModel() && selectionModel()->isRowSelected(index.row(), index.parent());
+        const QVariant background = index.siblingAtColumn(treeColumn).data(Qt::BackgroundRole);
+        if (branches.width() > 0 && (isSelected || background.isValid()))
+            painter->fillRect(branches, isSelected ? QBrush(selected) : background.value<QBrush>());
+        QTreeView::drawRow(painter, row, index);
+        if (branches.width() > 0 && options.ShowHorzGridLines)
+            TTaskTreeDelegate::PaintGridLines(*painter, branches, options, false);
+    } catch (...) {
+    }
+}
+
+void TTaskTreeView::mouseMoveEvent(QMouseEvent* event)
+{
+    m_hot = indexAt(event->position().toPoint());
+    QTreeView::mouseMoveEvent(event);
+}
+
+bool TTaskTreeView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        m_hot = QPersistentModelIndex();
+    return QTreeView::viewportEvent(event);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "mainwindow/TaskTreeModel.h"
+
+#include <QElapsedTimer>
+#include <QPersistentModelIndex>
+#include <QTreeView>
+
+#include <cstdint>
+
+class TTodo;
+
+// The task tree of the main window: a tree view over TTaskTreeModel with the
+// task delegate. It hides the rows that fail the filter (with their
+// branches), expands branches as the options say, fits the columns, finds a
+// title as the user types, sorts on header clicks and reports the task of
+// the focused row.
+class TTaskTreeView : public QTreeView {
+    Q_OBJECT
+
+public:
+    // The view shows model and does not own it.
+    explicit TTaskTreeView(TTaskTreeModel& model, QWidget* parent = nullptr);
+
+    TTaskTreeModel& Model() const { return m_model; }
+
+    // Rebuilds the rows for the tab page groupID (see the model); the rows
+    // are filtered and expanded at once. Gives the number of top-level rows.
+    int RefreshRootNodes(std::int32_t groupID);
+    // The model's ApplySort; rows put back in view order are filtered again.
+    void ApplySort(bool resort);
+    // What a left click on a column header does: the model sorts, and with
+    // HeaderClickSortSaved the clicked column becomes the only stored level.
+    void HeaderClick(int column);
+
+    // Hides exactly the rows whose task fails the filter of the options; the
+    // branch of a hidden row goes with it.
+    void ApplyFilter();
+    // Filters the row of node, its subtree and its ancestors again, then
+    // repaints and re-measures them.
+    void ReinitNodeAndParents(const QModelIndex& node);
+
+    // Fits every visible column to its content when the option AutoFitColumns
+    // is on; FitColumns does it whatever the option says. A failure leaves
+    // the widths as they were.
+    void AutoFitColumns();
+    void FitColumns() noexcept;
+
+    // The parts of the options that live in the tree's header and columns:
+    // captions, visible columns, sort markers and the header font and height.
+    void ApplyTreeOptions();
+
+    // Focuses, selects and reveals the row of the task; nothing when the task
+    // has no row or its row is hidden by the filter.
+    void SelectTodo(const TTodo* todo);
+    // The task of the first selected row in tree order, when that row is shown.
+    TTodo* FirstSelectedTodo() const;
+    // The task under the mouse pointer, or null.
+    TTodo* HotTodo() const;
+    // Whether the row is neither hidden by the filter nor inside a hidden branch.
+    bool IsShown(const QModelIndex& index) const;
+
+    // Selects the first shown row, from the focused row on in tree order and
+    // wrapping round, whose title starts like text (letters compared without
+    // regard to case, over the shorter of the two lengths). Gives whether one was found.
+    bool IncrementalSearch(const QString& text);
+    // Typing: the keys typed within the keyboard input interval search together.
+    void keyboardSearch(const QString& search) override;
+
+    // The incremental search's match: the common start of both, ASCII
+    // letters folded; an empty title or text never matches.
+    static bool TitleMatches(const QString& title, const QString& text);
+
+signals:
+    // The focused row changed; the task is null when no row has the focus.
+    void FocusedTodoChanged(TTodo* todo);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void initNodes();
+    void nodeExpanded(const QModelIndex& index);
+    void showHeaderSort();
+    void setRowFiltered(const QModelIndex& index, const TTdAppOptions& options);
+
+    TTaskTreeModel& m_model;
+    QPersistentModelIndex m_hot;
+    bool m_expandingAll = false;
+    QString m_searchText;
+    QElapsedTimer m_searchTyped;
+};

@@ -1,0 +1,223 @@
+#include "mainwindow/TaskTreeSort.h"
+#include "mainwindow/TaskTreeView.h"
+#include "tests/mainwindow/TaskTreeFixture.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::ElementsAre;
+
+namespace {
+
+class TaskTreeSortTest : public testing::Test, protected TaskTreeFixture {
+protected:
+    // Identifiers of the rows under parent, in row order.
+    std::vector<int> RowIDs(const QModelIndex& parent = {}) const
+    {
+        std::vector<int> ids;
+        for (int row = 0; row < Model.rowCount(parent); ++row)
+            ids.push_back(Model.TodoOfIndex(Model.index(row, 0, parent))->ID);
+        return ids;
+    }
+
+    TTodoComparer Comparer() { return TTodoComparer(Options, Context().Lookups); }
+};
+
+using TChange = std::function<void(TTodo&)>;
+
+TChange Title(const char* title, TDateTime due = {})
+{
+    return [=](TTodo& t) {
+        t.Title = QString::fromUtf8(title);
+        t.Due = due;
+    };
+}
+
+} // namespace
+
+TEST_F(TaskTreeSortTest, EachColumnComparesItsOwnWay)
+{
+    TAuxHandler& categories = Lookup(TLookupKind::Category);
+    const int zeta = categories.Add(QStringLiteral("Zeta"), 0).ID;
+    const int alpha = categories.Add(QStringLiteral("Alpha"), 0).ID;
+    const auto reminder = [](TDateTime when) {
+        return [=](TTodo& t) {
+            t.SetReminderActivated(true);
+            t.Reminder = when;
+        };
+    };
+    const TChange nothing = [](TTodo&) {};
+
+    struct Case {
+        const char* what;
+        int column;
+        TChange x;
+        TChange y;
+        int expected;
+    };
+    const Case cases[] = {
+        {"done", TodoColumn::Done, [](TTodo& t) { t.StatusID = TodoStatus::OK; }, nothing, 1},
+        {"cancelled is not done", TodoColumn::Done, [](TTodo& t) { t.StatusID = TodoStatus::Cancelled; }, nothing, 0},
+        {"ID unsigned", TodoColumn::ID, [](TTodo& t) { t.ID = 3; }, [](TTodo& t) { t.ID = -1; }, -1},
+        {"ID never ties", TodoColumn::ID, [](TTodo& t) { t.ID = 5; }, [](TTodo& t) { t.ID = 5; }, 1},
+        {"title", TodoColumn::Title, Title("apple"), Title("Banana"), -1},
+        {"title case", TodoColumn::Title, Title("Apple"), Title("aPPLE"), 0},
+        {"title due date", TodoColumn::Title, Title("%DUEDATE%", At(2024, 9, 1)), Title("5 things"), 1},
+        {"category by list order", TodoColumn::Category, [=](TTodo& t) { t.CatID = zeta; },
+         [=](TTodo& t) { t.CatID = alpha; }, -1},
+        {"category not found", TodoColumn::Category, [](TTodo& t) { t.CatID = 99; }, nothing, -1},
+        {"created", TodoColumn::Created, [](TTodo& t) { t.Created = At(2024, 1, 1); },
+         [](TTodo& t) { t.Created = At(2024, 1, 2); }, -1},
+        {"changed equal", TodoColumn::Changed, nothing, nothing, 0},
+        {"template first", TodoColumn::Due, [](TTodo& t) { t.SetIsTemplate(true); },
+         [](TTodo& t) { t.Due = At(2020, 1, 1); }, -1},
+        {"no due first", TodoColumn::Due, nothing, [](TTodo& t) { t.Due = At(2020, 1, 1); }, -1},
+        {"two templates", TodoColumn::Due, [](TTodo& t) { t.SetIsTemplate(true); },
+         [](TTodo& t) {
+             t.SetIsTemplate(true);
+             t.Due = At(2020, 1, 1);
+         },
+         0},
+        {"status", TodoColumn::Status, [](TTodo& t) { t.StatusID = TodoStatus::OK; },
+         [](TTodo& t) { t.StatusID = TodoStatus::Open; }, 1},
+        {"percent", TodoColumn::Percent, [](TTodo& t) { t.Percent = 30; }, [](TTodo& t) { t.Percent = 20; }, 1},
+        {"completed", TodoColumn::Completed, nothing, [](TTodo& t) { t.Completed = At(2024, 1, 1); }, -1},
+        {"link", TodoColumn::Link, [](TTodo& t) { t.Association = QStringLiteral("a"); }, nothing, 0},
+        {"notes", TodoColumn::Notes, [](TTodo& t) { t.Notes = QStringLiteral("a"); }, nothing, 0},
+        {"reminder on", TodoColumn::Reminder, reminder(At(2025, 1, 1)), [](TTodo& t) { t.Reminder = At(2020, 1, 1); },
+         1},
+        {"reminder times", TodoColumn::Reminder, reminder(At(2025, 1, 1)), reminder(At(2024, 1, 1)), 1},
+        {"reminders off", TodoColumn::Reminder, [](TTodo& t) { t.Reminder = At(2025, 1, 1); }, nothing, 0},
+        {"red flag", TodoColumn::RedFlag, [](TTodo& t) { t.RedFlag = true; }, nothing, 1},
+        {"green flag", TodoColumn::GreenFlag, nothing, [](TTodo& t) { t.GreenFlag = true; }, -1},
+        {"blue flag", TodoColumn::BlueFlag, [](TTodo& t) { t.BlueFlag = true; }, nothing, 1},
+        {"days gone close", TodoColumn::DaysGone, [](TTodo& t) { t.Created = At(2024, 5, 1); },
+         [](TTodo& t) { t.Created = At(2024, 5, 1) + 0.004; }, 0},
+        {"days gone", TodoColumn::DaysGone, [](TTodo& t) { t.Created = At(2024, 5, 1); },
+         [](TTodo& t) { t.Created = At(2024, 5, 1) + 0.006; }, 1},
+        {"days left", TodoColumn::DaysLeft, [](TTodo& t) { t.Due = At(2024, 6, 1); },
+         [](TTodo& t) { t.Due = At(2024, 7, 1); }, -1},
+        {"recurring", TodoColumn::Recurring, [](TTodo& t) { t.SetFromTemplate(true); }, nothing, 1},
+        {"outside the columns", TodoColumnCount, [](TTodo& t) { t.ID = 1; }, [](TTodo& t) { t.ID = 2; }, 0},
+        {"no column", -1, [](TTodo& t) { t.ID = 1; }, [](TTodo& t) { t.ID = 2; }, 0},
+    };
+    for (const Case& c : cases) {
+        TTodo x, y;
+        c.x(x);
+        c.y(y);
+        TTodoComparer comparer = Comparer();
+        EXPECT_EQ(comparer.CompareColumn(c.column, x, y, true), c.expected) << c.what;
+        // Descending swaps the operands.
+        EXPECT_EQ(comparer.CompareColumn(c.column, y, x, false), c.expected) << c.what << " (descending)";
+    }
+}
+
+TEST_F(TaskTreeSortTest, ThreeLevelsSortEveryBranchAndKeepFullTiesInViewOrder)
+{
+    TAuxHandler& categories = Lookup(TLookupKind::Category);
+    const int zeta = categories.Add(QStringLiteral("Zeta"), 0).ID;
+    const int alpha = categories.Add(QStringLiteral("Alpha"), 0).ID;
+    const TDateTime d1 = At(2024, 1, 1), d2 = At(2024, 1, 2);
+    Add(TaskBuilder().id(1).title(QStringLiteral("beta")).created(d2).category(zeta));
+    Add(TaskBuilder()
+            .id(2)
+            .title(QStringLiteral("Alpha"))
+            .created(d1)
+            .child(TaskBuilder().id(21).title(QStringLiteral("z")))
+            .child(TaskBuilder().id(22).title(QStringLiteral("y"))));
+    Add(TaskBuilder().id(3).title(QStringLiteral("BETA")).created(d1).category(zeta));
+    Add(TaskBuilder().id(4).title(QStringLiteral("beta")).created(d2).category(alpha));
+    Add(TaskBuilder().id(5).title(QStringLiteral("Beta")).created(d2).category(zeta));
+    Model.RefreshRootNodes(-1);
+    ASSERT_THAT(RowIDs(), ElementsAre(1, 2, 3, 4, 5));
+
+    // Title, then creation time, then category by its place in the list.
+    Model.ApplySort(false);
+    EXPECT_THAT(RowIDs(), ElementsAre(2, 3, 1, 5, 4));
+    EXPECT_THAT(RowIDs(Model.IndexOfTodo(Task(QStringLiteral("Alpha")))), ElementsAre(22, 21));
+
+    Options.SortElement1 = TodoColumn::Created;
+    Options.SortAsc1 = false;
+    Options.SortElement2 = -1;
+    Model.ApplySort(false);
+    EXPECT_THAT(RowIDs(), ElementsAre(1, 5, 4, 2, 3));
+
+    // Without levels only a resort puts the rows back in view order.
+    Options.SortElement1 = -1;
+    Model.ApplySort(false);
+    EXPECT_THAT(RowIDs(), ElementsAre(1, 5, 4, 2, 3));
+    Model.ApplySort(true);
+    EXPECT_THAT(RowIDs(), ElementsAre(1, 2, 3, 4, 5));
+    EXPECT_THAT(RowIDs(Model.IndexOfTodo(Task(QStringLiteral("Alpha")))), ElementsAre(21, 22));
+}
+
+TEST_F(TaskTreeSortTest, HeaderClicksFlipTheDirectionAndAreSavedAsTheOnlyLevel)
+{
+    Add(TaskBuilder().id(1).title(QStringLiteral("b")).created(At(2024, 1, 3)));
+    Add(TaskBuilder().id(2).title(QStringLiteral("c")).created(At(2024, 1, 1)));
+    Add(TaskBuilder().id(3).title(QStringLiteral("a")).created(At(2024, 1, 2)));
+    TTaskTreeView view(Model);
+    view.RefreshRootNodes(-1);
+    view.ApplySort(false);
+    ASSERT_THAT(RowIDs(), ElementsAre(3, 1, 2));
+    EXPECT_EQ(Model.HeaderSortColumn(), -1);
+
+    // The first click shows the column ascending, the next one (on any
+    // column) descending.
+    view.HeaderClick(TodoColumn::Created);
+    EXPECT_THAT(RowIDs(), ElementsAre(2, 3, 1));
+    EXPECT_EQ(Model.HeaderSortColumn(), TodoColumn::Created);
+    EXPECT_EQ(view.header()->sortIndicatorSection(), TodoColumn::Created);
+    EXPECT_EQ(view.header()->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(SetOptionsCalls, 1);
+    EXPECT_EQ(Options.SortElement1, TodoColumn::Created);
+    EXPECT_TRUE(Options.SortAsc1);
+    EXPECT_EQ(Options.SortElement2, -1);
+    EXPECT_EQ(Options.SortElement3, -1);
+
+    view.HeaderClick(TodoColumn::Title);
+    EXPECT_THAT(RowIDs(), ElementsAre(2, 1, 3));
+    EXPECT_EQ(view.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(Options.SortElement1, TodoColumn::Title);
+    EXPECT_FALSE(Options.SortAsc1);
+
+    // The saved level keeps the order and ends the header sort.
+    Model.ApplySort(false);
+    EXPECT_THAT(RowIDs(), ElementsAre(2, 1, 3));
+    EXPECT_EQ(Model.HeaderSortColumn(), -1);
+    EXPECT_EQ(view.header()->sortIndicatorSection(), -1);
+
+    // Not saved: the levels stay as they were.
+    Options.HeaderClickSortSaved = false;
+    view.HeaderClick(TodoColumn::Created);
+    EXPECT_EQ(SetOptionsCalls, 2);
+    EXPECT_EQ(Options.SortElement1, TodoColumn::Title);
+    EXPECT_THAT(RowIDs(), ElementsAre(2, 3, 1));
+}
+
+TEST_F(TaskTreeSortTest, AClickOnTheHeaderSortsAndKeepsSelectionAndFilter)
+{
+    Options.FilterOn = true;
+    Options.FilterFlagMode = TdFilterMode::NotSet;
+    Add(TaskBuilder().id(1).title(QStringLiteral("b")));
+    Add(TaskBuilder().id(2).title(QStringLiteral("flagged")).with([](TTodo& t) { t.RedFlag = true; }));
+    Add(TaskBuilder().id(3).title(QStringLiteral("a")));
+    TTaskTreeView view(Model);
+    view.resize(400, 200);
+    view.show();
+    view.RefreshRootNodes(-1);
+    view.SelectTodo(Task(QStringLiteral("b")));
+
+    const QRect section(view.header()->sectionViewportPosition(TodoColumn::Title), 0,
+                        view.header()->sectionSize(TodoColumn::Title), view.header()->height());
+    QTest::mouseClick(view.header()->viewport(), Qt::LeftButton, {}, section.center());
+    EXPECT_THAT(RowIDs(), ElementsAre(3, 1, 2));
+    EXPECT_EQ(view.FirstSelectedTodo(), Task(QStringLiteral("b")));
+    EXPECT_FALSE(view.IsShown(Model.IndexOfTodo(Task(QStringLiteral("flagged")))));
+    EXPECT_TRUE(view.IsShown(Model.IndexOfTodo(Task(QStringLiteral("a")))));
+}
