@@ -1,5 +1,10 @@
 #include "data/TodoAppHandler.h"
 
+#include "data/Backup.h"
+#include "data/DatabaseFiles.h"
+#include "data/DatabaseMove.h"
+#include "data/OldDataConversion.h"
+#include "data/TodoExport.h"
 #include "data/DbTransaction.h"
 #include "data/NexusDbHandler.h"
 #include "data/TodoAppHost.h"
@@ -144,21 +149,6 @@ QString OlderCompanyPath(const QString& path)
         }
     }
     return path;
-}
-
-bool SameFolder(const QString& a, const QString& b)
-{
-    return QDir::cleanPath(a) == QDir::cleanPath(b);
-}
-
-QString LinkExtension(const QString& link)
-{
-    const qsizetype dot = link.lastIndexOf(QLatin1Char('.'));
-    const qsizetype separator = std::max({link.lastIndexOf(QLatin1Char('/')), link.lastIndexOf(QLatin1Char('\\')),
-                                          link.lastIndexOf(QLatin1Char(':'))});
-    if (dot < 0 || dot < separator)
-        return QString();
-    return link.mid(dot).toUpper();
 }
 
 void ShiftConvertedIdentifiers(TTdAppOptions& options)
@@ -349,7 +339,7 @@ int TTodoAppHandler::GetAssociationImageIndex(const TTodo& Todo) const
 {
     if (Todo.Association.isEmpty())
         return -1;
-    const QString extension = LinkExtension(Todo.Association);
+    const QString extension = UpperFileExtension(Todo.Association);
     if (extension.isEmpty())
         return LinkWithoutExtensionImage;
     const auto found = FExtensionIcons.find(extension);
@@ -359,7 +349,7 @@ int TTodoAppHandler::GetAssociationImageIndex(const TTodo& Todo) const
 void TTodoAppHandler::AddAssociationIcon(const TTodo& Todo)
 {
     // The first link of an extension gives the icon for every link of it.
-    const QString extension = LinkExtension(Todo.Association);
+    const QString extension = UpperFileExtension(Todo.Association);
     if (!extension.isEmpty() && !FExtensionIcons.contains(extension))
         FExtensionIcons.emplace(extension, AddFileIcon(Todo.Association));
 }
@@ -394,4 +384,25 @@ void TTodoAppHandler::ReportError(const std::exception& error) noexcept
         FHost.HandleError(error);
     } catch (...) {
     }
+}
+
+TTodoAppServices TTodoAppServices::Standard()
+{
+    return {
+        [](TNexusDbHandler& db, TTdAppOptionsHandler& options) {
+            return TDatabaseBackup(db, options).BackupDatabase().BackupFailureMsg;
+        },
+        [](TNexusDbHandler& db, const QString& oldDataFolder) { ::ConvertOldData(db, oldDataFolder); },
+    };
+}
+
+void TTodoAppHandler::ExportToCsv(const QString& FileName) const
+{
+    ::ExportToCsv(FileName, FTodos->List(), {*Categories, *Resources, *Priorities, *Status, *Types},
+                  FOptions->Options);
+}
+
+void TTodoAppHandler::MoveDatabase(const QString& OldFolder)
+{
+    TDatabaseMove(*FNexusDb, FOptions->Options).MoveDatabase(OldFolder, FBusy);
 }

@@ -26,6 +26,9 @@ struct TTodoAppServices {
     // Imports the older version's data files from the folder into the
     // database, once; throws when the import fails.
     std::function<void(TNexusDbHandler& db, const QString& oldDataFolder)> ConvertOldData;
+
+    // The program's own backup and conversion.
+    static TTodoAppServices Standard();
 };
 
 // Where the settings file is, and how it was found.
@@ -57,12 +60,7 @@ TSettingsFileLocation FindSettingsFile(const QString& programFolder, const QStri
 // case) renamed to the older company's; the path unchanged when it has none.
 QString OlderCompanyPath(const QString& path);
 
-// Whether two folder names name the same folder; file names are case-sensitive.
-bool SameFolder(const QString& a, const QString& b);
 
-// The extension of a link in upper case, dot included: the text from its
-// last "." that stands after its last "/", "\" or ":". Empty without one.
-QString LinkExtension(const QString& link);
 
 // The settings of the older version numbered lookup items differently: moves
 // the defaults and filter lists onto the identifiers the conversion gives.
@@ -104,6 +102,12 @@ public:
     void SwitchArchiveView(bool Archived);
     // Moves every completed task tree into the archive table; gives how many tasks moved.
     int ArchiveDoneTasks();
+
+    // Writes every task of the open table to a text file (see TodoExport.h).
+    void ExportToCsv(const QString& FileName) const;
+    // Moves the database files from OldFolder to the options' DatabaseFolder,
+    // holding the busy flag; on failure everything stays in the old folder.
+    void MoveDatabase(const QString& OldFolder);
 
     // The lookup handler of a kind.
     TAuxHandler& LookupHandler(TLookupKind kind) const;

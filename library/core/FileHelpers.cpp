@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
 EOwnHandledError::EOwnHandledError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 QString EOwnHandledError::message() const
@@ -88,4 +90,15 @@ void WriteFileContent(const QString& path, const QByteArray& content)
     if (file.write(content) != content.size())
         raiseFileError("write", path, file);
     commit(file);
+}
+
+QString UpperFileExtension(const QString& FileName)
+{
+    const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
+    const qsizetype separator = std::max({FileName.lastIndexOf(QLatin1Char('/')),
+                                          FileName.lastIndexOf(QLatin1Char('\\')),
+                                          FileName.lastIndexOf(QLatin1Char(':'))});
+    if (dot < 0 || dot < separator)
+        return QString();
+    return FileName.mid(dot).toUpper();
 }

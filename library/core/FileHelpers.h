@@ -34,3 +34,8 @@ QByteArray ReadFileContent(const QString& path);
 // Replaces the file's content through QSaveFile: on any failure the old
 // file stays as it was. Raises EOwnHandledError worded like CopyFileStream.
 void WriteFileContent(const QString& path, const QByteArray& content);
+
+// The extension of a file name in upper case, dot included: the text from
+// its last "." that stands after its last "/", "\" or ":". Empty when the
+// name has no such dot.
+QString UpperFileExtension(const QString& FileName);

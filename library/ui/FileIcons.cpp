@@ -123,17 +123,6 @@ static void registerBundledArt()
     }();
 }
 
-QString UpperFileExtension(const QString& FileName)
-{
-    const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
-    const qsizetype separator = std::max({FileName.lastIndexOf(QLatin1Char('/')),
-                                          FileName.lastIndexOf(QLatin1Char('\\')),
-                                          FileName.lastIndexOf(QLatin1Char(':'))});
-    if (dot < 0 || dot < separator)
-        return QString();
-    return FileName.mid(dot).toUpper();
-}
-
 void GetFileIcons(const QString& FileName, QIcon* LargeIcon, QIcon* SmallIcon)
 {
     if (!LargeIcon && !SmallIcon)

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "library/core/FileHelpers.h"
+
 #include <QIcon>
 #include <QString>
 
-// The extension of a file name in upper case, dot included: the text from
-// its last "." that stands after its last "/", "\" or ":". Empty when the
-// name has no such dot.
-QString UpperFileExtension(const QString& FileName);
 
 // Fills LargeIcon (32 by 32) and SmallIcon (16 by 16), whichever is given,
 // with the picture that stands for the file: an icon file shows itself,

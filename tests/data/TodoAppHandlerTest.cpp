@@ -1,5 +1,7 @@
 #include "data/NexusDbHandler.h"
 #include "data/TodoAppHandler.h"
+#include "data/DatabaseFiles.h"
+#include "library/core/Clock.h"
 #include "library/core/FileHelpers.h"
 #include "library/core/Folders.h"
 #include "tests/data/AppHandlerTestSupport.h"
@@ -446,4 +448,38 @@ TEST_F(AppHandler, MissingServiceIsRefused)
     TTodoAppServices services = Services.Services();
     services.ConvertOldData = nullptr;
     EXPECT_THROW(TTodoAppHandler(Host, services), std::invalid_argument);
+}
+
+TEST_F(AppHandler, StandardServicesBackUpOnceADayAndTheDataServicesWorkThroughTheApplication)
+{
+    const Clock::Pinned clock(TDateTime::fromDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+    const auto startStandard = [this] { return TTodoAppHandler::Create(Host, TTodoAppServices::Standard()); };
+    startStandard().reset();
+    const QString zip = DocumentsFolder + QStringLiteral("2026-12-14_Vyk.zip");
+    EXPECT_FALSE(QFile::exists(zip)) << "no backup on the first start";
+
+    auto app = startStandard();
+    EXPECT_TRUE(QFile::exists(zip));
+    EXPECT_THAT(Host.BackupFailures, IsEmpty());
+    AddTask(*app, QStringLiteral("Pay \"rent\""));
+
+    const QString exported = Folders.Root() + QStringLiteral("tasks.csv");
+    app->ExportToCsv(exported);
+    QFile csv(exported);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readAll().contains("\"Pay \"\"rent\"\"\";")) << "the title is exported with its quotes doubled";
+
+    const QString oldFolder = app->FOptions->Options.DatabaseFolder;
+    const QString newFolder = Folders.Root() + QStringLiteral("moved/");
+    app->FOptions->Options.SpecialDbLocation = true;
+    app->FOptions->Options.DatabaseFolder = newFolder;
+    app->MoveDatabase(oldFolder);
+    EXPECT_FALSE(app->FBusy);
+    EXPECT_TRUE(SameFolder(app->FNexusDb->Folder(), newFolder));
+    app.reset();
+
+    const QDateTime zipWritten = QFileInfo(zip).lastModified();
+    app = startStandard();
+    EXPECT_EQ(QFileInfo(zip).lastModified(), zipWritten) << "one backup a day";
+    EXPECT_THAT(Titles(*app->FTodos), ElementsAre(QStringLiteral("Pay \"rent\""))) << "the tasks moved along";
 }

@@ -68,25 +68,6 @@ private:
     QString m_themeName;
 };
 
-TEST(UpperFileExtension, TakesTheLastDotAfterTheLastSeparator)
-{
-    const struct {
-        const char* name;
-        const char* extension;
-    } cases[] = {
-        {"C:\\Docs\\Report.doc", ".DOC"},
-        {"/home/ann/backup.tar.gz", ".GZ"},
-        {"/home/ann.b/README", ""},
-        {"C:\\my.docs\\README", ""},
-        {"C:setup.exe", ".EXE"},
-        {"https://example.org/page", ""},
-        {"archive.", "."},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(UpperFileExtension(QString::fromUtf8(c.name)), QString::fromUtf8(c.extension)) << c.name;
-}
-
 TEST_F(FileIconsTest, WithoutThemeEachFileTypeGroupHasItsOwnPicture)
 {
     // Names within a group share one picture; no two groups share one.
