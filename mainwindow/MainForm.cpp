@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDrag>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,10 +55,13 @@ constexpr QSize SmallestSize(600, 400);
 constexpr int MenuBarHeight = 24;
 constexpr std::array<int, TTodoMainForm::StatusPanelCount> StatusPanelWidths = {180, 100, 80, 150};
 
+// The first of the families that the machine has, so the layout does not
+// depend on how the font system substitutes a missing one.
 QFont FontOf(const QStringList& families, int pixelSize)
 {
-    QFont font(families.first());
-    font.setFamilies(families);
+    const auto installed = std::find_if(families.begin(), families.end(),
+                                        [](const QString& family) { return QFontDatabase::hasFamily(family); });
+    QFont font(installed != families.end() ? *installed : families.last());
     font.setPixelSize(pixelSize);
     return font;
 }
@@ -307,8 +311,14 @@ void TTodoMainForm::CreateLayout()
     for (int panel = 0; panel < StatusPanelCount; ++panel) {
         auto* const label = new QLabel(bar);
         label->setObjectName(u"StatusPanel%1"_s.arg(panel));
-        label->setFixedWidth(StatusPanelWidths[static_cast<std::size_t>(panel)]);
-        bar->addWidget(label);
+        const int width = StatusPanelWidths[static_cast<std::size_t>(panel)];
+        // The last panel reaches to the right edge.
+        const bool last = panel == StatusPanelCount - 1;
+        if (last)
+            label->setMinimumWidth(width);
+        else
+            label->setFixedWidth(width);
+        bar->addWidget(label, last ? 1 : 0);
         FStatusPanels[static_cast<std::size_t>(panel)] = label;
     }
 }
@@ -524,6 +534,16 @@ void TTodoMainForm::SelectLastRow()
     while (const int children = FTreeModel->rowCount(last))
         last = FTreeModel->index(children - 1, 0, last);
     VTree->SelectTodo(FTreeModel->TodoOfIndex(last));
+}
+
+std::optional<int> StartUpExitCode(TTodoMainForm::TStartResult result)
+{
+    switch (result) {
+    case TTodoMainForm::TStartResult::Started: return std::nullopt;
+    case TTodoMainForm::TStartResult::AnotherCopyRuns: return 0;
+    case TTodoMainForm::TStartResult::Failed: break;
+    }
+    return 1;
 }
 
 // --- errors ------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -235,3 +236,7 @@ private:
     QMenu* VTreePopupMenu = nullptr;
     TDeferredRebuild* FDeferredRefresh = nullptr;
 };
+
+// The exit code of the program when its start-up ended so: 0 for a second
+// copy, non-zero for a failure; none while the program runs on.
+std::optional<int> StartUpExitCode(TTodoMainForm::TStartResult result);

@@ -21,11 +21,8 @@ int main(int argc, char* argv[])
     TTodoMainForm form({.Services = TTodoAppServices::Standard(), .SingleInstance = true, .SystemTrayAvailable = {}});
     QObject::connect(&form, &TTodoMainForm::FormClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    switch (form.FormCreate()) {
-    case TTodoMainForm::TStartResult::AnotherCopyRuns: return 0;
-    case TTodoMainForm::TStartResult::Failed: return 1;
-    case TTodoMainForm::TStartResult::Started: break;
-    }
+    if (const std::optional<int> exitCode = StartUpExitCode(form.FormCreate()))
+        return *exitCode;
     form.ShowAtStart();
     return TVantrelApplication::exec();
 }
