@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -40,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -90,6 +92,8 @@ TTodoMainForm::TTodoMainForm(TMainFormSetup setup) : FSetup(std::move(setup))
     FDeferredRefresh = new TDeferredRebuild([this] { return RebuildMustWait(); },
                                             [this] {
                                                 Guarded([this] {
+                                                    if (!FTodoApp || !VTree)
+                                                        return;
                                                     BuildTabs();
                                                     SelectLastRow();
                                                     UpdateActionsAndStatusBar();
@@ -109,6 +113,9 @@ TTodoMainForm::~TTodoMainForm()
 
 void TTodoMainForm::FreeApplicationObject()
 {
+    // Nothing may rebuild the tree from here on.
+    delete FDeferredRefresh;
+    FDeferredRefresh = nullptr;
     // The tree reads the options and the lookup tables of the application
     // object at every paint; it goes first.
     delete VTree;
@@ -387,6 +394,8 @@ void TTodoMainForm::ConnectActions()
     on(FExitButtonAction, [this] { acFileExit->trigger(); });
     on(acRestoreFromTray, [this] { RestoreFromTray(); });
     on(acTrayExit, [this] { ExitFromTray(); });
+    auto* const help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] { Guarded([] { ShowHelpContext(HelpContext); }); });
 
     const std::pair<QAction*, std::int32_t> groupings[] = {
         {acByNone, GroupMode::None},         {acByStatus, GroupMode::Status}, {acByPriority, GroupMode::Priority},
@@ -415,55 +424,22 @@ void TTodoMainForm::ConnectActions()
 
 TTodoMainForm::TStartResult TTodoMainForm::FormCreate()
 {
-    const TWaitCursor waitCursor;
-    CreateSplash(SplashForm);
-    TStartResult result = TStartResult::Started;
-    try {
-        ::SetSplashStatus(*SplashForm, u"Loading "_s + AppTitle + u"..."_s);
-        InitFolders(QLatin1String(CompanyName), AppTitle, QString());
-        FTabImages.clear();
-        CreateTrayIcon();
-        acWebLink->setText(u"Visit Dunmoor on the Internet"_s);
-        acWebLink->setIconText(acWebLink->text());
-        acWebLink->setToolTip(acWebLink->text());
-
-        // A second copy ends here, before it touches the settings or the database.
-        if (FSetup.SingleInstance) {
-            FInstanceGuard = new TSingleInstanceGuard(AppDataFolder, AppTitle, this);
-            const auto notice = [this](const QString& caption, const QString& text) {
-                ShowMessageBox({this, caption, text, QMessageBox::Information, QMessageBox::Ok});
-            };
-            if (CheckSingleInstance(*FInstanceGuard, AppTitle, notice) == TInstanceCheck::EndThisCopy)
-                result = TStartResult::AnotherCopyRuns;
-            else
-                connect(FInstanceGuard, &TSingleInstanceGuard::ActivationRequested, this,
-                        [this] { BringWindowToFront(this); });
+    TStartResult result = TStartResult::Failed;
+    std::exception_ptr failure;
+    {
+        const TWaitCursor waitCursor;
+        CreateSplash(SplashForm);
+        try {
+            result = StartUp();
+        } catch (...) {
+            failure = std::current_exception();
         }
-
-        if (result == TStartResult::Started) {
-            TVantrelApplication::SetErrorHandler([this](const std::exception& error) { ReportError(error); });
-            FTodoApp = TTodoAppHandler::Create(*this, FSetup.Services);
-            // A rebuild the timer asked for while the user was busy gets another chance at every pass.
-            connect(FTodoApp->FTimer.get(), &QTimer::timeout, FDeferredRefresh, &TDeferredRebuild::Retry);
-
-            ApplyWindowBounds();
-            ApplyNotificationArea();
-            CreateTree();
-            ApplyColumnPositions();
-            ApplyOptions();
-            BuildTabs();
-            // Every start fits the columns to their content, whatever the option says.
-            VTree->FitColumns();
-            SelectFirstRow();
-            UpdateActionsAndStatusBar();
-        }
-    } catch (const std::exception& error) {
-        result = TStartResult::Failed;
         SplashForm.reset();
-        AppException(error);
     }
-    SplashForm.reset();
-
+    if (failure) {
+        ReportError(failure);
+        result = TStartResult::Failed;
+    }
     if (result != TStartResult::Started) {
         // Nothing of a failed start-up is stored: the settings file stays as it was.
         FreeApplicationObject();
@@ -473,6 +449,46 @@ TTodoMainForm::TStartResult TTodoMainForm::FormCreate()
     if (!FBackupFailureMsg.isEmpty())
         ShowErrorBox(this, ErrorCaption, u"Backup failure: "_s + FBackupFailureMsg);
     return result;
+}
+
+TTodoMainForm::TStartResult TTodoMainForm::StartUp()
+{
+    ::SetSplashStatus(*SplashForm, u"Loading "_s + AppTitle + u"..."_s);
+    InitFolders(QLatin1String(CompanyName), AppTitle, QString());
+    FTabImages.clear();
+    CreateTrayIcon();
+    acWebLink->setText(u"Visit Dunmoor on the Internet"_s);
+    acWebLink->setIconText(acWebLink->text());
+    acWebLink->setToolTip(acWebLink->text());
+
+    // A second copy ends here, before it touches the settings or the database.
+    if (FSetup.SingleInstance) {
+        FInstanceGuard = new TSingleInstanceGuard(AppDataFolder, AppTitle, this);
+        const auto notice = [this](const QString& caption, const QString& text) {
+            ShowMessageBox({this, caption, text, QMessageBox::Information, QMessageBox::Ok});
+        };
+        if (CheckSingleInstance(*FInstanceGuard, AppTitle, notice) == TInstanceCheck::EndThisCopy)
+            return TStartResult::AnotherCopyRuns;
+        connect(FInstanceGuard, &TSingleInstanceGuard::ActivationRequested, this,
+                [this] { Guarded([this] { BringWindowToFront(this); }); });
+    }
+
+    TVantrelApplication::SetErrorHandler([this](const std::exception& error) { ReportError(error); });
+    FTodoApp = TTodoAppHandler::Create(*this, FSetup.Services);
+    // A rebuild the timer asked for while the user was busy gets another chance at every pass.
+    connect(FTodoApp->FTimer.get(), &QTimer::timeout, FDeferredRefresh, &TDeferredRebuild::Retry);
+
+    ApplyWindowBounds();
+    ApplyNotificationArea();
+    CreateTree();
+    ApplyColumnPositions();
+    ApplyOptions();
+    BuildTabs();
+    // Every start fits the columns to their content, whatever the option says.
+    VTree->FitColumns();
+    SelectFirstRow();
+    UpdateActionsAndStatusBar();
+    return TStartResult::Started;
 }
 
 void TTodoMainForm::ApplyWindowBounds()
@@ -575,6 +591,17 @@ void TTodoMainForm::ReportError(const std::exception& error) noexcept
     }
 }
 
+void TTodoMainForm::ReportError(const std::exception_ptr& error) noexcept
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        ReportError(e);
+    } catch (...) {
+        ReportError(std::runtime_error("An unexpected error occurred."));
+    }
+}
+
 // --- the window's own events ------------------------------------------------------
 
 void TTodoMainForm::closeEvent(QCloseEvent* event)
@@ -610,7 +637,7 @@ bool TTodoMainForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (auto* const menu = qobject_cast<QMenu*>(watched)) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-            ShowHelpForMenu(*menu);
+            Guarded([this, menu] { ShowHelpForMenu(*menu); });
             return true;
         }
         return false;
@@ -695,7 +722,8 @@ void TTodoMainForm::BackupFailureMsg(const QString& message)
 
 void TTodoMainForm::RefreshTree()
 {
-    FDeferredRefresh->Request();
+    if (FDeferredRefresh)
+        FDeferredRefresh->Request();
 }
 
 void TTodoMainForm::ShowReminder(TTodoHandler& handler, TTodo& todo, std::int32_t defaultMinutes)

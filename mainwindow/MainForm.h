@@ -157,6 +157,8 @@ private:
     // further.
     void Guarded(const std::function<void()>& action) noexcept;
     void ReportError(const std::exception& error) noexcept;
+    void ReportError(const std::exception_ptr& error) noexcept;
+    TStartResult StartUp();
     void FreeApplicationObject();
 
     TMainFormSetup FSetup;

@@ -293,6 +293,28 @@ TEST_F(MainFormTest, DroppingOnAStatusPageSetsTheStatusWithItsConsequences)
     EXPECT_EQ(stored->Changed, Clock::Now());
 }
 
+TEST_F(MainFormTest, ADropThatCannotBeStoredIsReportedAndChangesNothing)
+{
+    WriteSettings([](TTdAppOptions& o) { o.QuickFilterMode = GroupMode::Category; });
+    WriteFixtureDatabase();
+    Start();
+    ASSERT_EQ(Result, StartResult::Started);
+    // A link longer than its column is refused by the write.
+    TTodo* const plumber = Task(QStringLiteral("Call plumber"));
+    plumber->Association = QString(300, QLatin1Char('x'));
+    const TDateTime changed = plumber->Changed;
+
+    // The drop arrives as an event; its error must not leave the event loop.
+    emit Form->Tabs()->TaskDropped(plumber->ID, 1);
+    WaitUntil([&] { return !Boxes.empty(); });
+
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, QStringLiteral("Application Error"));
+    EXPECT_EQ(plumber->CatID, FixtureID::Home);
+    EXPECT_EQ(plumber->Changed, changed);
+    EXPECT_THAT(TabCaptions(), ElementsAre("Home (2)", "Work (2)"));
+}
+
 TEST_F(MainFormTest, DropsAreRefusedWhereTheyCannotChangeAGroup)
 {
     WriteSettings();
