@@ -3,6 +3,7 @@
 #include "data/AppOptions.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 class TAuxHandler;
@@ -34,4 +35,8 @@ struct TTaskTreeContext {
     // Receives the whole options record after a header click changed the
     // stored sort levels (HeaderClickSortSaved).
     std::function<void(const TTdAppOptions&)> SetOptions;
+    // Receives a failure raised while the tree handled one of its own events
+    // (a header click, typing, opening a branch), which may not reach Qt's
+    // event loop. Without it such a failure is dropped.
+    std::function<void(std::exception_ptr)> HandleError;
 };

@@ -38,8 +38,14 @@ void TTaskTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 QSize TTaskTreeDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     try {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
         const int height = index.data(TaskTreeRole::RowHeight).toInt();
+        // A tree view asks for row heights with a rectangle of width -1 and
+        // reads only the height. Laying out every cell's text then would make
+        // the first jump to a row far down a long list take seconds, since
+        // the view measures every row above it.
+        if (height > 0 && option.rect.width() < 0)
+            return {0, height};
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
         if (height > 0)
             size.setHeight(height);
         return size;

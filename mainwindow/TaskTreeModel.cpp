@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <exception>
 
 struct TTaskTreeModel::TNode {
     TTodo* Todo = nullptr;
@@ -69,9 +70,7 @@ int TTaskTreeModel::RefreshRootNodes(std::int32_t groupID)
         if (TTodoHandler* const todos = m_context.Todos ? m_context.Todos() : nullptr) {
             const int count = todos->BuildView(m_mode, m_groupID, m_extraAllTab, options.ViewTemplates);
             for (int i = 0; i < count; ++i) {
-                TTodo* const todo = todos->GetViewTodo(i);
-                if (todo && m_nodeOfTodo.emplace(todo, nullptr).second)
-                    m_nodeOfTodo[todo] = &m_root->AddChild(todo);
+                addNode(*m_root, todos->GetViewTodo(i));
             }
             buildChildren(*m_root, *todos);
             if (options.AutoSort && m_headerColumn != -1)
@@ -89,9 +88,7 @@ int TTaskTreeModel::RefreshRootNodes(std::int32_t groupID)
 
 void TTaskTreeModel::buildChildren(TNode& parent, TTodoHandler& todos)
 {
-    // A work list rather than recursion: a chain of children can be deep. A
-    // task already in the tree is left out, so a damaged table with a loop
-    // of parents cannot make the tree endless.
+    // A work list rather than recursion: a chain of children can be deep.
     std::vector<TNode*> pending;
     for (const auto& child : parent.Children)
         pending.push_back(child.get());
@@ -100,14 +97,21 @@ void TTaskTreeModel::buildChildren(TNode& parent, TTodoHandler& todos)
         pending.pop_back();
         const int count = todos.ChildCount(*node.Todo, m_mode, m_groupID, m_extraAllTab);
         for (int i = 0; i < count; ++i) {
-            TTodo* const todo = todos.GetChild(*node.Todo, m_mode, m_groupID, i, m_extraAllTab);
-            if (!todo || !m_nodeOfTodo.emplace(todo, nullptr).second)
-                continue;
-            TNode& child = node.AddChild(todo);
-            m_nodeOfTodo[todo] = &child;
-            pending.push_back(&child);
+            if (TNode* const child = addNode(node, todos.GetChild(*node.Todo, m_mode, m_groupID, i, m_extraAllTab)))
+                pending.push_back(child);
         }
     }
+}
+
+TTaskTreeModel::TNode* TTaskTreeModel::addNode(TNode& parent, TTodo* todo)
+{
+    if (!todo)
+        return nullptr;
+    const auto [slot, added] = m_nodeOfTodo.try_emplace(todo, nullptr);
+    if (!added)
+        return nullptr;
+    slot->second = &parent.AddChild(todo);
+    return slot->second;
 }
 
 QModelIndex TTaskTreeModel::IndexOfTodo(const TTodo* todo, int column) const
@@ -191,7 +195,14 @@ void TTaskTreeModel::sortAll(const TNodeLess& less)
     for (const QModelIndex& index : before)
         kept.emplace_back(nodeOf(index), index.column());
 
-    sortNodes(less);
+    // A failed comparison leaves some branches unsorted; the views still
+    // learn the rows as they now stand before the failure goes on.
+    std::exception_ptr failure;
+    try {
+        sortNodes(less);
+    } catch (...) {
+        failure = std::current_exception();
+    }
 
     QModelIndexList after;
     after.reserve(before.size());
@@ -199,6 +210,8 @@ void TTaskTreeModel::sortAll(const TNodeLess& less)
         after.append(indexOfNode(node, column));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TTaskTreeModel::sortNodes(const TNodeLess& less)
@@ -207,12 +220,19 @@ void TTaskTreeModel::sortNodes(const TNodeLess& less)
     while (!pending.empty()) {
         TNode& node = *pending.back();
         pending.pop_back();
-        std::stable_sort(node.Children.begin(), node.Children.end(),
-                         [&less](const auto& a, const auto& b) { return less(*a, *b); });
-        for (std::size_t row = 0; row < node.Children.size(); ++row) {
-            node.Children[row]->Row = static_cast<int>(row);
-            pending.push_back(node.Children[row].get());
+        // The comparison runs on plain pointers: should it fail, no row is
+        // lost in the middle of a merge. Only then do the owners move.
+        std::vector<TNode*> order;
+        order.reserve(node.Children.size());
+        for (const auto& child : node.Children)
+            order.push_back(child.get());
+        std::stable_sort(order.begin(), order.end(), [&less](const TNode* a, const TNode* b) { return less(*a, *b); });
+        for (std::size_t row = 0; row < order.size(); ++row) {
+            order[row]->Row = static_cast<int>(row);
+            pending.push_back(order[row]);
         }
+        std::sort(node.Children.begin(), node.Children.end(),
+                  [](const auto& a, const auto& b) { return a->Row < b->Row; });
     }
 }
 

@@ -103,6 +103,10 @@ private:
 
     TNode* nodeOf(const QModelIndex& index) const;
     QModelIndex indexOfNode(const TNode* node, int column) const;
+    // Adds a row for the task under parent; none when the task is null or
+    // already has a row, so a damaged table with a loop of parents cannot
+    // make the tree endless.
+    TNode* addNode(TNode& parent, TTodo* todo);
     void buildChildren(TNode& parent, TTodoHandler& todos);
     // Sorts the children of every node; sortAll tells attached views.
     void sortAll(const TNodeLess& less);

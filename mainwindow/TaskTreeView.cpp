@@ -48,12 +48,29 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
     columns->setSortIndicator(-1, Qt::AscendingOrder);
     setColumnWidth(TodoColumn::Done, DoneColumnWidth);
 
-    connect(&m_model, &QAbstractItemModel::modelReset, this, &TTaskTreeView::initNodes);
+    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { guarded([this] { initNodes(); }); });
     connect(&m_model, &TTaskTreeModel::HeaderSortChanged, this, &TTaskTreeView::showHeaderSort);
     // A header click comes from the left button only.
-    connect(columns, &QHeaderView::sectionClicked, this, &TTaskTreeView::HeaderClick);
-    connect(this, &QTreeView::expanded, this, &TTaskTreeView::nodeExpanded);
-    connect(this, &QTreeView::collapsed, this, [this] { AutoFitColumns(); });
+    connect(columns, &QHeaderView::sectionClicked, this,
+            [this](int column) { guarded([this, column] { HeaderClick(column); }); });
+    connect(columns, &QHeaderView::sectionMoved, this, &TTaskTreeView::placeTreeColumn);
+    connect(this, &QTreeView::expanded, this,
+            [this](const QModelIndex& index) { guarded([this, &index] { nodeExpanded(index); }); });
+    connect(this, &QTreeView::collapsed, this, &TTaskTreeView::AutoFitColumns);
+}
+
+template <typename Work>
+void TTaskTreeView::guarded(Work&& work) noexcept
+{
+    try {
+        work();
+    } catch (...) {
+        try {
+            if (const auto& handle = m_model.Context().HandleError)
+                handle(std::current_exception());
+        } catch (...) {
+        }
+    }
 }
 
 int TTaskTreeView::RefreshRootNodes(std::int32_t groupID)
@@ -90,8 +107,13 @@ void TTaskTreeView::HeaderClick(int column)
 void TTaskTreeView::initNodes()
 {
     ApplyFilter();
-    if (m_model.Options().InitialExpandHiers)
-        expandAll();
+    if (m_model.Options().InitialExpandHiers) {
+        // The view reports every branch it opens here while still laying
+        // out its rows; fitting columns from there would re-enter the layout.
+        m_expandingAll = true;
+        guarded([this] { expandAll(); });
+        m_expandingAll = false;
+    }
 }
 
 void TTaskTreeView::setRowFiltered(const QModelIndex& index, const TTdAppOptions& options)
@@ -102,12 +124,10 @@ void TTaskTreeView::setRowFiltered(const QModelIndex& index, const TTdAppOptions
         setRowHidden(index.row(), index.parent(), hide);
 }
 
-void TTaskTreeView::ApplyFilter()
+void TTaskTreeView::filterBranch(const QModelIndex& top, const TTdAppOptions& options)
 {
-    const TTdAppOptions& options = m_model.Options();
-    std::vector<QModelIndex> pending;
-    for (int row = m_model.rowCount() - 1; row >= 0; --row)
-        pending.push_back(m_model.index(row, 0));
+    // A work list rather than recursion: a chain of children can be deep.
+    std::vector<QModelIndex> pending{top.siblingAtColumn(0)};
     while (!pending.empty()) {
         const QModelIndex index = pending.back();
         pending.pop_back();
@@ -117,19 +137,19 @@ void TTaskTreeView::ApplyFilter()
     }
 }
 
+void TTaskTreeView::ApplyFilter()
+{
+    const TTdAppOptions& options = m_model.Options();
+    for (int row = 0; row < m_model.rowCount(); ++row)
+        filterBranch(m_model.index(row, 0), options);
+}
+
 void TTaskTreeView::ReinitNodeAndParents(const QModelIndex& node)
 {
     if (!node.isValid() || node.model() != &m_model)
         return;
     const TTdAppOptions& options = m_model.Options();
-    std::vector<QModelIndex> pending{node.siblingAtColumn(0)};
-    while (!pending.empty()) {
-        const QModelIndex index = pending.back();
-        pending.pop_back();
-        setRowFiltered(index, options);
-        for (int row = m_model.rowCount(index) - 1; row >= 0; --row)
-            pending.push_back(m_model.index(row, 0, index));
-    }
+    filterBranch(node, options);
     for (QModelIndex ancestor = node.parent(); ancestor.isValid(); ancestor = ancestor.parent())
         setRowFiltered(ancestor, options);
     GVTree::ReinitNodeAndParents(*this, node);
@@ -141,21 +161,19 @@ void TTaskTreeView::nodeExpanded(const QModelIndex& index)
         return;
     if (m_model.Options().AutoFullExpandHier) {
         // One fitting once the whole branch is open, not one per level.
-        // This runs from the view's own events; nothing may escape it.
         m_expandingAll = true;
-        try {
-            expandRecursively(index);
-        } catch (...) {
-        }
+        guarded([this, &index] { expandRecursively(index); });
         m_expandingAll = false;
     }
     AutoFitColumns();
 }
 
-void TTaskTreeView::AutoFitColumns()
+void TTaskTreeView::AutoFitColumns() noexcept
 {
-    if (m_model.Options().AutoFitColumns)
-        FitColumns();
+    guarded([this] {
+        if (m_model.Options().AutoFitColumns)
+            FitColumns();
+    });
 }
 
 void TTaskTreeView::FitColumns() noexcept
@@ -174,6 +192,7 @@ void TTaskTreeView::ApplyTreeOptions()
     m_model.RefreshHeader();
     for (int column = 0; column < TodoColumnCount; ++column)
         setColumnHidden(column, !TaskTreeCells::ColumnVisible(column, options));
+    placeTreeColumn();
 
     QHeaderView* const columns = header();
     columns->setSortIndicatorShown(options.ShowSortMarkers);
@@ -181,6 +200,17 @@ void TTaskTreeView::ApplyTreeOptions()
     if (options.ColHeaderFont.Size > 0)
         columns->setFixedHeight(options.ColHeaderFont.Size + HeaderPadding);
     viewport()->update();
+}
+
+void TTaskTreeView::placeTreeColumn()
+{
+    // The branches and expand buttons belong in the done column; while it is
+    // hidden they move to the leftmost column shown, so the tree keeps its shape.
+    int column = TodoColumn::Done;
+    for (int visual = 0; isColumnHidden(column) && visual < header()->count(); ++visual)
+        column = header()->logicalIndex(visual);
+    if (column != treePosition())
+        setTreePosition(column);
 }
 
 void TTaskTreeView::showHeaderSort()
@@ -268,7 +298,7 @@ void TTaskTreeView::keyboardSearch(const QString& search)
         m_searchText.clear();
     m_searchText += search;
     m_searchTyped.start();
-    IncrementalSearch(m_searchText);
+    guarded([this] { IncrementalSearch(m_searchText); });
 }
 
 void TTaskTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -43,7 +43,7 @@ public:
     // Fits every visible column to its content when the option AutoFitColumns
     // is on; FitColumns does it whatever the option says. A failure leaves
     // the widths as they were.
-    void AutoFitColumns();
+    void AutoFitColumns() noexcept;
     void FitColumns() noexcept;
 
     // The parts of the options that live in the tree's header and columns:
@@ -82,10 +82,16 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // Runs work from one of the view's own event handlers and hands any
+    // failure to the context's error handler.
+    template <typename Work>
+    void guarded(Work&& work) noexcept;
     void initNodes();
     void nodeExpanded(const QModelIndex& index);
     void showHeaderSort();
+    void placeTreeColumn();
     void setRowFiltered(const QModelIndex& index, const TTdAppOptions& options);
+    void filterBranch(const QModelIndex& top, const TTdAppOptions& options);
 
     TTaskTreeModel& m_model;
     QPersistentModelIndex m_hot;

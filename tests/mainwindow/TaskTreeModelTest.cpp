@@ -219,7 +219,10 @@ TEST(TaskTreeCells, HeaderCaptionsShortenPictureOnlyColumns)
 TEST_F(TaskTreeModelTest, RowsFollowTheViewAndTheChildrenOfTheGrouping)
 {
     AddSampleTree(*this);
-    Add(TaskBuilder().title(QStringLiteral("Low")).priority(2).child(TaskBuilder().title(QStringLiteral("Low child")).priority(2)));
+    Add(TaskBuilder()
+            .title(QStringLiteral("Low"))
+            .priority(2)
+            .child(TaskBuilder().title(QStringLiteral("Low child")).priority(2)));
 
     EXPECT_EQ(Model.RefreshRootNodes(-1), 3);
     EXPECT_THAT(RowTitles(), ElementsAre("Plan %DueDate%", "Weekly", "Low"));
@@ -276,7 +279,8 @@ TEST_F(TaskTreeModelTest, RowsTakeTheFontColourAndHeightOfTheirState)
     EXPECT_TRUE(font("Done late").strikeOut());
     EXPECT_EQ(Data(QStringLiteral("Done late"), TodoColumn::Title, TaskTreeRole::RowHeight).toInt(), 24);
     EXPECT_TRUE(font("Cancelled").strikeOut());
-    EXPECT_EQ(Data(QStringLiteral("Late"), TodoColumn::Title, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_EQ(Data(QStringLiteral("Late"), TodoColumn::Title, Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(Qt::red));
     EXPECT_EQ(background("Late"), QColor(Qt::white));
     EXPECT_TRUE(font("Urgent").bold());
     EXPECT_EQ(background("Urgent"), QColor(Qt::yellow));

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <stdexcept>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -220,4 +222,31 @@ TEST_F(TaskTreeSortTest, AClickOnTheHeaderSortsAndKeepsSelectionAndFilter)
     EXPECT_EQ(view.FirstSelectedTodo(), Task(QStringLiteral("b")));
     EXPECT_FALSE(view.IsShown(Model.IndexOfTodo(Task(QStringLiteral("flagged")))));
     EXPECT_TRUE(view.IsShown(Model.IndexOfTodo(Task(QStringLiteral("a")))));
+}
+
+TEST_F(TaskTreeSortTest, AFailureDuringAHeaderClickGoesToTheErrorHandler)
+{
+    Add(TaskBuilder().title(QStringLiteral("b")));
+    Add(TaskBuilder().title(QStringLiteral("a")));
+    TTaskTreeContext context = Context();
+    context.SetOptions = [](const TTdAppOptions&) { throw std::runtime_error("settings are read-only"); };
+    std::vector<std::string> errors;
+    context.HandleError = [&](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            errors.emplace_back(e.what());
+        }
+    };
+    TTaskTreeModel model(context);
+    TTaskTreeView view(model);
+    view.resize(400, 200);
+    view.show();
+    view.RefreshRootNodes(-1);
+
+    const QRect section(view.header()->sectionViewportPosition(TodoColumn::Title), 0,
+                        view.header()->sectionSize(TodoColumn::Title), view.header()->height());
+    QTest::mouseClick(view.header()->viewport(), Qt::LeftButton, {}, section.center());
+    EXPECT_EQ(errors, std::vector<std::string>{"settings are read-only"});
+    EXPECT_EQ(model.TodoOfIndex(model.index(0, 0))->Title, QStringLiteral("a"));
 }

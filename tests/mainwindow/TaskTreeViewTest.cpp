@@ -222,6 +222,14 @@ TEST_F(TaskTreeViewTest, ColumnsFollowTheDisplayOptions)
     EXPECT_FALSE(View.isColumnHidden(TodoColumn::Title));
     EXPECT_EQ(Model.headerData(TodoColumn::Priority, Qt::Horizontal).toString(), QStringLiteral("P"));
     EXPECT_EQ(View.header()->height(), 22);
+    EXPECT_EQ(View.treePosition(), TodoColumn::Done);
+
+    // Without the done column the branches move to the leftmost column shown.
+    Options.DisplayDone = false;
+    View.ApplyTreeOptions();
+    EXPECT_EQ(View.treePosition(), TodoColumn::ID);
+    View.header()->moveSection(View.header()->visualIndex(TodoColumn::Title), 0);
+    EXPECT_EQ(View.treePosition(), TodoColumn::Title);
 
     View.setColumnWidth(TodoColumn::Title, 40);
     Options.AutoFitColumns = false;
@@ -251,12 +259,22 @@ TEST_F(TaskTreeViewTest, RendersRowColoursSelectionAndGridLines)
                 t.ReminderType = 3;
                 t.Reminder = At(2024, 5, 31, 9, 0);
             })
-            .child(TaskBuilder().title(QStringLiteral("Write notes")).priority(3).status(TodoStatus::OK).created(At(2024, 5, 3)))
-            .child(TaskBuilder().title(QStringLiteral("Late review")).priority(4).due(At(2024, 5, 10)).created(At(2024, 5, 4))));
+            .child(TaskBuilder()
+                       .title(QStringLiteral("Write notes"))
+                       .priority(3)
+                       .status(TodoStatus::OK)
+                       .created(At(2024, 5, 3)))
+            .child(TaskBuilder()
+                       .title(QStringLiteral("Late review"))
+                       .priority(4)
+                       .due(At(2024, 5, 10))
+                       .created(At(2024, 5, 4))));
     Add(TaskBuilder().title(QStringLiteral("Monthly report")).asTemplate().created(At(2024, 1, 1)));
-    Add(TaskBuilder().title(QStringLiteral("Buy <milk> & bread")).priority(2).created(At(2024, 5, 13)).with([](TTodo& t) {
-        t.RedFlag = true;
-    }));
+    Add(TaskBuilder()
+            .title(QStringLiteral("Buy <milk> & bread"))
+            .priority(2)
+            .created(At(2024, 5, 13))
+            .with([](TTodo& t) { t.RedFlag = true; }));
 
     View.ApplyTreeOptions();
     View.show();

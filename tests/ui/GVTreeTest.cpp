@@ -24,7 +24,10 @@ struct GVTreeFixture : testing::Test {
         tree.show();
     }
 
-    QModelIndex index(const char* text) const { return model.findItems(QLatin1String(text), Qt::MatchRecursive).value(0)->index(); }
+    QModelIndex index(const char* text) const
+    {
+        return model.findItems(QLatin1String(text), Qt::MatchRecursive).value(0)->index();
+    }
 
     QStandardItemModel model;
     QTreeView tree;
