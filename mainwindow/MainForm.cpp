@@ -346,6 +346,7 @@ void TTodoMainForm::CreateTree()
                        FTodoApp->Priorities.get(), FTodoApp->Status.get()};
     context.AssociationImageIndex = [this](const TTodo& todo) { return FTodoApp->GetAssociationImageIndex(todo); };
     context.SetOptions = [this](const TTdAppOptions& options) { FTodoApp->SetOptions(options); };
+    context.HandleError = [this](const std::exception_ptr& error) { ReportError(error); };
 
     FTreeModel = new TTaskTreeModel(std::move(context), this);
     VTree = new TTaskTreeView(*FTreeModel);

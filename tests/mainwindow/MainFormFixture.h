@@ -75,7 +75,7 @@ public:
     }
 
     // Four tasks in two categories:
-    //   Write report (Work, Ann, High, Open, Write, due today 18:00)
+    //   Write report (Work, Ann, High, Open, Write, due today 18:00, a link to a PDF file)
     //     Collect figures (Work, Bob, Medium, Created, Find, due in two days, red flag)
     //   Buy milk (Home, Ann, Low, OK, Buy, due four days ago)
     //   Call plumber (Home, unknown resource, Urgent, Waiting, Call, no due date)
@@ -116,6 +116,7 @@ public:
         TTodo* const report = add(QStringLiteral("Write report"), FixtureID::Work, FixtureID::Ann, 4,
                                   TodoStatus::Open, 12, Day(0, 18));
         report->Notes = QStringLiteral("Quarterly figures, due %DUEDATE%");
+        report->Association = QStringLiteral("/home/ann/reports/q4.pdf");
         const std::int32_t reportID = insert(report);
         TTodo* const figures = add(QStringLiteral("Collect figures"), FixtureID::Work, FixtureID::Bob, 3,
                                    TodoStatus::Created, 6, Day(2), reportID);

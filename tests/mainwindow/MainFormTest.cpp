@@ -114,6 +114,10 @@ TEST_F(MainFormTest, StartsOnTheDatabaseWithRowsTextsPicturesAndNotes)
               TreeImage::StatusOpen);
     EXPECT_EQ(report.siblingAtColumn(TodoColumn::Category).data(TaskTreeRole::ImageIndex).toInt(), 9);
     EXPECT_EQ(Row(QStringLiteral("Buy milk")).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    // The link's file icon joined the tree images after the fixed ones.
+    const int linkImage = Form->TodoApp()->GetAssociationImageIndex(*Task(QStringLiteral("Write report")));
+    EXPECT_GE(linkImage, TreeImage::Count);
+    EXPECT_FALSE(Images.VTreeImages.Icon(linkImage).isNull());
 
     // The columns of the default options, the title always among them.
     const QHeaderView& header = *Form->Tree()->header();
