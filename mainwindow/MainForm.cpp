@@ -306,6 +306,8 @@ void TTodoMainForm::CreateLayout()
     meNotes = new QPlainTextEdit(pnlNotes);
     meNotes->setObjectName(u"meNotes"_s);
     meNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The pane shows the notes of the selected task; they are changed in the task editor.
+    meNotes->setReadOnly(true);
     notesLayout->addWidget(meNotes);
     RzSplitter->addWidget(pnlNotes);
 
@@ -341,7 +343,10 @@ void TTodoMainForm::CreateTree()
 {
     TTaskTreeContext context;
     context.Todos = [this]() -> TTodoHandler* { return FTodoApp ? FTodoApp->FTodos.get() : nullptr; };
-    context.Options = [this]() -> const TTdAppOptions& { return Options(); };
+    context.Options = [this]() -> const TTdAppOptions& {
+        static const TTdAppOptions defaults;
+        return FTodoApp ? FTodoApp->FOptions->Options : defaults;
+    };
     context.Lookups = {FTodoApp->Categories.get(), FTodoApp->Resources.get(), FTodoApp->Types.get(),
                        FTodoApp->Priorities.get(), FTodoApp->Status.get()};
     context.AssociationImageIndex = [this](const TTodo& todo) { return FTodoApp->GetAssociationImageIndex(todo); };
@@ -353,6 +358,8 @@ void TTodoMainForm::CreateTree()
     VTree->setObjectName(u"VTree"_s);
     VTree->setMinimumHeight(100);
     VTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Titles are changed in the task editor.
+    FTreeModel->SetTitleEditable(false);
     RzSplitter->insertWidget(0, VTree);
     RzSplitter->setStretchFactor(0, 1);
     VTree->viewport()->installEventFilter(this);

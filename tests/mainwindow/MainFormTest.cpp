@@ -384,6 +384,7 @@ TEST_F(MainFormTest, ARefreshAskedForWhileTheUserIsBusyWaitsUntilTheUserIsDone)
     EXPECT_EQ(Form->Tree()->FirstSelectedTodo(), zebra); // the last row
 
     // A title is being edited in place.
+    Model().SetTitleEditable(true);
     TTodo* const zoo = addTask(QStringLiteral("Zoo visit"));
     const QModelIndex title = Model().IndexOfTodo(Task(QStringLiteral("Buy milk")), TodoColumn::Title);
     Form->Tree()->setCurrentIndex(title);
