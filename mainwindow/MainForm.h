@@ -128,7 +128,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-
     void CreateActions();
     void CreateMenus();
     void CreateLayout();
