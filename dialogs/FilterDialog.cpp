@@ -5,6 +5,7 @@
 #include "data/TodoHandler.h"
 #include "library/ui/HelpContext.h"
 #include "library/ui/ListBoxHelpers.h"
+#include "library/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -102,16 +103,6 @@ QPushButton* MakeButton(const QString& text, const QString& name, QWidget* paren
     button->resize(button->sizeHint());
     return button;
 }
-
-// The hour-glass while the dialog is being built; the modal loop itself
-// runs with the normal cursor.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -612,7 +603,7 @@ bool ExecuteTdEditFilterDialog(TTdAppOptions& Options, TTodoAppHandler& AppHandl
 {
     std::unique_ptr<TTdEditFilterDialog> dialog;
     {
-        const WaitCursor waiting;
+        const TWaitCursor waiting;  // only while the dialog is built
         dialog = std::make_unique<TTdEditFilterDialog>(Options, AppHandler);
     }
     if (dialog->exec() != QDialog::Accepted)

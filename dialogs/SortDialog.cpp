@@ -2,6 +2,7 @@
 
 #include "library/ui/HelpContext.h"
 #include "library/ui/ListBoxHelpers.h"
+#include "library/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,16 +71,6 @@ bool HasColumn(const QComboBox& list)
 {
     return list.currentIndex() > NoneIndex;
 }
-
-// The hour-glass while the dialog is being built; the modal loop itself
-// runs with the normal cursor.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QPushButton* MakeButton(const QString& text, const QString& name, QWidget* parent)
 {
@@ -237,7 +228,7 @@ bool ExecuteTdEditSortDialog(TTdAppOptions& Options)
 {
     std::unique_ptr<TTdEditSortDialog> dialog;
     {
-        const WaitCursor waiting;
+        const TWaitCursor waiting;  // only while the dialog is built
         dialog = std::make_unique<TTdEditSortDialog>(Options);
     }
     if (dialog->exec() != QDialog::Accepted)
