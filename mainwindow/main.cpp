@@ -1,17 +1,28 @@
-#include <QApplication>
+#include "library/ui/CommonModule.h"
+#include "library/ui/SpeechVoice.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/VantrelApplication.h"
+
 #include <QIcon>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vantrel"));
-    QApplication::setOrganizationName(QStringLiteral("Dunmoor"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantrel.svg")));
+    TVantrelApplication app(argc, argv);
+    // The single-instance guard and the settings folder go by these names.
+    TVantrelApplication::setApplicationName(QStringLiteral("Vantrel"));
+    TVantrelApplication::setOrganizationName(QStringLiteral("Dunmoor"));
+    TVantrelApplication::setWindowIcon(QIcon(QStringLiteral(":/vantrel.svg")));
+    // The program ends when its main window closes, not when a dialog closes
+    // while the window waits in the notification area.
+    TVantrelApplication::setQuitOnLastWindowClosed(false);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vantrel"));
-    window.resize(800, 600);
-    window.show();
-    return QApplication::exec();
+    const TSapiVoiceScope voice;
+    const TCommonModule commonModule;
+    TTodoMainForm form({.Services = TTodoAppServices::Standard(), .SingleInstance = true, .SystemTrayAvailable = {}});
+    QObject::connect(&form, &TTodoMainForm::FormClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    if (const std::optional<int> exitCode = StartUpExitCode(form.FormCreate()))
+        return *exitCode;
+    form.ShowAtStart();
+    return TVantrelApplication::exec();
 }

@@ -1,0 +1,791 @@
+#include "mainwindow/MainForm.h"
+
+#include "data/NexusDbHandler.h"
+#include "dialogs/ReminderDialog.h"
+#include "library/core/Folders.h"
+#include "library/ui/AppFolder.h"
+#include "library/ui/CommonModule.h"
+#include "library/ui/FileIcons.h"
+#include "library/ui/HelpContext.h"
+#include "library/ui/SingleInstance.h"
+#include "library/ui/SpeechVoice.h"
+#include "mainwindow/ColumnPositions.h"
+#include "mainwindow/CommandIcons.h"
+#include "mainwindow/DeferredRebuild.h"
+#include "mainwindow/MessageBoxes.h"
+#include "mainwindow/SplashForm.h"
+#include "mainwindow/TaskTabBar.h"
+#include "mainwindow/TaskTreeModel.h"
+#include "mainwindow/TaskTreeView.h"
+#include "mainwindow/WaitCursor.h"
+#include "mainwindow/VantrelApplication.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDrag>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString AppTitle = u"Vantrel"_s;
+const QString ErrorCaption = u"Application Error"_s;
+const QString DatabaseInUseText = u"Cannot open the database. You should close the application\n"
+                                  "There is probably another copy of Vyk already running."_s;
+constexpr QSize DesignedClientSize(697, 561);
+constexpr QSize SmallestSize(600, 400);
+constexpr int MenuBarHeight = 24;
+constexpr std::array<int, TTodoMainForm::StatusPanelCount> StatusPanelWidths = {180, 100, 80, 150};
+
+// The first of the families that the machine has, so the layout does not
+// depend on how the font system substitutes a missing one.
+QFont FontOf(const QStringList& families, int pixelSize)
+{
+    const auto installed = std::find_if(families.begin(), families.end(),
+                                        [](const QString& family) { return QFontDatabase::hasFamily(family); });
+    QFont font(installed != families.end() ? *installed : families.last());
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+int HelpContextOf(const QAction* action)
+{
+    return action ? action->property("helpContext").toInt() : 0;
+}
+
+} // namespace
+
+TTodoMainForm::TTodoMainForm(TMainFormSetup setup) : FSetup(std::move(setup))
+{
+    setObjectName(u"TodoMainForm"_s);
+    setWindowTitle(AppTitle);
+    setWindowIcon(QApplication::windowIcon());
+    setFont(FontOf({u"MS Sans Serif"_s, u"Liberation Sans"_s, u"DejaVu Sans"_s}, 11));
+    setMinimumSize(SmallestSize);
+    resize(DesignedClientSize);
+    setProperty("helpContext", HelpContext);
+
+    CreateActions();
+    CreateMenus();
+    CreateLayout();
+    ConnectActions();
+    FDeferredRefresh = new TDeferredRebuild([this] { return RebuildMustWait(); },
+                                            [this] {
+                                                Guarded([this] {
+                                                    if (!FTodoApp || !VTree)
+                                                        return;
+                                                    BuildTabs();
+                                                    SelectLastRow();
+                                                    UpdateActionsAndStatusBar();
+                                                });
+                                            },
+                                            this);
+}
+
+TTodoMainForm::~TTodoMainForm()
+{
+    // The error handler must not outlive the window it shows its boxes on.
+    TVantrelApplication::SetErrorHandler({});
+    if (FTodoApp)
+        Guarded([this] { SaveColumnPositions(); });
+    FreeApplicationObject();
+}
+
+void TTodoMainForm::FreeApplicationObject()
+{
+    // Nothing may rebuild the tree from here on.
+    delete FDeferredRefresh;
+    FDeferredRefresh = nullptr;
+    // The tree reads the options and the lookup tables of the application
+    // object at every paint; it goes first.
+    delete VTree;
+    VTree = nullptr;
+    delete FTreeModel;
+    FTreeModel = nullptr;
+    FTodoApp.reset();
+}
+
+// --- construction --------------------------------------------------------------------
+
+void TTodoMainForm::CreateActions()
+{
+    struct TActionDef {
+        QAction* TTodoMainForm::*Field;
+        const char* Name;
+        const char* Caption;
+        // The caption in the menu where it differs (the underlined letter).
+        const char* MenuCaption;
+        // A short hint, a bar, then the long hint for the status bar; or one hint for both.
+        const char* Hint;
+        QKeyCombination Shortcut;
+        int HelpContext;
+        // An index into the command images; -1 for none.
+        int Image;
+        bool Checkable;
+    };
+    constexpr QKeyCombination None = QKeyCombination(Qt::Key_unknown);
+    static const TActionDef defs[] = {
+        {&TTodoMainForm::acFilePrint, "acFilePrint", "&Print...", nullptr, "Print To-Do list", Qt::CTRL | Qt::Key_P, 14, 2, false},
+        {&TTodoMainForm::acFileExport, "acFileExport", "&Export...", nullptr, "Export tasks", None, 0, 21, false},
+        {&TTodoMainForm::acFileExit, "acFileExit", "E&xit", nullptr, "Exit|Exit Vantrel", None, 0, 7, false},
+        {&TTodoMainForm::acEditUndoDelete, "acEditUndoDelete", "&Undo Delete", nullptr, "Undo Delete|Restores last deleted Task", Qt::CTRL | Qt::Key_Z, 0, 17, false},
+        {&TTodoMainForm::acViewTemplates, "acViewTemplates", "&View Templates", nullptr, "View Templates", None, 0, -1, true},
+        {&TTodoMainForm::acViewArchived, "acViewArchived", "View only Archived Tasks", "V&iew only Archived Tasks", "View only Archived Tasks", None, 0, -1, true},
+        {&TTodoMainForm::acByNone, "acByNone", "By None (All)", "&By None (All)", "No tab pages are displayed", None, 0, 24, true},
+        {&TTodoMainForm::acByCategory, "acByCategory", "By Category", "B&y Category", "Divide over tab pages by Category", None, 0, 23, true},
+        {&TTodoMainForm::acByResource, "acByResource", "By Resource", nullptr, "Divide over tab pages by Resource", None, 0, 13, true},
+        {&TTodoMainForm::acByType, "acByType", "By Type", "By &Type", "Divide over tab pages by Type", None, 0, 25, true},
+        {&TTodoMainForm::acByStatus, "acByStatus", "By Status", "By &Status", "Divide over tab pages by Status", None, 0, 22, true},
+        {&TTodoMainForm::acByPriority, "acByPriority", "By Priority", "By &Priority", "Divide over tab pages by Priority", None, 0, 21, true},
+        {&TTodoMainForm::acSearchFindTree, "acSearchFindTree", "&Find...", nullptr, "Find|Find the specified text", Qt::CTRL | Qt::Key_F, 0, 11, false},
+        {&TTodoMainForm::acSearchFindNextTree, "acSearchFindNextTree", "Search &Again", nullptr, "Search Again|Repeat the last search", QKeyCombination(Qt::Key_F3), 0, 12, false},
+        {&TTodoMainForm::acAddTodo, "acAddTodo", "&Add Task...", nullptr, "Add Task", QKeyCombination(Qt::Key_F4), 12, 0, false},
+        {&TTodoMainForm::acEditTodo, "acEditTodo", "&Edit Task...", nullptr, "Edit Task", QKeyCombination(Qt::Key_F5), 12, 15, false},
+        {&TTodoMainForm::acDeleteTodo, "acDeleteTodo", "&Delete Task", nullptr, "Delete Task", QKeyCombination(Qt::Key_Delete), 7, 1, false},
+        {&TTodoMainForm::acReleaseFromParent, "acReleaseFromParent", "Release from Parent", "Release &from Parent", nullptr, None, 12, -1, false},
+        {&TTodoMainForm::acArchiveTask, "acArchiveTask", "Archive Task", "A&rchive Task", nullptr, None, 12, 14, false},
+        {&TTodoMainForm::acRestoreArchived, "acRestoreArchived", "Restore Archived Task", "Rest&ore Archived Task", "Restore Archived Task", None, 12, -1, false},
+        {&TTodoMainForm::acEditCategory, "acEditCategory", "Edit &Categories...", nullptr, "Edit Categories", QKeyCombination(Qt::Key_F6), 7, 23, false},
+        {&TTodoMainForm::acEditResource, "acEditResource", "Edit Resources...", "E&dit Resources...", "Edit Resources", QKeyCombination(Qt::Key_F7), 7, 13, false},
+        {&TTodoMainForm::acEditType, "acEditType", "Edit Types...", "Ed&it Types...", "Edit Types", None, 7, 25, false},
+        {&TTodoMainForm::acEditStatus, "acEditStatus", "Edit Status...", "Edit &Status...", "Edit Status", None, 7, 22, false},
+        {&TTodoMainForm::acEditPriorities, "acEditPriorities", "Edit Priorities...", "Edit &Priorities...", "EditPriorities", None, 7, 21, false},
+        {&TTodoMainForm::acCreateTemplate, "acCreateTemplate", "Create Template", nullptr, nullptr, None, 12, -1, false},
+        {&TTodoMainForm::acArchiveTasks, "acArchiveTasks", "Archive &Tasks", nullptr, "Archive completed Tasks", QKeyCombination(Qt::Key_F8), 12, 14, false},
+        {&TTodoMainForm::acEditTodoFilter, "acEditTodoFilter", "Edit &Filter...", nullptr, "Edit Filter", QKeyCombination(Qt::Key_F10), 15, 4, false},
+        {&TTodoMainForm::acFilterOnOff, "acFilterOnOff", "Filter is ON", "F&ilter is ON", nullptr, None, 0, -1, true},
+        {&TTodoMainForm::acEditTodoOptions, "acEditTodoOptions", "&Options...", nullptr, "Edit Options", QKeyCombination(Qt::Key_F12), 13, 3, false},
+        {&TTodoMainForm::acSortTodo, "acSortTodo", "&Sort..", nullptr, "Sort To-Do list", QKeyCombination(Qt::Key_F11), 33, 5, false},
+        {&TTodoMainForm::acHelpContents, "acHelpContents", "&Contents", nullptr, "Help Contents", None, 0, 6, false},
+        {&TTodoMainForm::acWebLink, "acWebLink", "acWebLink", nullptr, nullptr, None, 0, 18, false},
+        {&TTodoMainForm::acHelpAbout, "acHelpAbout", "&About..", nullptr, nullptr, None, 0, 16, false},
+        {&TTodoMainForm::acRestoreFromTray, "acRestoreFromTray", "&Restore", nullptr, "Restore the window", None, 7, 50, false},
+        {&TTodoMainForm::acTrayExit, "acTrayExit", "&Exit", nullptr, "Exit Vantrel", None, 0, 17, false},
+        {&TTodoMainForm::FExitButtonAction, "FExitButtonAction", "&Exit", nullptr, "Exit|Exit Vantrel", None, 0, 7, false},
+    };
+
+    for (const TActionDef& def : defs) {
+        auto* const action = new QAction(this);
+        this->*def.Field = action;
+        action->setObjectName(QLatin1String(def.Name));
+        const QString caption = QString::fromUtf8(def.Caption);
+        action->setText(def.MenuCaption ? QString::fromUtf8(def.MenuCaption) : caption);
+        // Toolbar buttons show the action's own caption, underlined letter included.
+        action->setIconText(caption);
+        if (def.Hint) {
+            const QStringList parts = QString::fromUtf8(def.Hint).split(QLatin1Char('|'));
+            action->setToolTip(parts.first());
+            action->setStatusTip(parts.last());
+        } else {
+            action->setToolTip(QString(caption).remove(QLatin1Char('&')));
+        }
+        if (def.Shortcut.key() != Qt::Key_unknown)
+            action->setShortcut(QKeySequence(def.Shortcut));
+        action->setProperty("helpContext", def.HelpContext);
+        action->setIcon(CommandIcon(def.Image));
+        action->setCheckable(def.Checkable);
+        // The commands of the later menus are not available yet; the window
+        // enables what it can run.
+        action->setEnabled(false);
+    }
+
+    for (QAction* const action : {acFileExit, FExitButtonAction, acByNone, acByCategory, acByResource, acByType, acByStatus,
+                                  acByPriority, acRestoreFromTray, acTrayExit})
+        action->setEnabled(true);
+    acFilterOnOff->setChecked(true);
+    // The toolbar button of the filter switch shows its state as a picture; the menu item shows a tick.
+    acFilterOnOff->setIconVisibleInMenu(false);
+
+    FToolButtonActions = {nullptr,       acAddTodo,        acDeleteTodo, acFilePrint,   acEditTodoOptions,
+                          acEditTodoFilter, acSortTodo,    acHelpContents, FExitButtonAction,     acSearchFindTree,
+                          acEditTodo,    acFilterOnOff,    acByNone,     acByCategory,  acByResource,
+                          acByType,      acByStatus,       acByPriority};
+}
+
+void TTodoMainForm::CreateMenus()
+{
+    QMenuBar* const bar = menuBar();
+    bar->setObjectName(u"ActionMainMenuBar"_s);
+    bar->setFont(FontOf({u"Tahoma"_s, u"DejaVu Sans"_s}, 11));
+    bar->setFixedHeight(MenuBarHeight);
+    bar->setStyleSheet(u"QMenuBar { border-bottom: 1px solid palette(mid); }"_s);
+
+    const auto addMenu = [this, bar](const QString& title, std::initializer_list<QAction*> actions) {
+        QMenu* const menu = bar->addMenu(title);
+        for (QAction* const action : actions) {
+            if (action)
+                menu->addAction(action);
+            else
+                menu->addSeparator();
+        }
+        menu->installEventFilter(this);
+        return menu;
+    };
+    addMenu(u"&File"_s, {acFilePrint, acFileExport, nullptr, acFileExit});
+    addMenu(u"&Edit"_s, {acEditUndoDelete});
+    addMenu(u"&View"_s, {acViewTemplates, acViewArchived, nullptr, acByNone, acByCategory, acByResource, acByType,
+                         acByStatus, acByPriority, nullptr, acSearchFindTree, acSearchFindNextTree});
+    addMenu(u"&Actions"_s, {acAddTodo, acEditTodo, acDeleteTodo, acReleaseFromParent, nullptr, acArchiveTask,
+                            acRestoreArchived, nullptr, acEditCategory, acEditResource, acEditType, acEditStatus,
+                            acEditPriorities, nullptr, acCreateTemplate, acArchiveTasks});
+    addMenu(u"F&ilter"_s, {acEditTodoFilter, acFilterOnOff});
+    addMenu(u"&Tools"_s, {acEditTodoOptions, acSortTodo});
+    addMenu(u"&Help"_s, {acHelpContents, nullptr, acWebLink, nullptr, acHelpAbout});
+
+    VTreePopupMenu = new QMenu(this);
+    VTreePopupMenu->setObjectName(u"VTreePopupMenu"_s);
+    VTreePopupMenu->addAction(acAddTodo);
+    VTreePopupMenu->addAction(acEditTodo);
+    VTreePopupMenu->addAction(acDeleteTodo);
+    VTreePopupMenu->addSeparator();
+    VTreePopupMenu->addAction(acReleaseFromParent);
+    VTreePopupMenu->addAction(acRestoreArchived);
+    VTreePopupMenu->addAction(acArchiveTask);
+    VTreePopupMenu->installEventFilter(this);
+}
+
+void TTodoMainForm::CreateLayout()
+{
+    ToolBar = addToolBar(u"ToolBar"_s);
+    ToolBar->setObjectName(u"ToolBar"_s);
+    ToolBar->setMovable(false);
+    ToolBar->setFloatable(false);
+    ToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    ToolBar->setIconSize(QSize(24, 24));
+
+    auto* const central = new QWidget(this);
+    central->setObjectName(u"TabControlArea"_s);
+    FTabLayout = new QVBoxLayout(central);
+    FTabLayout->setContentsMargins(0, 0, 0, 0);
+    FTabLayout->setSpacing(0);
+
+    TabControl = new TTaskTabBar(central);
+    TabControl->setObjectName(u"TabControl"_s);
+    TabControl->setDrawBase(true);
+    TabControl->setExpanding(false);
+    TabControl->setIconSize(QSize(16, 16));
+    TabControl->hide();
+
+    pnlHolder = new QWidget(central);
+    pnlHolder->setObjectName(u"pnlHolder"_s);
+    auto* const holderLayout = new QVBoxLayout(pnlHolder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    RzSplitter = new QSplitter(Qt::Vertical, pnlHolder);
+    RzSplitter->setObjectName(u"RzSplitter"_s);
+    RzSplitter->setHandleWidth(3);
+    RzSplitter->setChildrenCollapsible(false);
+    RzSplitter->installEventFilter(this);
+    holderLayout->addWidget(RzSplitter);
+
+    pnlNotes = new QFrame(RzSplitter);
+    pnlNotes->setObjectName(u"pnlNotes"_s);
+    pnlNotes->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlNotes->setMinimumHeight(100);
+    auto* const notesLayout = new QVBoxLayout(pnlNotes);
+    notesLayout->setContentsMargins(1, 1, 1, 1);
+    meNotes = new QPlainTextEdit(pnlNotes);
+    meNotes->setObjectName(u"meNotes"_s);
+    meNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The pane shows the notes of the selected task; they are changed in the task editor.
+    meNotes->setReadOnly(true);
+    notesLayout->addWidget(meNotes);
+    RzSplitter->addWidget(pnlNotes);
+
+    FTabLayout->addWidget(pnlHolder, 1);
+    PlaceTabControl(true);
+    setCentralWidget(central);
+
+    QStatusBar* const bar = statusBar();
+    bar->setObjectName(u"StatusBar"_s);
+    for (int panel = 0; panel < StatusPanelCount; ++panel) {
+        auto* const label = new QLabel(bar);
+        label->setObjectName(u"StatusPanel%1"_s.arg(panel));
+        const int width = StatusPanelWidths[static_cast<std::size_t>(panel)];
+        // The last panel reaches to the right edge.
+        const bool last = panel == StatusPanelCount - 1;
+        if (last)
+            label->setMinimumWidth(width);
+        else
+            label->setFixedWidth(width);
+        bar->addWidget(label, last ? 1 : 0);
+        FStatusPanels[static_cast<std::size_t>(panel)] = label;
+    }
+}
+
+void TTodoMainForm::PlaceTabControl(bool atBottom)
+{
+    FTabLayout->removeWidget(TabControl);
+    FTabLayout->insertWidget(atBottom ? 1 : 0, TabControl);
+    TabControl->setShape(atBottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+}
+
+void TTodoMainForm::CreateTree()
+{
+    TTaskTreeContext context;
+    context.Todos = [this]() -> TTodoHandler* { return FTodoApp ? FTodoApp->FTodos.get() : nullptr; };
+    context.Options = [this]() -> const TTdAppOptions& {
+        static const TTdAppOptions defaults;
+        return FTodoApp ? FTodoApp->FOptions->Options : defaults;
+    };
+    context.Lookups = {FTodoApp->Categories.get(), FTodoApp->Resources.get(), FTodoApp->Types.get(),
+                       FTodoApp->Priorities.get(), FTodoApp->Status.get()};
+    context.AssociationImageIndex = [this](const TTodo& todo) { return FTodoApp->GetAssociationImageIndex(todo); };
+    context.SetOptions = [this](const TTdAppOptions& options) { FTodoApp->SetOptions(options); };
+    context.HandleError = [this](const std::exception_ptr& error) { ReportError(error); };
+
+    FTreeModel = new TTaskTreeModel(std::move(context), this);
+    VTree = new TTaskTreeView(*FTreeModel);
+    VTree->setObjectName(u"VTree"_s);
+    VTree->setMinimumHeight(100);
+    VTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Titles are changed in the task editor.
+    FTreeModel->SetTitleEditable(false);
+    RzSplitter->insertWidget(0, VTree);
+    RzSplitter->setStretchFactor(0, 1);
+    VTree->viewport()->installEventFilter(this);
+
+    connect(VTree, &TTaskTreeView::FocusedTodoChanged, this,
+            [this](TTodo* todo) { Guarded([this, todo] { VTreeFocusChanged(todo); }); });
+    connect(VTree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { VTreePopupMenu->popup(VTree->viewport()->mapToGlobal(pos)); });
+}
+
+void TTodoMainForm::CreateTrayIcon()
+{
+    const bool available = FSetup.SystemTrayAvailable ? FSetup.SystemTrayAvailable()
+                                                       : QSystemTrayIcon::isSystemTrayAvailable();
+    if (!available)
+        return;
+    FTrayIcon = new QSystemTrayIcon(windowIcon(), this);
+    FTrayIcon->setObjectName(u"FTrayIcon"_s);
+    FTrayIcon->setToolTip(u"Vantrel - manage your tasks"_s);
+    auto* const menu = new QMenu(this);
+    menu->addAction(acRestoreFromTray);
+    menu->addAction(acTrayExit);
+    FTrayIcon->setContextMenu(menu);
+    connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        Guarded([this, reason] {
+            const bool restore = reason == QSystemTrayIcon::DoubleClick ||
+                                 (reason == QSystemTrayIcon::Trigger && FTodoApp && Options().TrayClickRestores);
+            if (restore)
+                RestoreFromTray();
+        });
+    });
+}
+
+void TTodoMainForm::ConnectActions()
+{
+    const auto on = [this](QAction* action, std::function<void()> handler) {
+        connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { Guarded(handler); });
+    };
+    on(acFileExit, [this] { close(); });
+    on(FExitButtonAction, [this] { acFileExit->trigger(); });
+    on(acRestoreFromTray, [this] { RestoreFromTray(); });
+    on(acTrayExit, [this] { ExitFromTray(); });
+    auto* const help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] { Guarded([] { ShowHelpContext(HelpContext); }); });
+
+    const std::pair<QAction*, std::int32_t> groupings[] = {
+        {acByNone, GroupMode::None},         {acByStatus, GroupMode::Status}, {acByPriority, GroupMode::Priority},
+        {acByCategory, GroupMode::Category}, {acByResource, GroupMode::Resource}, {acByType, GroupMode::Type},
+    };
+    for (const auto& [action, mode] : groupings) {
+        on(action, [this, mode] {
+            // The check marks follow the mode, also when the mode stays.
+            SetGroupBy(mode);
+            UpdateActionsAndStatusBar();
+        });
+    }
+
+    TabControl->SetDropTest([this](int tabIndex) { return TabControlDragOver(tabIndex); });
+    connect(TabControl, &QTabBar::currentChanged, this, [this] { Guarded([this] { TabControlChange(); }); });
+    connect(TabControl, &TTaskTabBar::TaskDropped, this, [this](std::int32_t taskID, int tabIndex) {
+        // The drop handler of the tab bar is still running: the pages are
+        // rebuilt once it has returned.
+        QTimer::singleShot(0, this, [this, taskID, tabIndex] {
+            Guarded([this, taskID, tabIndex] { TabControlDragDrop(taskID, tabIndex); });
+        });
+    });
+}
+
+// --- start-up ---------------------------------------------------------------------
+
+TTodoMainForm::TStartResult TTodoMainForm::FormCreate()
+{
+    TStartResult result = TStartResult::Failed;
+    std::exception_ptr failure;
+    {
+        const TWaitCursor waitCursor;
+        CreateSplash(SplashForm);
+        try {
+            result = StartUp();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        SplashForm.reset();
+    }
+    if (failure) {
+        ReportError(failure);
+        result = TStartResult::Failed;
+    }
+    if (result != TStartResult::Started) {
+        // Nothing of a failed start-up is stored: the settings file stays as it was.
+        FreeApplicationObject();
+        return result;
+    }
+    FStarted = true;
+    if (!FBackupFailureMsg.isEmpty())
+        ShowErrorBox(this, ErrorCaption, u"Backup failure: "_s + FBackupFailureMsg);
+    return result;
+}
+
+TTodoMainForm::TStartResult TTodoMainForm::StartUp()
+{
+    ::SetSplashStatus(*SplashForm, u"Loading "_s + AppTitle + u"..."_s);
+    InitFolders(QLatin1String(CompanyName), AppTitle, QString());
+    FTabImages.clear();
+    CreateTrayIcon();
+    acWebLink->setText(u"Visit Dunmoor on the Internet"_s);
+    acWebLink->setIconText(acWebLink->text());
+    acWebLink->setToolTip(acWebLink->text());
+
+    // A second copy ends here, before it touches the settings or the database.
+    if (FSetup.SingleInstance) {
+        FInstanceGuard = new TSingleInstanceGuard(AppDataFolder, AppTitle, this);
+        const auto notice = [this](const QString& caption, const QString& text) {
+            ShowMessageBox({this, caption, text, QMessageBox::Information, QMessageBox::Ok});
+        };
+        if (CheckSingleInstance(*FInstanceGuard, AppTitle, notice) == TInstanceCheck::EndThisCopy)
+            return TStartResult::AnotherCopyRuns;
+        connect(FInstanceGuard, &TSingleInstanceGuard::ActivationRequested, this,
+                [this] { Guarded([this] { BringWindowToFront(this); }); });
+    }
+
+    TVantrelApplication::SetErrorHandler([this](const std::exception& error) { ReportError(error); });
+    FTodoApp = TTodoAppHandler::Create(*this, FSetup.Services);
+    // A rebuild the timer asked for while the user was busy gets another chance at every pass.
+    connect(FTodoApp->FTimer.get(), &QTimer::timeout, FDeferredRefresh, &TDeferredRebuild::Retry);
+
+    ApplyWindowBounds();
+    ApplyNotificationArea();
+    CreateTree();
+    ApplyColumnPositions();
+    ApplyOptions();
+    BuildTabs();
+    // Every start fits the columns to their content, whatever the option says.
+    VTree->FitColumns();
+    SelectFirstRow();
+    UpdateActionsAndStatusBar();
+    return TStartResult::Started;
+}
+
+void TTodoMainForm::ApplyWindowBounds()
+{
+    const TTdAppOptions& options = Options();
+    resize(options.Width, options.Height);
+    if (options.Left != -1 && options.Top != -1) {
+        move(options.Left, options.Top);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void TTodoMainForm::ApplyNotificationArea()
+{
+    const TTdAppOptions& options = Options();
+    FHideOnClose = false;
+    FHideOnMinimize = false;
+    FStartHidden = false;
+    if (!FTrayIcon)
+        return;
+    if (options.UseSystemTray) {
+        FHideOnClose = true;
+        if (options.MinimizeOnStart) {
+            FHideOnMinimize = true;
+            FStartHidden = true;
+        }
+        FTrayIcon->show();
+    } else {
+        FTrayIcon->hide();
+    }
+}
+
+void TTodoMainForm::ShowAtStart()
+{
+    if (!FStartHidden)
+        show();
+}
+
+void TTodoMainForm::SelectFirstRow()
+{
+    // The first row that the filter lets through: a hidden row is never selected.
+    for (int row = 0; row < FTreeModel->rowCount(); ++row) {
+        const QModelIndex index = FTreeModel->index(row, 0);
+        if (VTree->IsShown(index)) {
+            VTree->SelectTodo(FTreeModel->TodoOfIndex(index));
+            return;
+        }
+    }
+}
+
+void TTodoMainForm::SelectLastRow()
+{
+    const int roots = FTreeModel->rowCount();
+    if (roots == 0)
+        return;
+    QModelIndex last = FTreeModel->index(roots - 1, 0);
+    while (const int children = FTreeModel->rowCount(last))
+        last = FTreeModel->index(children - 1, 0, last);
+    VTree->SelectTodo(FTreeModel->TodoOfIndex(last));
+}
+
+std::optional<int> StartUpExitCode(TTodoMainForm::TStartResult result)
+{
+    switch (result) {
+    case TTodoMainForm::TStartResult::Started: return std::nullopt;
+    case TTodoMainForm::TStartResult::AnotherCopyRuns: return 0;
+    case TTodoMainForm::TStartResult::Failed: break;
+    }
+    return 1;
+}
+
+// --- errors ------------------------------------------------------------------------
+
+void TTodoMainForm::AppException(const std::exception& E)
+{
+    // A database held by another copy gets the notice that says what to do.
+    const QString text = dynamic_cast<const EDatabaseInUse*>(&E) ? DatabaseInUseText : QString::fromUtf8(E.what());
+    ShowErrorBox(this, ErrorCaption, text);
+}
+
+void TTodoMainForm::Guarded(const std::function<void()>& action) noexcept
+{
+    try {
+        action();
+    } catch (const std::exception& error) {
+        ReportError(error);
+    } catch (...) {
+        ReportError(std::runtime_error("An unexpected error occurred."));
+    }
+}
+
+void TTodoMainForm::ReportError(const std::exception& error) noexcept
+{
+    try {
+        AppException(error);
+    } catch (...) {
+        // Not even the message box could be shown; the program goes on.
+    }
+}
+
+void TTodoMainForm::ReportError(const std::exception_ptr& error) noexcept
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        ReportError(e);
+    } catch (...) {
+        ReportError(std::runtime_error("An unexpected error occurred."));
+    }
+}
+
+// --- the window's own events ------------------------------------------------------
+
+void TTodoMainForm::closeEvent(QCloseEvent* event)
+{
+    if (FHideOnClose && FTrayIcon && FTrayIcon->isVisible()) {
+        event->ignore();
+        hide();
+        return;
+    }
+    event->accept();
+    emit FormClosed();
+}
+
+void TTodoMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && FHideOnMinimize && FTrayIcon &&
+        FTrayIcon->isVisible()) {
+        // Hiding inside the state change would confuse the window system.
+        QTimer::singleShot(0, this, [this] { hide(); });
+    }
+}
+
+bool TTodoMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && ToolTipsHidden(watched))
+        return true;
+    if (watched == RzSplitter && event->type() == QEvent::Resize && FSplitterPercentPending >= 0 &&
+        RzSplitter->height() > 0) {
+        SetSplitterPercent(*RzSplitter, FSplitterPercentPending);
+        FSplitterPercentPending = -1;
+        return false;
+    }
+    if (auto* const menu = qobject_cast<QMenu*>(watched)) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+            Guarded([this, menu] { ShowHelpForMenu(*menu); });
+            return true;
+        }
+        return false;
+    }
+    if (VTree && watched == VTree->viewport()) {
+        // A task dragged out of the tree can be dropped on a tab page.
+        if (event->type() == QEvent::MouseButtonPress) {
+            FDragStart = static_cast<QMouseEvent*>(event)->position().toPoint();
+        } else if (event->type() == QEvent::MouseMove) {
+            const auto* const move = static_cast<QMouseEvent*>(event);
+            const QPoint at = move->position().toPoint();
+            if ((move->buttons() & Qt::LeftButton) && !FDragNode &&
+                (at - FDragStart).manhattanLength() >= QApplication::startDragDistance()) {
+                if (TTodo* const todo = FTreeModel->TodoOfIndex(VTree->indexAt(FDragStart))) {
+                    StartTreeDrag(*todo);
+                    return true;
+                }
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TTodoMainForm::StartTreeDrag(TTodo& todo)
+{
+    auto* const drag = new QDrag(VTree);
+    drag->setMimeData(NewTaskMimeData(todo.ID));
+    FDragNode = &todo;
+    drag->exec(Qt::MoveAction);
+    FDragNode = nullptr;
+}
+
+void TTodoMainForm::ShowHelpForMenu(const QMenu& menu)
+{
+    const int context = HelpContextOf(menu.activeAction());
+    ShowHelpContext(context > 0 ? context : HelpContext);
+}
+
+void TTodoMainForm::RestoreFromTray()
+{
+    BringWindowToFront(this);
+}
+
+void TTodoMainForm::ExitFromTray()
+{
+    emit FormClosed();
+}
+
+bool TTodoMainForm::RebuildMustWait() const
+{
+    return FDragNode || TitleBeingEdited() || QApplication::activeModalWidget() != nullptr;
+}
+
+bool TTodoMainForm::TitleBeingEdited() const
+{
+    // The tree puts an in-place editor on its viewport; nothing else lives there.
+    if (!VTree)
+        return false;
+    const QList<QWidget*> editors = VTree->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(editors.begin(), editors.end(), [](const QWidget* editor) { return editor->isVisible(); });
+}
+
+TTdAppOptions& TTodoMainForm::Options() const
+{
+    if (!FTodoApp || !FTodoApp->FOptions)
+        throw std::logic_error("the options are read before the application object exists");
+    return FTodoApp->FOptions->Options;
+}
+
+// --- ITodoAppHost ----------------------------------------------------------------------
+
+void TTodoMainForm::SetSplashStatus(const QString& text)
+{
+    if (SplashForm)
+        ::SetSplashStatus(*SplashForm, text);
+}
+
+void TTodoMainForm::BackupFailureMsg(const QString& message)
+{
+    FBackupFailureMsg = message;
+}
+
+void TTodoMainForm::RefreshTree()
+{
+    if (FDeferredRefresh)
+        FDeferredRefresh->Request();
+}
+
+void TTodoMainForm::ShowReminder(TTodoHandler& handler, TTodo& todo, std::int32_t defaultMinutes)
+{
+    ::ShowReminder(handler, todo, defaultMinutes, [this](const std::exception& error) { AppException(error); });
+    if (VTree)
+        VTree->viewport()->update();
+}
+
+void TTodoMainForm::HandleError(const std::exception& error)
+{
+    AppException(error);
+}
+
+std::optional<QRect> TTodoMainForm::MainWindowBounds() const
+{
+    if (!FStarted)
+        return std::nullopt;
+    // A maximised or minimised window stores the bounds it comes back to.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+        const QRect normal = normalGeometry();
+        if (normal.isValid())
+            return normal;
+    }
+    return QRect(pos(), size());
+}
+
+int TTodoMainForm::AddFileIcon(const QString& fileName)
+{
+    TCommonModule* const images = TCommonModule::Instance();
+    if (!images)
+        return -1;
+    QIcon small;
+    GetFileIcons(fileName, nullptr, &small);
+    return small.isNull() ? -1 : images->VTreeImages.AddIcon(small);
+}
+
+bool TTodoMainForm::HasSpeechVoice() const
+{
+    return SapiVoice() != nullptr;
+}
+
+QSize TTodoMainForm::PrimaryScreenSize() const
+{
+    const QScreen* const screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : DesignedClientSize;
+}
+
+QString TTodoMainForm::ProgramFolder() const
+{
+    return GVcl::GetAppFolder();
+}
+
+QString TTodoMainForm::StatusText(int panel) const
+{
+    return panel >= 0 && panel < StatusPanelCount ? FStatusPanels[static_cast<std::size_t>(panel)]->text() : QString();
+}

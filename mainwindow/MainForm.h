@@ -1,0 +1,243 @@
+#pragma once
+
+#include "data/TodoAppHandler.h"
+#include "data/TodoAppHost.h"
+
+#include <QMainWindow>
+#include <QVector>
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QSystemTrayIcon;
+class QToolBar;
+class QVBoxLayout;
+class TDeferredRebuild;
+class TSingleInstanceGuard;
+class TSplashForm;
+class TTaskTabBar;
+class TTaskTreeModel;
+class TTaskTreeView;
+class TTodo;
+
+// What the main window takes from its surroundings; tests replace the
+// services and the platform edge.
+struct TMainFormSetup {
+    TTodoAppServices Services;
+    // Whether start-up ends this copy when another one runs.
+    bool SingleInstance = false;
+    // Whether the desktop has a notification area; empty asks the desktop.
+    std::function<bool()> SystemTrayAvailable;
+};
+
+// The main window: menus, toolbar, tab pages, the task tree with the notes
+// pane below it, the status bar and the notification-area icon. It creates
+// and owns the application object and is its host.
+class TTodoMainForm : public QMainWindow, public ITodoAppHost {
+    Q_OBJECT
+
+public:
+    static constexpr int HelpContext = 1;
+    static constexpr int StatusPanelCount = 4;
+    // The toolbar button codes of the options, 1 to 17.
+    static constexpr int ToolButtonCount = 17;
+
+    enum class TStartResult {
+        Started,
+        // Another copy runs; it was asked to come forward and this one ends.
+        AnotherCopyRuns,
+        // The start-up failed; the user has seen why.
+        Failed,
+    };
+
+    explicit TTodoMainForm(TMainFormSetup setup);
+    // Stores the column positions and frees the application object, which
+    // writes the settings file.
+    ~TTodoMainForm() override;
+
+    // The start-up: splash window, folders, single-instance check, the
+    // application object, bounds, notification area, options and tab pages.
+    TStartResult FormCreate();
+    // Shows the window after a start-up, unless it starts in the notification area.
+    void ShowAtStart();
+
+    // The application's error handler: shows the error and goes on.
+    void AppException(const std::exception& E);
+
+    TTodoAppHandler* TodoApp() const { return FTodoApp.get(); }
+    TTaskTreeView* Tree() const { return VTree; }
+    TTaskTabBar* Tabs() const { return TabControl; }
+    QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
+    QString StatusText(int panel) const;
+
+    // --- grouping and tab pages -----------------------------------------
+    void SetGroupBy(std::int32_t Mode);
+    // Rebuilds the tab pages and the tree for the page that is then current.
+    void BuildTabs();
+    void ReinitTree();
+    void RefreshRootNodes();
+    // The group identifier of the current page; -1 ungrouped or without a page.
+    std::int32_t CurrentTabGroupID() const;
+    // The user chose another page.
+    void TabControlChange();
+    // Whether a task dropped on that page may move into its group.
+    bool TabControlDragOver(int tabIndex) const;
+    // Moves the task into the group of the page it was dropped on.
+    void TabControlDragDrop(std::int32_t taskID, int tabIndex);
+
+    // --- display routines the commands share -----------------------------
+    void ApplyOptions();
+    void ApplyColumnPositions();
+    void SaveColumnPositions();
+    void SetFilterActionState(bool FilterIsOn);
+    void UpdateActionsAndStatusBar();
+    void VTreeFocusChanged(TTodo* todo);
+
+    // --- ITodoAppHost -----------------------------------------------------
+    void SetSplashStatus(const QString& text) override;
+    void BackupFailureMsg(const QString& message) override;
+    // Rebuilds after tasks were added and selects the last row. While the
+    // user edits a title, drags a task or has a modal window open, the
+    // rebuild waits until that has ended.
+    void RefreshTree() override;
+    void ShowReminder(TTodoHandler& handler, TTodo& todo, std::int32_t defaultMinutes) override;
+    void HandleError(const std::exception& error) override;
+    std::optional<QRect> MainWindowBounds() const override;
+    int AddFileIcon(const QString& fileName) override;
+    bool HasSpeechVoice() const override;
+    QSize PrimaryScreenSize() const override;
+    QString ProgramFolder() const override;
+
+signals:
+    // The window was closed for good (not hidden in the notification area).
+    void FormClosed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateLayout();
+    void CreateTree();
+    void CreateTrayIcon();
+    void ConnectActions();
+    void ApplyWindowBounds();
+    void ApplyNotificationArea();
+    void ApplyToolBar();
+    void ApplyNotesPane();
+    void ApplySplitterPercent(int percent);
+    void PlaceTabControl(bool atBottom);
+    void SelectFirstRow();
+    void SelectLastRow();
+    void RestoreFromTray();
+    void ExitFromTray();
+    void ShowHelpForMenu(const QMenu& menu);
+    bool ToolTipsHidden(const QObject* watched) const;
+    void StartTreeDrag(TTodo& todo);
+    // Whether a rebuild now would pull rows from under the user.
+    bool RebuildMustWait() const;
+    bool TitleBeingEdited() const;
+    int VisibleRowCount() const;
+    TTdAppOptions& Options() const;
+    // Runs an action of the window; an error goes to AppException and never
+    // further.
+    void Guarded(const std::function<void()>& action) noexcept;
+    void ReportError(const std::exception& error) noexcept;
+    void ReportError(const std::exception_ptr& error) noexcept;
+    TStartResult StartUp();
+    void FreeApplicationObject();
+
+    TMainFormSetup FSetup;
+    TSingleInstanceGuard* FInstanceGuard = nullptr;
+    std::unique_ptr<TSplashForm> SplashForm;
+    std::unique_ptr<TTodoAppHandler> FTodoApp;
+    // Image index of each tab page, parallel to the pages (lookup groupings only).
+    QVector<int> FTabImages;
+    QSystemTrayIcon* FTrayIcon = nullptr;
+    QString FBackupFailureMsg;
+    // The start-up has finished: from now on the window's bounds are stored.
+    bool FStarted = false;
+    bool FHideOnClose = false;
+    bool FHideOnMinimize = false;
+    bool FStartHidden = false;
+    // The task whose notes the notes pane shows, and the one being dragged.
+    TTodo* FNotesTodo = nullptr;
+    TTodo* FDragNode = nullptr;
+    QPoint FDragStart;
+    bool FNotesUpdating = false;
+    // The tree's share of the splitter, waiting for the splitter's first layout; -1 when none waits.
+    int FSplitterPercentPending = -1;
+    std::int32_t FAddedCount = 0;
+    std::int32_t FDeletedCount = 0;
+    std::int32_t FArchivedCount = 0;
+
+    // The actions of the window, named as the commands know them.
+    QAction* acFilePrint = nullptr;
+    QAction* acFileExport = nullptr;
+    QAction* acFileExit = nullptr;
+    QAction* acEditUndoDelete = nullptr;
+    QAction* acViewTemplates = nullptr;
+    QAction* acViewArchived = nullptr;
+    QAction* acByNone = nullptr;
+    QAction* acByCategory = nullptr;
+    QAction* acByResource = nullptr;
+    QAction* acByType = nullptr;
+    QAction* acByStatus = nullptr;
+    QAction* acByPriority = nullptr;
+    QAction* acSearchFindTree = nullptr;
+    QAction* acSearchFindNextTree = nullptr;
+    QAction* acAddTodo = nullptr;
+    QAction* acEditTodo = nullptr;
+    QAction* acDeleteTodo = nullptr;
+    QAction* acReleaseFromParent = nullptr;
+    QAction* acArchiveTask = nullptr;
+    QAction* acRestoreArchived = nullptr;
+    QAction* acEditCategory = nullptr;
+    QAction* acEditResource = nullptr;
+    QAction* acEditType = nullptr;
+    QAction* acEditStatus = nullptr;
+    QAction* acEditPriorities = nullptr;
+    QAction* acCreateTemplate = nullptr;
+    QAction* acArchiveTasks = nullptr;
+    QAction* acEditTodoFilter = nullptr;
+    QAction* acFilterOnOff = nullptr;
+    QAction* acEditTodoOptions = nullptr;
+    QAction* acSortTodo = nullptr;
+    QAction* acHelpContents = nullptr;
+    QAction* acWebLink = nullptr;
+    QAction* acHelpAbout = nullptr;
+    QAction* acRestoreFromTray = nullptr;
+    QAction* acTrayExit = nullptr;
+    // The toolbar's exit button carries a caption of its own.
+    QAction* FExitButtonAction = nullptr;
+    std::array<QAction*, ToolButtonCount + 1> FToolButtonActions{}; // by code; 0 unused
+    QToolBar* ToolBar = nullptr;
+    TTaskTabBar* TabControl = nullptr;
+    QVBoxLayout* FTabLayout = nullptr;
+    QWidget* pnlHolder = nullptr;
+    QSplitter* RzSplitter = nullptr;
+    TTaskTreeModel* FTreeModel = nullptr;
+    TTaskTreeView* VTree = nullptr;
+    QFrame* pnlNotes = nullptr;
+    QPlainTextEdit* meNotes = nullptr;
+    std::array<QLabel*, StatusPanelCount> FStatusPanels{};
+    QMenu* VTreePopupMenu = nullptr;
+    TDeferredRebuild* FDeferredRefresh = nullptr;
+};
+
+// The exit code of the program when its start-up ended so: 0 for a second
+// copy, non-zero for a failure; none while the program runs on.
+std::optional<int> StartUpExitCode(TTodoMainForm::TStartResult result);
