@@ -5,6 +5,7 @@
 #include "library/ui/CommonModule.h"
 #include "library/ui/HelpContext.h"
 #include "library/ui/ListBoxHelpers.h"
+#include "library/ui/MessageBoxes.h"
 #include "library/ui/WaitCursor.h"
 #include "library/ui/WidgetHelpers.h"
 
@@ -22,8 +23,6 @@
 #include <utility>
 
 namespace {
-
-TLookupMessageBox customMessageBox;
 
 // The tree image of each offered entry, entry 0 first.
 constexpr std::array<int, TAddAuxDialog::GlyphCount> glyphImages = {
@@ -57,19 +56,6 @@ QPushButton* MakeButton(const QString& text, const QString& name, QWidget* paren
 }
 
 } // namespace
-
-void SetLookupMessageBox(TLookupMessageBox messageBox)
-{
-    customMessageBox = std::move(messageBox);
-}
-
-QMessageBox::StandardButton ShowLookupMessage(QWidget* parent, const TLookupMessage& message)
-{
-    if (customMessageBox)
-        return customMessageBox(parent, message);
-    QMessageBox box(message.Icon, message.Caption, message.Text, message.Buttons, parent);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
-}
 
 QIcon LookupTreeImage(int imageIndex)
 {
@@ -148,8 +134,8 @@ void TAddAuxDialog::CmdOKClick()
     const QString stored = FitLookupName(name);
     const bool taken = FIsNew ? FAuxHandler.NameExists(stored) : FAuxHandler.NameExistsExcept(stored, FItemID);
     if (taken) {
-        ShowLookupMessage(this, {QMessageBox::Warning, QStringLiteral("Message"),
-                                 FAuxHandler.ItemName + QStringLiteral(" already exists"), QMessageBox::Ok});
+        ShowMessageBox({this, QStringLiteral("Message"), FAuxHandler.ItemName + QStringLiteral(" already exists"),
+                        QMessageBox::Warning, QMessageBox::Ok});
         return;
     }
     FName = name;

@@ -14,22 +14,6 @@ class QLineEdit;
 class QPushButton;
 class TAuxHandler;
 
-// One message box of the lookup dialogs.
-struct TLookupMessage {
-    QMessageBox::Icon Icon = QMessageBox::Warning;
-    QString Caption;
-    QString Text;
-    QMessageBox::StandardButtons Buttons = QMessageBox::Ok;
-};
-
-// Shows a message box and gives the button that closed it. Tests put their
-// own answers in place so nothing waits for a user.
-using TLookupMessageBox = std::function<QMessageBox::StandardButton(QWidget* parent, const TLookupMessage& message)>;
-
-// An empty function puts the real message box back.
-void SetLookupMessageBox(TLookupMessageBox messageBox);
-QMessageBox::StandardButton ShowLookupMessage(QWidget* parent, const TLookupMessage& message);
-
 // A picture of the shared tree images; a null icon before the image module
 // exists or for an index it does not have.
 QIcon LookupTreeImage(int imageIndex);

@@ -3,6 +3,7 @@
 #include "data/AuxHandler.h"
 #include "data/TodoAppHandler.h"
 #include "dialogs/LookupItemDialog.h"
+#include "library/ui/MessageBoxes.h"
 #include "library/ui/WaitCursor.h"
 #include "library/ui/CommonModule.h"
 #include "library/ui/GlyphListBox.h"
@@ -230,8 +231,8 @@ void TTdEditAuxDialog::CmdDeleteClick()
     const QString question = QStringLiteral("Do you want to delete \"") + current->Name +
                              QStringLiteral("\"? The To-Do items using this ") + itemName +
                              QStringLiteral(" will be set to the \"unknown\" ") + itemName + QLatin1Char('.');
-    if (ShowLookupMessage(this, {QMessageBox::Warning, QStringLiteral("Message"), question,
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel}) != QMessageBox::Yes)
+    if (ShowMessageBox({this, QStringLiteral("Message"), question, QMessageBox::Warning,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel}) != QMessageBox::Yes)
         return;
 
     const std::int32_t oldID = current->ID;
@@ -292,8 +293,7 @@ void TTdEditAuxDialog::Guarded(const std::function<void()>& command)
             FOnError(error);
             return;
         }
-        ShowLookupMessage(this, {QMessageBox::Critical, QStringLiteral("Application Error"),
-                                 QString::fromUtf8(error.what()), QMessageBox::Ok});
+        ShowErrorBox(this, QStringLiteral("Application Error"), QString::fromUtf8(error.what()));
     }
 }
 

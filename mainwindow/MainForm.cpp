@@ -12,12 +12,12 @@
 #include "mainwindow/ColumnPositions.h"
 #include "mainwindow/CommandIcons.h"
 #include "mainwindow/DeferredRebuild.h"
-#include "mainwindow/MessageBoxes.h"
+#include "library/ui/MessageBoxes.h"
 #include "mainwindow/SplashForm.h"
 #include "mainwindow/TaskTabBar.h"
 #include "mainwindow/TaskTreeModel.h"
 #include "mainwindow/TaskTreeView.h"
-#include "mainwindow/WaitCursor.h"
+#include "library/ui/WaitCursor.h"
 #include "mainwindow/VantrelApplication.h"
 
 #include <QApplication>

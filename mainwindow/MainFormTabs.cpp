@@ -8,7 +8,7 @@
 #include "library/ui/CommonModule.h"
 #include "mainwindow/TaskTabBar.h"
 #include "mainwindow/TaskTreeView.h"
-#include "mainwindow/WaitCursor.h"
+#include "library/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QSignalBlocker>

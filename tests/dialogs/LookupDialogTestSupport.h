@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "library/ui/MessageBoxes.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -25,8 +27,7 @@
 class MessageRecorder {
 public:
     MessageRecorder()
-    {
-        SetLookupMessageBox([this](QWidget*, const TLookupMessage& message) {
+        : m_scope([this](const TMessageRequest& message) {
             Messages.push_back(message.Caption + QLatin1Char('|') + IconName(message.Icon) + QLatin1Char('|') +
                                message.Text);
             Buttons.push_back(message.Buttons);
@@ -35,9 +36,9 @@ public:
             const QMessageBox::StandardButton answer = Answers.front();
             Answers.pop_front();
             return answer;
-        });
+        })
+    {
     }
-    ~MessageRecorder() { SetLookupMessageBox({}); }
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
@@ -55,6 +56,9 @@ public:
     std::deque<QMessageBox::StandardButton> Answers;
     std::vector<QString> Messages;
     std::vector<QMessageBox::StandardButtons> Buttons;
+
+private:
+    TScopedMessageBoxFunction m_scope;
 };
 
 // Takes the help requests in place of the browser while it lives.

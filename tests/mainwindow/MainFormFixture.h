@@ -9,7 +9,7 @@
 #include "library/core/Folders.h"
 #include "library/ui/CommonModule.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/MessageBoxes.h"
+#include "library/ui/MessageBoxes.h"
 
 #include <QDir>
 #include <QTemporaryDir>

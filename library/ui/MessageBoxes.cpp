@@ -1,4 +1,4 @@
-#include "mainwindow/MessageBoxes.h"
+#include "library/ui/MessageBoxes.h"
 
 #include <QWidget>
 
