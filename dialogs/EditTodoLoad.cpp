@@ -6,7 +6,6 @@
 #include "data/TodoText.h"
 #include "dialogs/EditTodoWidgets.h"
 #include "dialogs/LookupCombo.h"
-#include "library/core/Clock.h"
 #include "library/ui/CommonModule.h"
 #include "library/ui/WidgetHelpers.h"
 

@@ -3,7 +3,6 @@
 #include "data/Todo.h"
 
 #include <QScopedValueRollback>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
