@@ -1,0 +1,101 @@
+#include "dialogs/EditTodoPlatform.h"
+
+#include "library/ui/AlertOutput.h"
+#include "library/ui/SpeechVoice.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <utility>
+
+namespace EditTodoPlatform {
+namespace {
+
+MessageBox& messageBox()
+{
+    static MessageBox box;
+    return box;
+}
+
+FileChooser& fileChooser()
+{
+    static FileChooser chooser;
+    return chooser;
+}
+
+FolderChooser& folderChooser()
+{
+    static FolderChooser chooser;
+    return chooser;
+}
+
+IAlertOutput*& alertOutput()
+{
+    static IAlertOutput* output = nullptr;
+    return output;
+}
+
+} // namespace
+
+void setMessageBox(MessageBox box)
+{
+    messageBox() = std::move(box);
+}
+
+void setFileChooser(FileChooser chooser)
+{
+    fileChooser() = std::move(chooser);
+}
+
+void setFolderChooser(FolderChooser chooser)
+{
+    folderChooser() = std::move(chooser);
+}
+
+void setAlertOutput(IAlertOutput* output)
+{
+    alertOutput() = output;
+}
+
+void ShowMessage(QWidget* parent, const QString& caption, const QString& text)
+{
+    if (const MessageBox& box = messageBox()) {
+        box(parent, caption, text);
+        return;
+    }
+    QMessageBox plain(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+    plain.exec();
+}
+
+QString ChooseFile(QWidget* parent, const QString& startFile, const QString& filter)
+{
+    if (const FileChooser& chooser = fileChooser())
+        return chooser(parent, startFile, filter);
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), startFile, filter);
+}
+
+QString ChooseFolder(QWidget* parent)
+{
+    if (const FolderChooser& chooser = folderChooser())
+        return chooser(parent);
+    // Any folder may be chosen; browsing starts where the user's own files are.
+    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Select a folder"), QDir::homePath());
+}
+
+void WithAlertOutput(const std::function<void(IAlertOutput&)>& action)
+{
+    if (IAlertOutput* const output = alertOutput()) {
+        action(*output);
+        return;
+    }
+    TAlertOutput desktop(
+        [](const QString& text) {
+            if (TSapiVoice* const voice = SapiVoice())
+                voice->Say(text);
+        },
+        [] { return SapiVoice() != nullptr; });
+    action(desktop);
+}
+
+} // namespace EditTodoPlatform

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "library/core/DateTime.h"
+
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QTime>
+#include <QTimeEdit>
+#include <QWidget>
+
+class QToolButton;
+
+// A pair of arrow buttons without an edit of their own: a position between a
+// minimum and a maximum that each arrow moves by the increment. Click is
+// raised only when a press changed the position.
+class TUpDownButtons : public QWidget {
+    Q_OBJECT
+
+public:
+    TUpDownButtons(int minimum, int maximum, int increment, QWidget* parent);
+
+    int Position() const { return m_position; }
+    // Kept within the minimum and the maximum; raises no Click.
+    void SetPosition(int position);
+
+signals:
+    void Click();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Step(int direction);
+
+    const int m_minimum;
+    const int m_maximum;
+    const int m_increment;
+    int m_position;
+    QToolButton* m_up = nullptr;
+    QToolButton* m_down = nullptr;
+};
+
+// A plain-text memo whose length the user cannot take past a maximum: what
+// typing or pasting would add beyond it is dropped. Text set by the program
+// is kept whole, so a longer stored text is never cut by merely showing it.
+class TLimitedMemo : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit TLimitedMemo(QWidget* parent);
+
+    void SetMaxLength(int maxLength) { m_maxLength = maxLength; }
+    // Shows text as it is, whatever its length.
+    void SetText(const QString& text);
+
+private:
+    void TrimInsertion(int position, int removed, int added);
+
+    int m_maxLength = -1;
+    bool m_loading = false;
+    bool m_trimming = false;
+};
+
+// A date picker that holds a whole date-time: it shows and edits the date,
+// and gives back the time of day it was loaded with, untouched.
+class TDatePicker : public QDateEdit {
+    Q_OBJECT
+
+public:
+    explicit TDatePicker(QWidget* parent);
+
+    void SetValue(TDateTime value);
+    TDateTime Value() const;
+
+private:
+    QTime m_timeOfDay{0, 0};
+};
+
+// A time-of-day picker in the locale's short time format.
+class TTimePicker : public QTimeEdit {
+    Q_OBJECT
+
+public:
+    explicit TTimePicker(QWidget* parent);
+};
