@@ -1,6 +1,7 @@
 #include "dialogs/EditTodoPlatform.h"
 
 #include "library/ui/AlertOutput.h"
+#include "library/ui/MessageBoxes.h"
 #include "library/ui/SpeechVoice.h"
 
 #include <QDir>
@@ -11,12 +12,6 @@
 
 namespace EditTodoPlatform {
 namespace {
-
-MessageBox& messageBox()
-{
-    static MessageBox box;
-    return box;
-}
 
 FileChooser& fileChooser()
 {
@@ -38,11 +33,6 @@ IAlertOutput*& alertOutput()
 
 } // namespace
 
-void setMessageBox(MessageBox box)
-{
-    messageBox() = std::move(box);
-}
-
 void setFileChooser(FileChooser chooser)
 {
     fileChooser() = std::move(chooser);
@@ -60,12 +50,7 @@ void setAlertOutput(IAlertOutput* output)
 
 void ShowMessage(QWidget* parent, const QString& caption, const QString& text)
 {
-    if (const MessageBox& box = messageBox()) {
-        box(parent, caption, text);
-        return;
-    }
-    QMessageBox plain(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
-    plain.exec();
+    ShowMessageBox({parent, caption, text, QMessageBox::NoIcon, QMessageBox::Ok});
 }
 
 QString ChooseFile(QWidget* parent, const QString& startFile, const QString& filter)

@@ -5,6 +5,7 @@
 #include "dialogs/EditTodoPlatform.h"
 #include "library/core/Clock.h"
 #include "library/core/IAlertOutput.h"
+#include "library/ui/MessageBoxes.h"
 #include "library/ui/CommonModule.h"
 #include "library/ui/HelpContext.h"
 #include "library/ui/ShellOpen.h"
@@ -79,9 +80,6 @@ protected:
     {
         Host.Program = Folders.Program();
         App = TTodoAppHandler::Create(Host, Services.Services());
-        EditTodoPlatform::setMessageBox([this](QWidget*, const QString& caption, const QString& text) {
-            Messages << caption + QStringLiteral(": ") + text;
-        });
         EditTodoPlatform::setFileChooser([this](QWidget*, const QString& start, const QString& filter) {
             ChooserCalls << start + QStringLiteral(" | ") + filter;
             return ChosenFile;
@@ -97,7 +95,6 @@ protected:
 
     ~EditTodoFixture() override
     {
-        EditTodoPlatform::setMessageBox({});
         EditTodoPlatform::setFileChooser({});
         EditTodoPlatform::setFolderChooser({});
         EditTodoPlatform::setAlertOutput(nullptr);
@@ -157,6 +154,10 @@ protected:
     RecordingAlertOutput Alert;
 
     QStringList Messages;
+    TScopedMessageBoxFunction MessageRecorder{[this](const TMessageRequest& message) {
+        Messages << message.Caption + QStringLiteral(": ") + message.Text;
+        return QMessageBox::Ok;
+    }};
     QStringList ChooserCalls;
     QString ChosenFile;
     QString ChosenFolder;
