@@ -169,6 +169,8 @@ TReportLayout TPrintReport::BuildLayout()
         notes.Name = QStringLiteral("NotesBand");
         notes.Bounds = QRect(Left, NotesTop, notesWidth, NotesHeight);
         notes.Stretched = true;
+        // A row without notes is not followed by an empty band.
+        notes.SkipWhenEmpty = true;
         TReportObject text;
         text.Name = FieldName(pcNotes);
         text.Bounds = notes.Bounds;

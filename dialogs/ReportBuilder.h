@@ -27,8 +27,8 @@ struct TColumnMeasures {
 // Layout: the page header holds one header cell per column at top 20 from
 // x = 20; the master data band one cell per column at top 120; with the Notes
 // column selected, a child band "NotesBand" at top 220 holds the notes, as
-// wide as the other columns together, after every row. Notes never takes a
-// place among the columns.
+// wide as the other columns together, after every row that has notes. Notes
+// never takes a place among the columns.
 class TPrintReport : public IReportData {
 public:
     static constexpr int Left = 20;

@@ -66,7 +66,8 @@ QString TPrintCellValues::Text(int code, const TReportRow& row) const
     case pcStatusText: return m_app.Status->GetNameByID(todo.StatusID);
     case pcID: return QString::number(todo.ID);
     case pcDaysGone: return Days(todo.DaysGone());
-    case pcDaysLeft: return Days(todo.DaysLeft());
+    // Without a due date there is nothing to count down to.
+    case pcDaysLeft: return todo.Due.isSet() ? Days(todo.DaysLeft()) : NoDate;
     case pcTypeText: return m_app.Types->GetNameByID(todo.TypID);
     default: return {};
     }

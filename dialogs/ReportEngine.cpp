@@ -27,8 +27,11 @@ public:
         NewPage();
         while (!m_data.Eof()) {
             Place(Fill(m_layout.MasterData));
-            if (m_layout.Child)
-                Place(Fill(*m_layout.Child));
+            if (m_layout.Child) {
+                TFilledBand child = Fill(*m_layout.Child);
+                if (!(m_layout.Child->SkipWhenEmpty && HoldsNoText(child)))
+                    Place(std::move(child));
+            }
             m_data.Next();
         }
         return std::move(m_report);
@@ -36,6 +39,15 @@ public:
 
 private:
     int PageHeight() const { return m_report.PageSize.height(); }
+
+    static bool HoldsNoText(const TFilledBand& band)
+    {
+        for (const TPreparedObject& object : band.Objects)
+            for (const QString& line : object.Lines)
+                if (!line.trimmed().isEmpty())
+                    return false;
+        return true;
+    }
 
     QString Expand(const QString& text)
     {
@@ -79,6 +91,11 @@ private:
             if (band.Stretched)
                 filled.Height = std::max(filled.Height, prepared.Bounds.bottom() + 1);
             filled.Objects.push_back(std::move(prepared));
+        }
+        if (band.Stretched) {
+            for (std::size_t i = 0; i < filled.Objects.size(); ++i)
+                if (band.Objects[i].Stretched)
+                    filled.Objects[i].Bounds.setBottom(filled.Height - 1);
         }
         return filled;
     }

@@ -44,7 +44,9 @@ struct TReportObject {
     QRect Bounds; // page coordinates of the layout
     QString Text;
     TFontSpec Font;
-    // Grows downwards when its text needs more lines than its height holds.
+    // Grows downwards when its text needs more lines than its height holds,
+    // and in a stretched band down to the band's bottom, so the cells of a
+    // row end on one line.
     bool Stretched = false;
 };
 
@@ -56,6 +58,8 @@ struct TReportBand {
     QRect Bounds;
     // Grows to hold its objects once they have grown.
     bool Stretched = false;
+    // Left out for a row in which every text of the band is empty.
+    bool SkipWhenEmpty = false;
     std::vector<TReportObject> Objects;
 };
 
