@@ -167,7 +167,7 @@ QLabel* MakeMessageLabel(const char* name, QWidget* parent)
 QLabel* MakeSamplePanel(const char* name, QWidget* parent)
 {
     auto* const panel = MakeLabel(QString(), name, parent);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     panel->setAlignment(Qt::AlignCenter);
     panel->setMinimumHeight(48);
     panel->setAutoFillBackground(true);
@@ -503,7 +503,7 @@ void TPrintWizardDialog::showEvent(QShowEvent* event)
 {
     if (!FShown) {
         // The window keeps the designed size unless the desktop's fonts need more room.
-        setFixedSize(sizeHint().expandedTo(QSize(ClientWidth, ClientHeight)));
+        setFixedSize(minimumSizeHint().expandedTo(QSize(ClientWidth, ClientHeight)));
         FormShow();
     }
     QDialog::showEvent(event);
