@@ -596,7 +596,9 @@ void TPrintWizardDialog::FillPaperLists()
     FPaperSizes = FPrinters.PaperSizes(printer);
     for (const QPageSize& size : FPaperSizes)
         cmbPaperSizes->addItem(TrimName(size.name()));
-    cmbPaperSizes->setCurrentIndex(cmbPaperSizes->findText(FOptions.PaperName, Qt::MatchExactly));
+    // A stored empty name chose nothing, whatever the printer calls its papers.
+    cmbPaperSizes->setCurrentIndex(
+        FOptions.PaperName.isEmpty() ? -1 : cmbPaperSizes->findText(FOptions.PaperName, Qt::MatchExactly));
 }
 
 void TPrintWizardDialog::lbPrintersClick()

@@ -42,7 +42,11 @@ QFont TReportMetrics::Font(const TFontSpec& font) const
 
 QFontMetrics TReportMetrics::Metrics(const TFontSpec& font) const
 {
-    return QFontMetrics(Font(font), &m_screen);
+    for (const auto& [spec, metrics] : m_metrics)
+        if (spec == font)
+            return metrics;
+    m_metrics.emplace_back(font, QFontMetrics(Font(font), &m_screen));
+    return m_metrics.back().second;
 }
 
 QFont TReportMetrics::PaintFont(const TFontSpec& font, int deviceDpi) const
@@ -55,13 +59,15 @@ QFont TReportMetrics::PaintFont(const TFontSpec& font, int deviceDpi) const
 
 QStringList TReportMetrics::BreakLines(const TFontSpec& font, const QString& text, int width) const
 {
+    const QFontMetrics metrics = Metrics(font);
     const QFont measured = Font(font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QStringList lines;
     for (const QString& paragraph : TextLines(text)) {
-        if (paragraph.isEmpty()) {
-            lines << QString();
+        // Most cells hold one line that fits: no layout needed.
+        if (paragraph.isEmpty() || metrics.horizontalAdvance(paragraph) <= width) {
+            lines << paragraph;
             continue;
         }
         QTextLayout layout(paragraph, measured, &m_screen);

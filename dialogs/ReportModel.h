@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The printed report in two stages: a layout of bands holding objects placed
@@ -112,6 +113,8 @@ public:
 
 private:
     QImage m_screen;
+    // A report uses a few fonts for many cells: their metrics are made once.
+    mutable std::vector<std::pair<TFontSpec, QFontMetrics>> m_metrics;
 };
 
 // The lines of a text: each paragraph one line, carriage returns dropped.

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -85,8 +86,15 @@ bool PrintPreparedReport(QPrinter& printer, const TPreparedReport& report, const
     if (!painter.begin(&printer))
         return false;
     const double scale = UnitScale(printer.resolution());
-    for (int page = 0; page < static_cast<int>(report.Pages.size()); ++page) {
-        if (page > 0 && !printer.newPage())
+    // Pages count from 1 in the print dialog's range.
+    int first = 1;
+    int last = static_cast<int>(report.Pages.size());
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(first, printer.fromPage());
+        last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+    }
+    for (int page = first - 1; page < last; ++page) {
+        if (page > first - 1 && !printer.newPage())
             return false;
         painter.resetTransform();
         painter.scale(scale, scale);

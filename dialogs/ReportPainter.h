@@ -10,8 +10,8 @@ class QPrinter;
 void PaintReportPage(QPainter& painter, const TPreparedReport& report, int pageIndex,
                      const TReportMetrics& metrics);
 
-// Paints every page onto the printer (one printer page each), mapping the
-// units by the printer's resolution. The printer's page layout must be the
+// Paints the pages onto the printer (one printer page each, all of them or
+// the printer's page range), mapping the units by the printer's resolution. The printer's page layout must be the
 // one the report was prepared for. False when the printer cannot be painted
 // on (an output file that cannot be written, for one).
 bool PrintPreparedReport(QPrinter& printer, const TPreparedReport& report, const TReportMetrics& metrics);

@@ -167,7 +167,7 @@ TFrPreviewDialog::TFrPreviewDialog(QPrinter& printer, TPaintReport paintReport, 
     frPreview->setObjectName(QStringLiteral("frPreview"));
     connect(frPreview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* target) {
         if (target)
-            FPaintReport(*target);
+            PaintSafely(*target);
     });
 
     btnZoomTo100 = MakeGlyphButton(pnlToolBar, "btnZoomTo100", "Zoom to 100%", Glyph::Zoom100, 4);
@@ -327,11 +327,24 @@ void TFrPreviewDialog::btnLastClick()
     GoToPage(frPreview->pageCount());
 }
 
+bool TFrPreviewDialog::PaintSafely(QPrinter& printer) noexcept
+{
+    try {
+        return FPaintReport(printer);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void TFrPreviewDialog::btnPrintClick()
 {
     if (!RunPrintDialog(FPrinter, this))
         return;
-    if (!FPaintReport(FPrinter))
+    const bool printed = PaintSafely(FPrinter);
+    // The page range chose what to print; the preview goes on showing every page.
+    FPrinter.setPrintRange(QPrinter::AllPages);
+    FPrinter.setFromTo(0, 0);
+    if (!printed)
         ShowError(this, QStringLiteral("The report could not be printed on \"%1\".")
                             .arg(FPrinter.outputFileName().isEmpty() ? FPrinter.printerName()
                                                                      : FPrinter.outputFileName()));

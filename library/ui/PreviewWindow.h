@@ -58,6 +58,8 @@ private:
     void btnLastClick();
     void btnPrintClick();
     void GoToPage(int page);
+    // The caller's painting, with any failure turned into false.
+    bool PaintSafely(QPrinter& printer) noexcept;
 
     QPrinter& FPrinter;
     TPaintReport FPaintReport;

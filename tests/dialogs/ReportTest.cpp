@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -392,6 +393,26 @@ TEST_F(Report, PrintsToAPdfFileWhosePagesShowTheRows)
     const QPoint blank((firstTitle.Bounds.right() - 3) * scale, (firstTitle.Bounds.bottom() - 2) * scale);
     EXPECT_EQ(page.pixelColor(blank), QColor(0xFF, 0xFF, 0xC0));
     EXPECT_EQ(page.pixelColor(2, 2), QColor(Qt::white));
+}
+
+TEST_F(Report, PrintingKeepsToThePrintersPageRange)
+{
+    QTemporaryDir folder;
+    TSystemPrinterCatalogue printers;
+    const std::unique_ptr<QPrinter> printer = printers.CreatePrinter(QLatin1String(PdfPrinterName));
+    printer->setOutputFileName(folder.filePath(QStringLiteral("range.pdf")));
+    std::vector<TReportRow> rows(120, TReportRow{Milk, 0});
+    TPrintReport report = Make(Options({pcTitle}), rows);
+    const TPreparedReport prepared = report.Prepare(PrintableSizeInUnits(*printer));
+    ASSERT_GE(prepared.Pages.size(), 3u);
+
+    printer->setPrintRange(QPrinter::PageRange);
+    printer->setFromTo(2, 3);
+    ASSERT_TRUE(PrintPreparedReport(*printer, prepared, report.Metrics()));
+    QFile file(printer->outputFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromLatin1(file.readAll());
+    EXPECT_EQ(content.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 2);
 }
 
 TEST_F(Report, PrintingToAnUnwritableFileFails)

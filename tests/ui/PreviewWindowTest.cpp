@@ -8,6 +8,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +39,18 @@ bool PaintNumberedPages(QPrinter& printer, int pages)
         painter.drawText(area, Qt::AlignCenter, QString::number(page));
     }
     return painter.end();
+}
+
+// Pages of a PDF file, -1 when it is no PDF.
+int PdfPageCount(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QString content = QString::fromLatin1(file.readAll());
+    if (!content.startsWith(QLatin1String("%PDF-")))
+        return -1;
+    return static_cast<int>(content.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
 class PreviewWindow : public testing::Test {
@@ -212,9 +225,7 @@ TEST_F(PreviewWindow, PrintAsksForThePrinterThenPaintsTheReportOnIt)
     answer = true;
     QTest::mouseClick(&Push(*window, "btnPrint"), Qt::LeftButton);
     EXPECT_GT(Paints, previewPaints);
-    QFile pdf(Printer.outputFileName());
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.readAll().startsWith("%PDF-"));
+    EXPECT_EQ(PdfPageCount(Printer.outputFileName()), 3);
     EXPECT_TRUE(errors.empty());
 
     // A file that cannot be written is reported, not passed over.
@@ -223,6 +234,31 @@ TEST_F(PreviewWindow, PrintAsksForThePrinterThenPaintsTheReportOnIt)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors.front().contains(QStringLiteral("/nonexistent-folder/report.pdf")));
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(PreviewWindow, ThePageRangeChosenHoldsForThePrintOnly)
+{
+    PreviewPrinting::SetPrintDialog([&](QPrinter& printer, QWidget*) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        return true;
+    });
+    std::vector<std::pair<int, int>> ranges;
+    TFrPreviewDialog window(
+        Printer,
+        [&](QPrinter& printer) {
+            ranges.emplace_back(printer.fromPage(), printer.toPage());
+            return PaintNumberedPages(printer, 4);
+        },
+        true);
+    window.show();
+    ranges.clear();
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
+    ASSERT_FALSE(ranges.empty());
+    EXPECT_EQ(ranges.front(), std::pair(2, 3)) << "the print gets the range";
+    EXPECT_EQ(Printer.printRange(), QPrinter::AllPages);
+    EXPECT_EQ(ranges.back(), std::pair(0, 0)) << "the preview shows every page again";
+    EXPECT_EQ(window.PreviewPanel()->pageCount(), 4);
 }
 
 TEST_F(PreviewWindow, CloseEndsTheModalShowingAndTheSizeReadsBack)
