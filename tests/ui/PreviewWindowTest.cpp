@@ -1,0 +1,282 @@
+#include "library/ui/PreviewWindow.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Pages numbered in large print, so the preview has something to show.
+bool PaintNumberedPages(QPrinter& printer, int pages)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            printer.newPage();
+        const QRect area = painter.viewport();
+        painter.setPen(QPen(Qt::darkBlue, area.width() / 100));
+        painter.drawRect(area.adjusted(area.width() / 10, area.width() / 10, -area.width() / 10, -area.width() / 10));
+        QFont font = painter.font();
+        font.setPointSize(72);
+        painter.setFont(font);
+        painter.drawText(area, Qt::AlignCenter, QString::number(page));
+    }
+    return painter.end();
+}
+
+// Pages of a PDF file, -1 when it is no PDF.
+int PdfPageCount(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QString content = QString::fromLatin1(file.readAll());
+    if (!content.startsWith(QLatin1String("%PDF-")))
+        return -1;
+    return static_cast<int>(content.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+class PreviewWindow : public testing::Test {
+protected:
+    PreviewWindow()
+    {
+        Printer.setOutputFormat(QPrinter::PdfFormat);
+        Printer.setOutputFileName(Folder.filePath(QStringLiteral("report.pdf")));
+    }
+    ~PreviewWindow() override
+    {
+        PreviewPrinting::SetPrintDialog({});
+        PreviewPrinting::SetErrorMessage({});
+    }
+
+    std::unique_ptr<TFrPreviewDialog> Open(int zoomMode, bool showPrint = true, int pages = 3)
+    {
+        auto window = std::make_unique<TFrPreviewDialog>(
+            Printer,
+            [this, pages](QPrinter& printer) {
+                ++Paints;
+                return PaintNumberedPages(printer, pages);
+            },
+            showPrint);
+        window->resize(640, 480);
+        window->ZoomMode = zoomMode;
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return window;
+    }
+
+    static QToolButton& Tool(QWidget& window, const char* name)
+    {
+        auto* const button = window.findChild<QToolButton*>(QLatin1String(name));
+        EXPECT_NE(button, nullptr) << name;
+        return *button;
+    }
+    static QPushButton& Push(QWidget& window, const char* name)
+    {
+        auto* const button = window.findChild<QPushButton*>(QLatin1String(name));
+        EXPECT_NE(button, nullptr) << name;
+        return *button;
+    }
+    static std::vector<bool> ZoomButtonsDown(QWidget& window)
+    {
+        return {Tool(window, "btnZoomToFit").isChecked(), Tool(window, "btnZoomTo100").isChecked(),
+                Tool(window, "btnZoomToWidth").isChecked()};
+    }
+
+    QTemporaryDir Folder;
+    QPrinter Printer{QPrinter::HighResolution};
+    int Paints = 0;
+};
+
+TEST_F(PreviewWindow, OpensWithTheCallersZoomAndKeepsTheLastChosen)
+{
+    struct Case {
+        int zoomMode;
+        std::vector<bool> down;
+        QPrintPreviewWidget::ZoomMode previewZoom;
+    };
+    const Case cases[] = {
+        {0, {true, false, false}, QPrintPreviewWidget::FitInView},
+        {1, {false, true, false}, QPrintPreviewWidget::CustomZoom},
+        {2, {false, false, true}, QPrintPreviewWidget::FitToWidth},
+    };
+    for (const Case& c : cases) {
+        const auto window = Open(c.zoomMode);
+        EXPECT_EQ(ZoomButtonsDown(*window), c.down) << c.zoomMode;
+        EXPECT_EQ(window->PreviewPanel()->zoomMode(), c.previewZoom) << c.zoomMode;
+        EXPECT_EQ(window->ZoomMode, c.zoomMode);
+    }
+
+    const auto window = Open(0);
+    QTest::mouseClick(&Tool(*window, "btnZoomTo100"), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(window->PreviewPanel()->zoomFactor(), 1.0);
+    EXPECT_EQ(window->ZoomMode, 1);
+    QTest::mouseClick(&Tool(*window, "btnZoomToWidth"), Qt::LeftButton);
+    EXPECT_EQ(window->ZoomMode, 2);
+    EXPECT_EQ(ZoomButtonsDown(*window), (std::vector<bool>{false, false, true}));
+    // Coming back to the window (after the print dialog, say) applies the zoom chosen last.
+    window->PreviewPanel()->setZoomFactor(3.0);
+    window->clearFocus();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(window->PreviewPanel()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+}
+
+TEST_F(PreviewWindow, AnUnknownZoomModeAppliesNoZoomOfItsOwn)
+{
+    const auto window = Open(7);
+    EXPECT_EQ(ZoomButtonsDown(*window), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(window->ZoomMode, 7);
+    // The preview keeps its own default view; 100 percent would be a custom zoom.
+    EXPECT_EQ(window->PreviewPanel()->zoomMode(), QPrintPreviewWidget::FitInView);
+    QTest::mouseClick(&Tool(*window, "btnZoomToFit"), Qt::LeftButton);
+    EXPECT_EQ(window->ZoomMode, 0);
+}
+
+TEST_F(PreviewWindow, ButtonsSitOnTheToolbarWithOrWithoutPrint)
+{
+    for (const bool showPrint : {true, false}) {
+        const auto window = Open(1, showPrint);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Preview"));
+        EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("pnlToolBar"))->height(), 33);
+        const std::pair<const char*, QRect> places[] = {
+            {"btnZoomTo100", {4, 4, 24, 24}},   {"btnZoomToFit", {28, 4, 24, 24}}, {"btnZoomToWidth", {52, 4, 24, 24}},
+            {"btnFirst", {88, 4, 24, 24}},      {"btnPrev", {112, 4, 24, 24}},     {"btnNext", {136, 4, 24, 24}},
+            {"btnLast", {160, 4, 24, 24}},      {"btnPrint", {192, 4, 57, 24}},    {"btnClose", {252, 4, 57, 24}},
+        };
+        for (const auto& [name, place] : places)
+            EXPECT_EQ(window->findChild<QWidget*>(QLatin1String(name))->geometry(), place) << name;
+        EXPECT_EQ(Push(*window, "btnPrint").isVisible(), showPrint);
+        EXPECT_EQ(Tool(*window, "btnZoomToWidth").toolTip(), QStringLiteral("Zoom to page width"));
+        EXPECT_EQ(Tool(*window, "btnPrev").toolTip(), QStringLiteral("Previous page"));
+    }
+}
+
+TEST_F(PreviewWindow, PageButtonsAndKeysTurnThePages)
+{
+    const auto window = Open(0);
+    QPrintPreviewWidget& preview = *window->PreviewPanel();
+    ASSERT_EQ(preview.pageCount(), 3);
+    std::vector<int> pages;
+    const auto click = [&](const char* name) {
+        QTest::mouseClick(&Tool(*window, name), Qt::LeftButton);
+        pages.push_back(preview.currentPage());
+    };
+    click("btnNext");
+    click("btnNext");
+    click("btnNext");
+    click("btnFirst");
+    click("btnPrev");
+    click("btnLast");
+    EXPECT_EQ(pages, (std::vector<int>{2, 3, 3, 1, 1, 3}));
+
+    // The window sees the keys before the preview's own scrolling does.
+    QWidget* const view = preview.findChildren<QWidget*>().value(0);
+    ASSERT_NE(view, nullptr);
+    QTest::keyClick(view, Qt::Key_PageUp);
+    EXPECT_EQ(preview.currentPage(), 2);
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(preview.currentPage(), 1);
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(preview.currentPage(), 3);
+}
+
+TEST_F(PreviewWindow, PrintAsksForThePrinterThenPaintsTheReportOnIt)
+{
+    std::vector<QString> errors;
+    PreviewPrinting::SetErrorMessage([&](QWidget*, const QString& text) { errors.push_back(text); });
+    bool answer = false;
+    int asked = 0;
+    PreviewPrinting::SetPrintDialog([&](QPrinter& printer, QWidget*) {
+        ++asked;
+        EXPECT_EQ(&printer, &Printer);
+        return answer;
+    });
+    const auto window = Open(0);
+    const int previewPaints = Paints;
+
+    QTest::mouseClick(&Push(*window, "btnPrint"), Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFile::exists(Printer.outputFileName())) << "a cancelled print dialog prints nothing";
+
+    answer = true;
+    QTest::mouseClick(&Push(*window, "btnPrint"), Qt::LeftButton);
+    EXPECT_GT(Paints, previewPaints);
+    EXPECT_EQ(PdfPageCount(Printer.outputFileName()), 3);
+    EXPECT_TRUE(errors.empty());
+
+    // A file that cannot be written is reported, not passed over.
+    Printer.setOutputFileName(QStringLiteral("/nonexistent-folder/report.pdf"));
+    QTest::mouseClick(&Push(*window, "btnPrint"), Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors.front().contains(QStringLiteral("/nonexistent-folder/report.pdf")));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(PreviewWindow, ThePageRangeChosenHoldsForThePrintOnly)
+{
+    PreviewPrinting::SetPrintDialog([&](QPrinter& printer, QWidget*) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        return true;
+    });
+    std::vector<std::pair<int, int>> ranges;
+    TFrPreviewDialog window(
+        Printer,
+        [&](QPrinter& printer) {
+            ranges.emplace_back(printer.fromPage(), printer.toPage());
+            return PaintNumberedPages(printer, 4);
+        },
+        true);
+    window.show();
+    ranges.clear();
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
+    ASSERT_FALSE(ranges.empty());
+    EXPECT_EQ(ranges.front(), std::pair(2, 3)) << "the print gets the range";
+    EXPECT_EQ(Printer.printRange(), QPrinter::AllPages);
+    EXPECT_EQ(ranges.back(), std::pair(0, 0)) << "the preview shows every page again";
+    EXPECT_EQ(window.PreviewPanel()->pageCount(), 4);
+}
+
+TEST_F(PreviewWindow, CloseEndsTheModalShowingAndTheSizeReadsBack)
+{
+    auto window = std::make_unique<TFrPreviewDialog>(
+        Printer, [](QPrinter& printer) { return PaintNumberedPages(printer, 1); }, true);
+    window->resize(500, 420);
+    window->ZoomMode = 1;
+    QTimer::singleShot(0, [&] {
+        window->resize(700, 520);
+        QTest::mouseClick(&Tool(*window, "btnZoomToWidth"), Qt::LeftButton);
+        const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("PreviewWindow.png"));
+        EXPECT_TRUE(window->grab().save(png));
+        QTest::mouseClick(&Push(*window, "btnClose"), Qt::LeftButton);
+    });
+    EXPECT_EQ(window->exec(), QDialog::Accepted);
+    EXPECT_EQ(window->size(), QSize(700, 520));
+    EXPECT_EQ(window->ZoomMode, 2);
+}
+
+} // namespace
