@@ -9,6 +9,7 @@
 #include "library/ui/GFont.h"
 #include "library/ui/HelpContext.h"
 #include "library/ui/ListBoxHelpers.h"
+#include "library/ui/MessageBoxes.h"
 #include "library/ui/PreviewWindow.h"
 
 #include <QApplication>
@@ -44,18 +45,9 @@ const char* const HelpContextProperty = "HelpContext";
 
 const QString NotReadyMessage = QStringLiteral("You must first select a printer, a paper source and a size");
 
-TPrintWizardMessage& MessageSlot()
-{
-    static TPrintWizardMessage message;
-    return message;
-}
-
 void ShowMessage(QWidget* parent, const QString& text)
 {
-    if (MessageSlot())
-        MessageSlot()(parent, text);
-    else
-        QMessageBox::critical(parent, QStringLiteral("Print To-Do list"), text);
+    ShowErrorBox(parent, QStringLiteral("Print To-Do list"), text);
 }
 
 // The hour-glass while the wizard works; the modal loops run with the normal cursor.
@@ -222,11 +214,6 @@ QIcon TreeImageIcon(int index)
 EPrintWizardNumberError::EPrintWizardNumberError(const QString& text, QLineEdit* field)
     : std::runtime_error(text.toStdString()), m_field(field)
 {
-}
-
-TPrintWizardMessage SetPrintWizardMessage(TPrintWizardMessage message)
-{
-    return std::exchange(MessageSlot(), std::move(message));
 }
 
 TPrintWizardDialog::TPrintWizardDialog(const TTdAppOptions& Options, const TTodoAppHandler& AppHandler,

@@ -162,8 +162,3 @@ private:
 bool ExecutePrintWizardDialog(TTdAppOptions& Options, const TTodoAppHandler& AppHandler,
                               const IReportRowSource& Tree, const IPrinterCatalogue* Printers = nullptr);
 
-// The wizard's messages (a number field that holds no whole number, a
-// preview that failed), replaceable so tests never block. Returns the one it
-// replaces; an empty function restores the message box.
-using TPrintWizardMessage = std::function<void(QWidget* parent, const QString& text)>;
-TPrintWizardMessage SetPrintWizardMessage(TPrintWizardMessage message);

@@ -1,3 +1,4 @@
+#include "library/ui/MessageBoxes.h"
 #include "library/ui/PreviewWindow.h"
 
 #include <QApplication>
@@ -28,12 +29,6 @@ PreviewPrinting::TPrintDialog& PrintDialogSlot()
     return dialog;
 }
 
-PreviewPrinting::TErrorMessage& ErrorMessageSlot()
-{
-    static PreviewPrinting::TErrorMessage message;
-    return message;
-}
-
 bool RunPrintDialog(QPrinter& printer, QWidget* parent)
 {
     if (PrintDialogSlot())
@@ -44,10 +39,7 @@ bool RunPrintDialog(QPrinter& printer, QWidget* parent)
 
 void ShowError(QWidget* parent, const QString& text)
 {
-    if (ErrorMessageSlot())
-        ErrorMessageSlot()(parent, text);
-    else
-        QMessageBox::critical(parent, QStringLiteral("Print"), text);
+    ShowErrorBox(parent, QStringLiteral("Print"), text);
 }
 
 enum class Glyph { WholePage, Zoom100, PageWidth, First, Previous, Next, Last };
@@ -141,11 +133,6 @@ namespace PreviewPrinting {
 TPrintDialog SetPrintDialog(TPrintDialog dialog)
 {
     return std::exchange(PrintDialogSlot(), std::move(dialog));
-}
-
-TErrorMessage SetErrorMessage(TErrorMessage message)
-{
-    return std::exchange(ErrorMessageSlot(), std::move(message));
 }
 
 } // namespace PreviewPrinting

@@ -80,13 +80,10 @@ private:
 };
 
 // The platform's part of printing from the preview, replaceable so tests
-// never block: the print dialog (printer, copies, pages; true to print) and
-// the message when printing failed.
+// never block: the print dialog (printer, copies, pages; true to print).
 namespace PreviewPrinting {
 using TPrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
-using TErrorMessage = std::function<void(QWidget* parent, const QString& text)>;
 
-// Each returns the one it replaces; an empty function restores the real one.
+// Returns the one it replaces; an empty function restores the real one.
 TPrintDialog SetPrintDialog(TPrintDialog dialog);
-TErrorMessage SetErrorMessage(TErrorMessage message);
 } // namespace PreviewPrinting

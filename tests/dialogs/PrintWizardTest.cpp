@@ -4,6 +4,7 @@
 #include "library/ui/ColorDialog.h"
 #include "library/ui/GFont.h"
 #include "library/ui/HelpContext.h"
+#include "library/ui/MessageBoxes.h"
 #include "library/ui/PreviewWindow.h"
 #include "tests/dialogs/ReportTestSupport.h"
 #include "tests/support/QStringPrinter.h"
@@ -88,12 +89,10 @@ protected:
         };
         Printers.DefaultName = Laser;
         Printers.OutputFile = Output.filePath(QStringLiteral("preview.pdf"));
-        SetPrintWizardMessage([this](QWidget*, const QString& text) { Messages.push_back(text); });
         SetHelpHandler([this](int context) { HelpContexts.push_back(context); });
     }
     ~PrintWizard() override
     {
-        SetPrintWizardMessage({});
         SetHelpHandler({});
     }
 
@@ -155,6 +154,10 @@ protected:
     TReportRowList Tree{Rows()};
     FakePrinterCatalogue Printers;
     std::vector<QString> Messages;
+    TScopedMessageBoxFunction MessageRecorder{[this](const TMessageRequest& message) {
+        Messages.push_back(message.Text);
+        return QMessageBox::Ok;
+    }};
     std::vector<int> HelpContexts;
 };
 

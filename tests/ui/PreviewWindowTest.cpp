@@ -1,3 +1,4 @@
+#include "library/ui/MessageBoxes.h"
 #include "library/ui/PreviewWindow.h"
 #include "tests/support/QStringPrinter.h"
 
@@ -63,7 +64,6 @@ protected:
     ~PreviewWindow() override
     {
         PreviewPrinting::SetPrintDialog({});
-        PreviewPrinting::SetErrorMessage({});
     }
 
     std::unique_ptr<TFrPreviewDialog> Open(int zoomMode, bool showPrint = true, int pages = 3)
@@ -207,7 +207,10 @@ TEST_F(PreviewWindow, PageButtonsAndKeysTurnThePages)
 TEST_F(PreviewWindow, PrintAsksForThePrinterThenPaintsTheReportOnIt)
 {
     std::vector<QString> errors;
-    PreviewPrinting::SetErrorMessage([&](QWidget*, const QString& text) { errors.push_back(text); });
+    const TScopedMessageBoxFunction recordErrors([&](const TMessageRequest& message) {
+        errors.push_back(message.Text);
+        return QMessageBox::Ok;
+    });
     bool answer = false;
     int asked = 0;
     PreviewPrinting::SetPrintDialog([&](QPrinter& printer, QWidget*) {
