@@ -1,0 +1,241 @@
+#include "dialogs/ReportBuilder.h"
+
+#include "library/ui/ColorConvert.h"
+#include "library/ui/CommonModule.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+QString FieldName(int code)
+{
+    return QString::number(code);
+}
+
+QString Placeholder(int code)
+{
+    return QLatin1Char('[') + FieldName(code) + QLatin1Char(']');
+}
+
+const QString& Caption(const std::array<QString, PrintColumnKindCount>& captions, int code)
+{
+    return captions[static_cast<std::size_t>(code - 1)];
+}
+
+} // namespace
+
+TPrintReport::TPrintReport(const TTdAppOptions& options, const TTodoAppHandler& app, std::vector<TReportRow> rows,
+                           const TImageList* images)
+    : m_options(options), m_values(app), m_rows(std::move(rows)), m_images(images),
+      m_gap(MillimetresToUnits(options.ExtraGap))
+{
+    for (const std::uint8_t code : m_options.PrintColumn) {
+        if (code == 0)
+            break;
+        if (IsPrintColumnCode(code))
+            m_columns.push_back(code);
+    }
+    MakeHeaderCaptions();
+}
+
+void TPrintReport::MakeHeaderCaptions()
+{
+    m_headerCaptions = PrintColumnShortCaptions;
+    if (!m_options.ShortColumnNames)
+        return;
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        const int next = i + 1 < m_columns.size() ? m_columns[i + 1] : 0;
+        const QString letters = PrintColumnLetterCode(m_columns[i], next);
+        if (!letters.isEmpty())
+            m_headerCaptions[static_cast<std::size_t>(m_columns[i] - 1)] = letters;
+    }
+}
+
+TColumnMeasures TPrintReport::CalcColumnWidths()
+{
+    TColumnMeasures measures;
+    const QFontMetrics header = m_metrics.Metrics(m_options.PrintHeaderFont);
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        measures.HeaderWidths[i] =
+            TextExtent(header, Caption(m_headerCaptions, m_columns[i])).width() + TextExtraWidth + m_gap;
+
+    First();
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        MeasureData(static_cast<int>(i), measures);
+    FitHeadersToData(measures);
+    return measures;
+}
+
+void TPrintReport::MeasureData(int position, TColumnMeasures& measures)
+{
+    const auto i = static_cast<std::size_t>(position);
+    const int code = m_columns[i];
+    int& height = measures.Heights[i];
+    int& width = measures.Widths[i];
+    switch (PrintColumnObjectKind(code)) {
+    case TPrintObjectKind::CheckBox:
+        height = CheckBoxHeight;
+        width = m_gap + CheckBoxWidth;
+        return;
+    case TPrintObjectKind::Picture:
+        if (!m_rows.empty()) {
+            height = PictureHeight;
+            width = m_gap + PictureWidth;
+        }
+        return;
+    case TPrintObjectKind::Text: break;
+    }
+    const QFontMetrics normal = m_metrics.Metrics(m_options.PrintNormalFont);
+    for (const TReportRow& row : m_rows) {
+        const QSize extent = TextExtent(normal, m_values.Text(code, row));
+        height = std::max(height, extent.height() + TextExtraHeight);
+        width = std::max(width, extent.width() + TextExtraWidth + m_gap);
+    }
+    if (code == pcTitle)
+        width = std::min(width, MillimetresToUnits(m_options.MaxWidthTitle));
+}
+
+void TPrintReport::FitHeadersToData(TColumnMeasures& m) const
+{
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        if (m.HeaderWidths[i] <= 0)
+            continue;
+        if (i + 1 < m_columns.size() && IsImageTextPair(m_columns[i], m_columns[i + 1])) {
+            // The pair's first header spans both cells; the second is empty and takes no room.
+            if (m.Widths[i] + m.Widths[i + 1] >= m.HeaderWidths[i])
+                m.HeaderWidths[i] = m.Widths[i] + m.Widths[i + 1];
+            else
+                m.Widths[i + 1] = m.HeaderWidths[i] - m.Widths[i];
+            m.HeaderWidths[i + 1] = 0;
+        } else {
+            m.Widths[i] = m.HeaderWidths[i] = std::max(m.Widths[i], m.HeaderWidths[i]);
+        }
+    }
+}
+
+TReportLayout TPrintReport::BuildLayout()
+{
+    const TColumnMeasures m = CalcColumnWidths();
+    // The notes print in a band of their own, so their height sets no row's height.
+    int bandHeight = 0;
+    int notesWidth = 0;
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i] == pcNotes)
+            continue;
+        bandHeight = std::max(bandHeight, m.Heights[i]);
+        notesWidth += m.Widths[i];
+    }
+    const int bandWidth = std::accumulate(m.Widths.begin(), m.Widths.end(), 0);
+
+    TReportLayout layout;
+    layout.PageHeader.Bounds = QRect(Left, HeaderTop, bandWidth, bandHeight);
+    layout.PageHeader.Stretched = true;
+    layout.MasterData.Bounds = QRect(Left, DataTop, bandWidth, bandHeight);
+    layout.MasterData.Stretched = true;
+
+    int headerX = Left;
+    int dataX = Left;
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        const int code = m_columns[i];
+        if (code == pcNotes)
+            continue;
+        const int previous = i > 0 ? m_columns[i - 1] : -1;
+        TReportObject header;
+        header.Text = IsImageTextPair(previous, code) ? QString() : Caption(m_headerCaptions, code);
+        header.Font = m_options.PrintHeaderFont;
+        header.Bounds = QRect(headerX, HeaderTop, m.HeaderWidths[i], m.Heights[i]);
+        header.Stretched = true;
+        layout.PageHeader.Objects.push_back(header);
+        headerX += m.HeaderWidths[i];
+
+        TReportObject cell;
+        cell.Kind = PrintColumnObjectKind(code);
+        cell.Name = FieldName(code);
+        cell.Bounds = QRect(dataX, DataTop, m.Widths[i], m.Heights[i]);
+        if (cell.Kind != TPrintObjectKind::Picture)
+            cell.Text = Placeholder(code);
+        if (cell.Kind == TPrintObjectKind::Text) {
+            cell.Font = m_options.PrintNormalFont;
+            cell.Stretched = true;
+        }
+        layout.MasterData.Objects.push_back(cell);
+        dataX += m.Widths[i];
+    }
+
+    if (std::find(m_columns.begin(), m_columns.end(), int(pcNotes)) != m_columns.end()) {
+        TReportBand notes;
+        notes.Kind = TReportBandKind::Child;
+        notes.Name = QStringLiteral("NotesBand");
+        notes.Bounds = QRect(Left, NotesTop, notesWidth, NotesHeight);
+        notes.Stretched = true;
+        TReportObject text;
+        text.Name = FieldName(pcNotes);
+        text.Bounds = notes.Bounds;
+        text.Text = Placeholder(pcNotes);
+        text.Font = m_options.PrintNotesFont;
+        text.Stretched = true;
+        notes.Objects.push_back(text);
+        layout.Child = std::move(notes);
+    }
+    return layout;
+}
+
+TPreparedReport TPrintReport::Prepare(QSize pageSize)
+{
+    return PrepareReport(BuildLayout(), m_metrics, pageSize, *this);
+}
+
+void TPrintReport::First()
+{
+    m_rowIndex = 0;
+}
+
+void TPrintReport::Next()
+{
+    if (m_rowIndex < m_rows.size())
+        ++m_rowIndex;
+}
+
+bool TPrintReport::Eof() const
+{
+    return m_rowIndex >= m_rows.size();
+}
+
+const TReportRow* TPrintReport::CurrentRow() const
+{
+    return Eof() ? nullptr : &m_rows[m_rowIndex];
+}
+
+std::optional<QString> TPrintReport::GetValue(const QString& name)
+{
+    const TReportRow* const row = CurrentRow();
+    bool isNumber = false;
+    const int code = name.toInt(&isNumber);
+    if (!row || !isNumber || !IsPrintColumnCode(code) || PrintColumnObjectKind(code) == TPrintObjectKind::Picture)
+        return std::nullopt;
+    return m_values.Text(code, *row);
+}
+
+void TPrintReport::BeforePrint(TPreparedObject& object, TReportBandKind band)
+{
+    const TReportRow* const row = CurrentRow();
+    if (!row)
+        return;
+    if (band != TReportBandKind::PageHeader) {
+        if (object.Kind == TPrintObjectKind::Picture)
+            object.Fill.reset();
+        else
+            object.Fill = BgrToQColor((m_rowIndex + 1) % 2 == 1 ? m_options.BackColorOdd : m_options.BackColorEven);
+    }
+    if (object.Kind != TPrintObjectKind::Picture)
+        return;
+    bool isNumber = false;
+    const int code = object.Name.toInt(&isNumber);
+    if (!isNumber || PrintColumnObjectKind(code) != TPrintObjectKind::Picture)
+        return;
+    const int image = m_values.ImageIndex(code, *row);
+    object.Picture = QIcon();
+    if (m_images && image >= 0 && image < m_images->Count())
+        object.Picture = m_images->Icon(image);
+}
