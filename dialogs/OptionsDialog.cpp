@@ -604,16 +604,16 @@ void TTdOptionDialog::CmdHelpClick()
     ShowHelpContext(PageHelpContexts[PageControl->currentIndex()]);
 }
 
-void TTdOptionDialog::PickRowFont(TTdFontSettings TTdAppOptions::*font, int row)
+void TTdOptionDialog::PickRowFont(TTdFontSettings TTdAppOptions::*font)
 {
     if (GFont::PickFont(FOptions.*font))
-        VTree->RepaintRow(row);
+        VTree->RowLooksChanged();
 }
 
-void TTdOptionDialog::PickRowColor(TColor TTdAppOptions::*color, int row)
+void TTdOptionDialog::PickRowColor(TColor TTdAppOptions::*color)
 {
     if (GVcl::ExecuteColorDialog(FOptions.*color))
-        VTree->RepaintRow(row);
+        VTree->RowLooksChanged();
 }
 
 void TTdOptionDialog::CmdSelNotesBoxFontClick()

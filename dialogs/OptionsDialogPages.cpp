@@ -439,11 +439,11 @@ QWidget* TTdOptionDialog::MakeListPage()
         looks->addWidget(MakeLabel(look.Label, QLatin1String(look.Text), gbFontsColors), row, 0);
         if (look.FontButton) {
             QPushButton* const font = MakeFontButton(look.FontButton, gbFontsColors);
-            connect(font, &QPushButton::clicked, this, [this, row, field = fonts[row]] { PickRowFont(field, row); });
+            connect(font, &QPushButton::clicked, this, [this, field = fonts[row]] { PickRowFont(field); });
             looks->addWidget(font, row, 1);
         }
         QPushButton* const color = MakeColorButton(look.ColorButton, gbFontsColors);
-        connect(color, &QPushButton::clicked, this, [this, row, field = colors[row]] { PickRowColor(field, row); });
+        connect(color, &QPushButton::clicked, this, [this, field = colors[row]] { PickRowColor(field); });
         looks->addWidget(color, row, 2);
     }
 
