@@ -33,6 +33,8 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -712,7 +714,8 @@ bool TTdOptionDialog::FormCloseQuery()
     // A reminder after the due date would come too late to be of use.
     if (txtDefaultDueDateDelta->value() >= txtReminderDateDelta->value())
         return true;
-    OptionsDialogChoosers().ShowMessage(this, QStringLiteral("Due date delta must be greater than reminder date delta"));
+    OptionsDialogChoosers().ShowMessage(this,
+                                        QStringLiteral("Due date delta must be greater than reminder date delta"));
     PageControl->setCurrentIndex(tsDefaults);
     txtDefaultDueDateDelta->setFocus();
     return false;

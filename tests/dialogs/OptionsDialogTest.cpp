@@ -981,8 +981,8 @@ TEST_F(OptionsDialog, PageRulesEnableAndTickAsTheUserChangesBoxes)
          },
          [](TTdOptionDialog& d) { Box(d, "chkUseDateTimeDue").click(); },
          [&](TTdOptionDialog& d) {
-             for (const char* name :
-                  {"chkUseDateTimeDueTime", "chkDisplayDateTimeDue", "chkDisplayDateTimeDueTime", "chkDisplayDaysLeft"}) {
+             for (const char* name : {"chkUseDateTimeDueTime", "chkDisplayDateTimeDue", "chkDisplayDateTimeDueTime",
+                                      "chkDisplayDaysLeft"}) {
                  EXPECT_FALSE(ticked(d, name)) << name;
                  EXPECT_FALSE(enabled(d, name)) << name;
              }
