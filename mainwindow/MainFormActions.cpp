@@ -101,7 +101,9 @@ void TTodoMainForm::UpdateActionStates()
 void TTodoMainForm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
 {
     const int pages = TabControl->count();
-    if (!(Shift & Qt::ControlModifier) || pages <= 1)
+    // Ctrl+Left and Ctrl+Right in a title being edited move its cursor
+    // only: a new page would end the edit.
+    if (!(Shift & Qt::ControlModifier) || pages <= 1 || TitleBeingEdited())
         return;
     const int current = TabControl->currentIndex();
     // Changing the page runs TabControlChange through the tab bar's signal.

@@ -192,6 +192,18 @@ TEST_F(ActionStates, CtrlLeftAndRightSwitchThePagesRound)
     EXPECT_EQ(press(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier), 2) << "other modifiers do not matter";
     EXPECT_EQ(press(Qt::Key_Left, Qt::NoModifier), 2) << "Ctrl is needed";
 
+    // In a title being edited the keys move the cursor and keep the page.
+    const QModelIndex title = Row(QStringLiteral("Write report"), TodoColumn::Title);
+    Form->Tree()->setCurrentIndex(title);
+    Form->Tree()->edit(title);
+    auto* const editor = Form->Tree()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    editor->setCursorPosition(editor->text().size());
+    EXPECT_EQ(press(Qt::Key_Left), 2);
+    EXPECT_EQ(editor->cursorPosition(), QStringLiteral("Write ").size());
+    QTest::keyClick(editor, Qt::Key_Escape);
+
     // With one page the keys do nothing here.
     Options().FilterOn = true;
     Options().FilterCategoryIncl = {static_cast<std::uint32_t>(FixtureID::Work)};
