@@ -94,8 +94,7 @@ TTodoMainForm::TTodoMainForm(TMainFormSetup setup) : FSetup(std::move(setup))
                                                 Guarded([this] {
                                                     if (!FTodoApp || !VTree)
                                                         return;
-                                                    BuildTabs();
-                                                    SelectLastRow();
+                                                    RefreshTreeNow();
                                                     UpdateActionsAndStatusBar();
                                                 });
                                             },
@@ -358,8 +357,8 @@ void TTodoMainForm::CreateTree()
     VTree->setObjectName(u"VTree"_s);
     VTree->setMinimumHeight(100);
     VTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    // Titles are changed in the task editor.
-    FTreeModel->SetTitleEditable(false);
+    // Titles are renamed in place, outside the archive view.
+    FTreeModel->SetTitleEditable(true);
     RzSplitter->insertWidget(0, VTree);
     RzSplitter->setStretchFactor(0, 1);
     VTree->viewport()->installEventFilter(this);
@@ -368,6 +367,7 @@ void TTodoMainForm::CreateTree()
             [this](TTodo* todo) { Guarded([this, todo] { VTreeFocusChanged(todo); }); });
     connect(VTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { VTreePopupMenu->popup(VTree->viewport()->mapToGlobal(pos)); });
+    ConnectTreeCommands();
 }
 
 void TTodoMainForm::CreateTrayIcon()
@@ -426,6 +426,7 @@ void TTodoMainForm::ConnectActions()
             Guarded([this, taskID, tabIndex] { TabControlDragDrop(taskID, tabIndex); });
         });
     });
+    ConnectTaskCommands();
 }
 
 // --- start-up ---------------------------------------------------------------------
@@ -657,13 +658,17 @@ bool TTodoMainForm::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::MouseMove) {
             const auto* const move = static_cast<QMouseEvent*>(event);
             const QPoint at = move->position().toPoint();
-            if ((move->buttons() & Qt::LeftButton) && !FDragNode &&
+            // A drag starts only with Ctrl held, so a plain drag still selects rows.
+            if ((move->buttons() & Qt::LeftButton) && (move->modifiers() & Qt::ControlModifier) && !FDragNode &&
                 (at - FDragStart).manhattanLength() >= QApplication::startDragDistance()) {
                 if (TTodo* const todo = FTreeModel->TodoOfIndex(VTree->indexAt(FDragStart))) {
                     StartTreeDrag(*todo);
                     return true;
                 }
             }
+        } else if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+                   event->type() == QEvent::Drop) {
+            return VTreeDragEvent(*static_cast<QDropEvent*>(event));
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -701,11 +706,18 @@ bool TTodoMainForm::RebuildMustWait() const
 
 bool TTodoMainForm::TitleBeingEdited() const
 {
+    return InPlaceEditor() != nullptr;
+}
+
+QWidget* TTodoMainForm::InPlaceEditor() const
+{
     // The tree puts an in-place editor on its viewport; nothing else lives there.
     if (!VTree)
-        return false;
+        return nullptr;
     const QList<QWidget*> editors = VTree->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    return std::any_of(editors.begin(), editors.end(), [](const QWidget* editor) { return editor->isVisible(); });
+    const auto shown =
+        std::find_if(editors.begin(), editors.end(), [](const QWidget* editor) { return editor->isVisible(); });
+    return shown != editors.end() ? *shown : nullptr;
 }
 
 TTdAppOptions& TTodoMainForm::Options() const

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QAction;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -23,6 +24,7 @@ class QSystemTrayIcon;
 class QToolBar;
 class QVBoxLayout;
 class TDeferredRebuild;
+class TKeyPreview;
 class TSingleInstanceGuard;
 class TSplashForm;
 class TTaskTabBar;
@@ -103,6 +105,42 @@ public:
     void UpdateActionsAndStatusBar();
     void VTreeFocusChanged(TTodo* todo);
 
+    // --- keys and the about box (MainFormActions.cpp) ----------------------
+    // Every key of the window comes here first and goes on to the focused
+    // control: Ctrl+Left and Ctrl+Right switch the tab pages round.
+    void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    void acHelpAboutExecute();
+
+    // --- task commands (MainFormCommands.cpp) -----------------------------
+    // Opens the task editor on a new task (a recurring template with
+    // AsTemplate) preset from the options and the current page; stores it on OK.
+    void acAddTodoExecute(bool AsTemplate = false);
+    void acEditTodoExecute();
+    void acDeleteTodoExecute();
+    void acEditUndoDeleteExecute();
+    void acReleaseFromParentExecute();
+    // The done box of the task's row was ticked (checked) or cleared.
+    void VTreeChecked(TTodo& todo, bool checked);
+    // The title of the task's row was edited in place.
+    void VTreeNewText(TTodo& todo, const QString& NewText);
+    // Whether the dragged task may be dropped on target; a null target is
+    // the empty space below the rows.
+    bool VTreeDragOver(const TTodo& dragged, const TTodo* target) const;
+    // Hangs the dragged task under target, or makes it top-level without one.
+    void VTreeDragDrop(TTodo& dragged, TTodo* target);
+    // Focuses the row of the task; nothing when the task has no shown row.
+    void FocusTodoByID(const TTodo* Todo);
+    // The task of the first selected row, when that row is shown.
+    TTodo* FocusedTodo() const;
+
+    // --- archive, templates and views (MainFormArchive.cpp) ---------------
+    void acArchiveTaskExecute();
+    void acArchiveTasksExecute();
+    void acRestoreArchivedExecute();
+    void acViewArchivedExecute();
+    void acViewTemplatesExecute();
+    void acCreateTemplateExecute();
+
     // --- ITodoAppHost -----------------------------------------------------
     void SetSplashStatus(const QString& text) override;
     void BackupFailureMsg(const QString& message) override;
@@ -150,6 +188,35 @@ private:
     // Whether a rebuild now would pull rows from under the user.
     bool RebuildMustWait() const;
     bool TitleBeingEdited() const;
+    // The editor of a title being edited in place, or null.
+    QWidget* InPlaceEditor() const;
+    // Connections of the task, archive and view commands (MainFormActions.cpp).
+    void ConnectTaskCommands();
+    void ConnectTreeCommands();
+    void UpdateActionStates();
+    // A drag over or a drop on the tree's rows; true when handled.
+    bool VTreeDragEvent(QDropEvent& event);
+    // Helpers of the commands (MainFormCommands.cpp).
+    bool ArchiveViewOn() const;
+    // Asks the question of a command ("Message", Yes, No and Cancel, the
+    // warning icon); true only for Yes.
+    bool ConfirmCommand(const QString& text);
+    // The same with the question followed by the title in double quotes and "?".
+    bool ConfirmAboutTask(const QString& question, const QString& title);
+    // The task of the focused row, when that row is shown.
+    TTodo* FocusedNodeTodo() const;
+    // The task of the row that follows the task's row in tree order, else of
+    // the one before it; only rows the filter shows count. With
+    // outsideSubtree the task's own descendants are passed over.
+    TTodo* NeighbourOf(const TTodo& todo, bool outsideSubtree = false) const;
+    // The task when it is still one of the list's, else null; a task that
+    // left the list is never followed.
+    TTodo* StillListed(TTodo* todo) const;
+    // Writes the notes pane for the task (empty for none) without storing anything.
+    void ShowNotesOf(TTodo* todo);
+    // Rebuilds the rows at once after tasks were freed, then the pages.
+    void RebuildAfterTasksLeft();
+    void RefreshTreeNow();
     int VisibleRowCount() const;
     TTdAppOptions& Options() const;
     // Runs an action of the window; an error goes to AppException and never
@@ -183,6 +250,9 @@ private:
     std::int32_t FAddedCount = 0;
     std::int32_t FDeletedCount = 0;
     std::int32_t FArchivedCount = 0;
+    // The find dialog's current search text; find next needs one.
+    QString FFindText;
+    TKeyPreview* FKeyPreview = nullptr;
 
     // The actions of the window, named as the commands know them.
     QAction* acFilePrint = nullptr;

@@ -202,18 +202,9 @@ int TTodoMainForm::VisibleRowCount() const
 
 void TTodoMainForm::UpdateActionsAndStatusBar()
 {
+    UpdateActionStates();
     const TTdAppOptions& options = Options();
     const std::int32_t mode = options.QuickFilterMode;
-    acByNone->setChecked(mode == GroupMode::None);
-    acByCategory->setChecked(mode == GroupMode::Category);
-    acByCategory->setVisible(options.UseCategory);
-    acByResource->setChecked(mode == GroupMode::Resource);
-    acByResource->setVisible(options.UseResource);
-    acByType->setChecked(mode == GroupMode::Type);
-    acByType->setVisible(options.UseType);
-    acByStatus->setChecked(mode == GroupMode::Status);
-    acByPriority->setChecked(mode == GroupMode::Priority);
-    acByPriority->setVisible(options.UsePriority);
 
     const int current = TabControl->currentIndex();
     const QString tabCaption = mode != GroupMode::None && current >= 0 ? TabControl->tabText(current) : QString();

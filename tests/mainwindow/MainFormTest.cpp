@@ -146,7 +146,7 @@ TEST_F(MainFormTest, StartsOnTheDatabaseWithRowsTextsPicturesAndNotes)
     EXPECT_EQ(Form->StatusText(1), QStringLiteral("Tasks: 4"));
     EXPECT_EQ(Form->StatusText(3), QStringLiteral("Added: 0 Deleted: 0 Archived: 0"));
     EXPECT_TRUE(Action("acByNone")->isChecked());
-    EXPECT_FALSE(Action("acAddTodo")->isEnabled()); // its command comes later
+    EXPECT_TRUE(Action("acAddTodo")->isEnabled());
 }
 
 TEST_F(MainFormTest, AFilteredOutParentHidesItsChildren)
