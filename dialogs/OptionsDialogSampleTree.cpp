@@ -1,5 +1,6 @@
 #include "dialogs/OptionsDialogSampleTree.h"
 
+#include "data/RowLook.h"
 #include "library/ui/ColorConvert.h"
 #include "library/ui/GFont.h"
 
@@ -126,20 +127,13 @@ TOptionsSampleTree::TOptionsSampleTree(TOptionsSource options, QWidget* parent)
 
 const TTdFontSettings& TOptionsSampleTree::RowFont(int row, const TTdAppOptions& options)
 {
-    const TTdFontSettings* const fonts[RowCount] = {
-        &options.CompletedFont, &options.OverDueFont, &options.UrgentFont, &options.HighFont,
-        &options.MediumFont,    &options.LowFont,     &options.NoneFont,   &options.NoneFont,
-    };
-    return *fonts[row];
+    // The rows show the looks in their order; the selected row has the plain font.
+    return RowLook::Font(row == SelectedRow ? TRowLook::None : static_cast<TRowLook>(row), options);
 }
 
 TColor TOptionsSampleTree::RowBackground(int row, const TTdAppOptions& options)
 {
-    const TColor colors[RowCount] = {
-        options.CompletedBkColor, options.OverDueBkColor, options.UrgentBkColor, options.HighBkColor,
-        options.MediumBkColor,    options.LowBkColor,     options.NoneBkColor,   options.SelectedBkColor,
-    };
-    return colors[row];
+    return row == SelectedRow ? options.SelectedBkColor : RowLook::BackColor(static_cast<TRowLook>(row), options);
 }
 
 int TOptionsSampleTree::RowHeight(int row, const TTdAppOptions& options)

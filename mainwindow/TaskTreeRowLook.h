@@ -1,13 +1,10 @@
 #pragma once
 
 #include "data/AppOptions.h"
+#include "data/RowLook.h"
 
 class TAuxHandler;
 class TTodo;
-
-// The look of a task's row: which font block and background colour of the
-// options it takes. Completed and overdue come first, then the priority.
-enum class TRowLook { Completed, OverDue, Urgent, High, Medium, Low, None };
 
 namespace TaskTreeRowLook {
 
@@ -21,8 +18,8 @@ TRowLook FontLook(const TTodo& todo, const TTdAppOptions& options, const TAuxHan
 // sort index is below its own.
 TRowLook BackLook(const TTodo& todo, const TTdAppOptions& options, const TAuxHandler* priorities);
 
-const TTdFontSettings& Font(TRowLook look, const TTdAppOptions& options);
-TColor BackColor(TRowLook look, const TTdAppOptions& options);
+using RowLook::BackColor;
+using RowLook::Font;
 
 // The row height in pixels: the point size of the background look's font + 10.
 int RowHeight(const TTodo& todo, const TTdAppOptions& options, const TAuxHandler* priorities);
