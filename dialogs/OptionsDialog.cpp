@@ -33,6 +33,8 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -604,16 +606,16 @@ void TTdOptionDialog::CmdHelpClick()
     ShowHelpContext(PageHelpContexts[PageControl->currentIndex()]);
 }
 
-void TTdOptionDialog::PickRowFont(TTdFontSettings TTdAppOptions::*font, int row)
+void TTdOptionDialog::PickRowFont(TTdFontSettings TTdAppOptions::*font)
 {
     if (GFont::PickFont(FOptions.*font))
-        VTree->RepaintRow(row);
+        VTree->RowLooksChanged();
 }
 
-void TTdOptionDialog::PickRowColor(TColor TTdAppOptions::*color, int row)
+void TTdOptionDialog::PickRowColor(TColor TTdAppOptions::*color)
 {
     if (GVcl::ExecuteColorDialog(FOptions.*color))
-        VTree->RepaintRow(row);
+        VTree->RowLooksChanged();
 }
 
 void TTdOptionDialog::CmdSelNotesBoxFontClick()
@@ -712,7 +714,8 @@ bool TTdOptionDialog::FormCloseQuery()
     // A reminder after the due date would come too late to be of use.
     if (txtDefaultDueDateDelta->value() >= txtReminderDateDelta->value())
         return true;
-    OptionsDialogChoosers().ShowMessage(this, QStringLiteral("Due date delta must be greater than reminder date delta"));
+    OptionsDialogChoosers().ShowMessage(this,
+                                        QStringLiteral("Due date delta must be greater than reminder date delta"));
     PageControl->setCurrentIndex(tsDefaults);
     txtDefaultDueDateDelta->setFocus();
     return false;

@@ -10,7 +10,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -89,8 +88,8 @@ private:
     void PageControlChange();
     void CmdHelpClick();
 
-    void PickRowFont(TTdFontSettings TTdAppOptions::*font, int row);
-    void PickRowColor(TColor TTdAppOptions::*color, int row);
+    void PickRowFont(TTdFontSettings TTdAppOptions::*font);
+    void PickRowColor(TColor TTdAppOptions::*color);
     void CmdSelNotesBoxFontClick();
     void CmdSelNotesBoxColorClick();
     void CmdSelColHeaderFontClick();
@@ -119,6 +118,7 @@ private:
     // Whether the change handlers act: false while the controls load and
     // while UpdateStatus runs.
     bool FShown = false;
+    // FormShow has run: the controls load once, at the first show.
     bool FLoaded = false;
     std::array<QIcon, ToolBarButtonCount> FGlyphs;
 

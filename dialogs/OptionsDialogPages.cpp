@@ -30,6 +30,7 @@ namespace {
 
 // Where the Toolbar page puts its controls, in page pixels.
 constexpr QRect ToolbarGroupPlace(8, 8, 554, 372);
+constexpr QPoint ShowToolbarPlace(24, 36);
 constexpr QPoint AllButtonsPlace(40, 98);
 constexpr QPoint SelButtonsPlace(302, 98);
 constexpr QSize ButtonListSize(200, 180);
@@ -44,6 +45,7 @@ constexpr int FirstToolbarBoxTop = 298;
 constexpr int ToolbarBoxStep = 22;
 
 constexpr int BrowseButtonWidth = 26;
+constexpr QSize NotesSampleSize(140, 40);
 constexpr int FieldRowHeight = 19;
 
 QWidget* MakePage(const char* name)
@@ -215,7 +217,7 @@ QWidget* TTdOptionDialog::MakeGeneralPage()
     pnlNotes->setFrameShadow(QFrame::Sunken);
     pnlNotes->setAlignment(Qt::AlignCenter);
     pnlNotes->setAutoFillBackground(true);
-    pnlNotes->setFixedSize(140, 40);
+    pnlNotes->setFixedSize(NotesSampleSize);
     notes->addWidget(pnlNotes);
     CmdSelNotesFont = MakeFontButton("CmdSelNotesFont", gbNotes);
     CmdSelNotesColor = MakeColorButton("CmdSelNotesColor", gbNotes);
@@ -241,7 +243,7 @@ QWidget* TTdOptionDialog::MakeToolbarPage()
     // The controls stand on the page at page positions, over the frame
     // made before them.
     QCheckBox* const chkShowToolbar = MakeCheck("chkShowToolbar", QStringLiteral("Show toolbar"), page);
-    chkShowToolbar->move(ToolbarBoxesLeft - 16, 36);
+    chkShowToolbar->move(ShowToolbarPlace);
 
     lblAllButtons = MakeLabel("lblAllButtons", QStringLiteral("Available buttons:"), page);
     lblAllButtons->move(AllButtonsPlace.x(), ListLabelTop);
@@ -354,13 +356,17 @@ QWidget* TTdOptionDialog::MakeFieldsPage()
         {{{"chkUseBlueFlag", "Blue flag"}}, {{"chkDisplayBlueFlag", "Blue flag"}}},
         {{{"chkUseNotes", "Notes"}}, {{"chkDisplayNotes", "Notes"}}},
         {{{"chkUsePriority", "Priority"}},
-         {{"chkDisplayPriority", "Priority"}, {"chkDisplayTextPriority", "Text"}, {"chkDisplayImagePriority", "Image"}}},
+         {{"chkDisplayPriority", "Priority"},
+          {"chkDisplayTextPriority", "Text"},
+          {"chkDisplayImagePriority", "Image"}}},
         {{{"chkUseStatus", "Status", true}},
          {{"chkDisplayStatus", "Status"}, {"chkDisplayTextStatus", "Text"}, {"chkDisplayImageStatus", "Image"}}},
         {{{"chkUseType", "Type"}},
          {{"chkDisplayType", "Type"}, {"chkDisplayTextType", "Text"}, {"chkDisplayImageType", "Image"}}},
         {{{"chkUseCategory", "Category"}},
-         {{"chkDisplayCategory", "Category"}, {"chkDisplayTextCategory", "Text"}, {"chkDisplayImageCategory", "Image"}}},
+         {{"chkDisplayCategory", "Category"},
+          {"chkDisplayTextCategory", "Text"},
+          {"chkDisplayImageCategory", "Image"}}},
         {{{"chkUseResource", "Resource"}}, {{"chkDisplayResource", "Resource"}}},
         {{{"chkUsePercent", "Percent completed"}}, {{"chkDisplayPercent", "Percent completed"}}},
         {{{"chkUseDateTimeCreated", "Date-time created", true}},
@@ -439,11 +445,11 @@ QWidget* TTdOptionDialog::MakeListPage()
         looks->addWidget(MakeLabel(look.Label, QLatin1String(look.Text), gbFontsColors), row, 0);
         if (look.FontButton) {
             QPushButton* const font = MakeFontButton(look.FontButton, gbFontsColors);
-            connect(font, &QPushButton::clicked, this, [this, row, field = fonts[row]] { PickRowFont(field, row); });
+            connect(font, &QPushButton::clicked, this, [this, field = fonts[row]] { PickRowFont(field); });
             looks->addWidget(font, row, 1);
         }
         QPushButton* const color = MakeColorButton(look.ColorButton, gbFontsColors);
-        connect(color, &QPushButton::clicked, this, [this, row, field = colors[row]] { PickRowColor(field, row); });
+        connect(color, &QPushButton::clicked, this, [this, field = colors[row]] { PickRowColor(field); });
         looks->addWidget(color, row, 2);
     }
 

@@ -94,8 +94,6 @@ public:
         return {width, TOptionsSampleTree::RowHeight(row, options)};
     }
 
-    void RowChanged(const QModelIndex& index) { emit sizeHintChanged(index); }
-
 private:
     TOptionsSampleTree& m_tree;
 };
@@ -153,10 +151,11 @@ int TOptionsSampleTree::RowHeight(int row, const TTdAppOptions& options)
     return size + RowPadding;
 }
 
-void TOptionsSampleTree::RepaintRow(int row)
+void TOptionsSampleTree::RowLooksChanged()
 {
-    const QModelIndex index = indexFromItem(Row(row));
-    static_cast<TSampleRowDelegate*>(itemDelegate())->RowChanged(index);
+    // At once rather than on the next pass of the event loop, so the new
+    // height is there for whoever asks next.
+    doItemsLayout();
     viewport()->update();
 }
 
