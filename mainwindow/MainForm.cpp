@@ -89,6 +89,7 @@ TTodoMainForm::TTodoMainForm(TMainFormSetup setup) : FSetup(std::move(setup))
     CreateMenus();
     CreateLayout();
     ConnectActions();
+    ConnectDialogCommands();
     FDeferredRefresh = new TDeferredRebuild([this] { return RebuildMustWait(); },
                                             [this] {
                                                 Guarded([this] {
@@ -497,6 +498,7 @@ TTodoMainForm::TStartResult TTodoMainForm::StartUp()
     VTree->FitColumns();
     SelectFirstRow();
     UpdateActionsAndStatusBar();
+    UpdateDialogCommandStates();
     return TStartResult::Started;
 }
 

@@ -227,6 +227,27 @@ private:
     TStartResult StartUp();
     void FreeApplicationObject();
 
+    // --- dialog, print, export and help commands --------------------------
+    void ConnectDialogCommands();
+    // The enabled and visible states of the lookup editors and the filter switch.
+    void UpdateDialogCommandStates();
+    void acSortTodoExecute();
+    void acEditTodoFilterExecute();
+    void acFilterOnOffExecute();
+    void EditLookupList(TLookupKind kind);
+    void acEditTodoOptionsExecute();
+    void acFilePrintExecute();
+    void acFileExportExecute();
+    void acHelpContentsExecute();
+    void acWebLinkExecute();
+    void SwitchFilter();
+    // Rebuilds the tab pages and rows after the filter changed, keeping the selected task.
+    void RebuildFilteredRows();
+    // Filters, repaints and re-measures every row.
+    void ReinitAllNodes();
+    // Moves the database after the options named another folder, when the user agrees.
+    void ChangeDatabaseFolder(const QString& oldFolder);
+
     TMainFormSetup FSetup;
     TSingleInstanceGuard* FInstanceGuard = nullptr;
     std::unique_ptr<TSplashForm> SplashForm;
@@ -253,6 +274,8 @@ private:
     // The find dialog's current search text; find next needs one.
     QString FFindText;
     TKeyPreview* FKeyPreview = nullptr;
+    // The options dialog reopens on the page shown last, for this run only.
+    int FOptionsPageIndex = 0;
 
     // The actions of the window, named as the commands know them.
     QAction* acFilePrint = nullptr;
