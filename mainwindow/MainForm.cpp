@@ -498,7 +498,6 @@ TTodoMainForm::TStartResult TTodoMainForm::StartUp()
     VTree->FitColumns();
     SelectFirstRow();
     UpdateActionsAndStatusBar();
-    UpdateDialogCommandStates();
     return TStartResult::Started;
 }
 

@@ -229,8 +229,6 @@ private:
 
     // --- dialog, print, export and help commands --------------------------
     void ConnectDialogCommands();
-    // The enabled and visible states of the lookup editors and the filter switch.
-    void UpdateDialogCommandStates();
     void acSortTodoExecute();
     void acEditTodoFilterExecute();
     void acFilterOnOffExecute();

@@ -120,22 +120,6 @@ void TTodoMainForm::ConnectDialogCommands()
     on(acWebLink, [this] { acWebLinkExecute(); });
 }
 
-void TTodoMainForm::UpdateDialogCommandStates()
-{
-    const TTdAppOptions& options = Options();
-    const bool archived = acViewArchived->isChecked();
-    const std::pair<QAction*, bool> lookupEditors[] = {
-        {acEditCategory, options.UseCategory}, {acEditResource, options.UseResource},
-        {acEditType, options.UseType},         {acEditPriorities, options.UsePriority},
-        {acEditStatus, true},
-    };
-    for (const auto& [action, used] : lookupEditors) {
-        action->setVisible(used);
-        action->setEnabled(!archived);
-    }
-    acFilterOnOff->setEnabled(options.FilterDefined());
-}
-
 // --- sort and filter -----------------------------------------------------------------
 
 void TTodoMainForm::acSortTodoExecute()
@@ -173,7 +157,7 @@ void TTodoMainForm::acEditTodoFilterExecute()
     }
     VTree->AutoFitColumns();
     UpdateActionsAndStatusBar();
-    UpdateDialogCommandStates();
+    UpdateActionsAndStatusBar();
 }
 
 void TTodoMainForm::acFilterOnOffExecute()
@@ -196,12 +180,12 @@ void TTodoMainForm::SwitchFilter()
     SetFilterActionState(options.FilterOn);
     RebuildFilteredRows();
     UpdateActionsAndStatusBar();
-    UpdateDialogCommandStates();
+    UpdateActionsAndStatusBar();
 }
 
 void TTodoMainForm::RebuildFilteredRows()
 {
-    const TTodo* const focused = VTree->FirstSelectedTodo();
+    const TTodo* const focused = FocusedTodo();
     const std::int32_t focusedID = focused ? focused->ID : 0;
     {
         const TRepaintHeld repaintHeld(*VTree);
@@ -209,7 +193,7 @@ void TTodoMainForm::RebuildFilteredRows()
         BuildTabs();
         // The rows are new: the task is found again by its identifier.
         if (focusedID != 0)
-            VTree->SelectTodo(FTodoApp->FTodos->List().FindByID(focusedID));
+            FocusTodoByID(FTodoApp->FTodos->List().FindByID(focusedID));
         VTree->AutoFitColumns();
     }
     VTreeFocusChanged(VTree->FirstSelectedTodo());
@@ -252,7 +236,7 @@ void TTodoMainForm::EditLookupList(TLookupKind kind)
         VTree->AutoFitColumns();
     }
     UpdateActionsAndStatusBar();
-    UpdateDialogCommandStates();
+    UpdateActionsAndStatusBar();
 }
 
 void TTodoMainForm::ReinitAllNodes()
@@ -309,7 +293,7 @@ void TTodoMainForm::acEditTodoOptionsExecute()
         BuildTabs();
     }
     UpdateActionsAndStatusBar();
-    UpdateDialogCommandStates();
+    UpdateActionsAndStatusBar();
     for (const std::exception_ptr& failure : failures)
         ReportError(failure);
 }
