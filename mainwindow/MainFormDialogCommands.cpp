@@ -24,6 +24,7 @@
 #include "mainwindow/SaveFileChooser.h"
 #include "mainwindow/TaskTreeModel.h"
 #include "mainwindow/TaskTreeView.h"
+#include "mainwindow/UpdatesHeld.h"
 
 #include <QAction>
 #include <QDir>
@@ -40,22 +41,6 @@ const QString MessageCaption = u"Message"_s;
 // Where "Visit Dunmoor on the Internet" leads.
 const QString MakerWebAddress = u"https://www.dunmoor.example/vantrel/"_s;
 
-// Holds back the repainting of a widget for its lifetime, also when the work
-// it covers ends in an exception.
-class TRepaintHeld {
-public:
-    explicit TRepaintHeld(QWidget& widget) : m_widget(widget), m_wasEnabled(widget.updatesEnabled())
-    {
-        m_widget.setUpdatesEnabled(false);
-    }
-    ~TRepaintHeld() { m_widget.setUpdatesEnabled(m_wasEnabled); }
-    TRepaintHeld(const TRepaintHeld&) = delete;
-    TRepaintHeld& operator=(const TRepaintHeld&) = delete;
-
-private:
-    QWidget& m_widget;
-    bool m_wasEnabled;
-};
 
 QString WithTrailingSeparator(const QString& folder)
 {
@@ -188,7 +173,7 @@ void TTodoMainForm::RebuildFilteredRows()
     const TTodo* const focused = FocusedTodo();
     const std::int32_t focusedID = focused ? focused->ID : 0;
     {
-        const TRepaintHeld repaintHeld(*VTree);
+        const TUpdatesHeld repaintHeld(*VTree);
         // The tab counts follow the filter, so the pages are rebuilt with the rows.
         BuildTabs();
         // The rows are new: the task is found again by its identifier.
@@ -288,7 +273,7 @@ void TTodoMainForm::acEditTodoOptionsExecute()
             }
         }
 
-        const TRepaintHeld repaintHeld(*this);
+        const TUpdatesHeld repaintHeld(*this);
         ApplyOptions();
         BuildTabs();
     }
