@@ -306,8 +306,6 @@ void TTodoMainForm::CreateLayout()
     meNotes = new QPlainTextEdit(pnlNotes);
     meNotes->setObjectName(u"meNotes"_s);
     meNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The pane shows the notes of the selected task; they are changed in the task editor.
-    meNotes->setReadOnly(true);
     notesLayout->addWidget(meNotes);
     RzSplitter->addWidget(pnlNotes);
 
@@ -368,6 +366,7 @@ void TTodoMainForm::CreateTree()
             [this](TTodo* todo) { Guarded([this, todo] { VTreeFocusChanged(todo); }); });
     connect(VTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { VTreePopupMenu->popup(VTree->viewport()->mapToGlobal(pos)); });
+    ConnectFindNotesAndMouse();
 }
 
 void TTodoMainForm::CreateTrayIcon()
@@ -616,7 +615,16 @@ void TTodoMainForm::closeEvent(QCloseEvent* event)
 {
     if (FHideOnClose && FTrayIcon && FTrayIcon->isVisible()) {
         event->ignore();
+        // The notes being typed are stored before the window goes into the notification area.
+        Guarded([this] { StoreNotesBeingTyped(); });
         hide();
+        return;
+    }
+    // Notes that cannot be stored keep the window open.
+    bool mayClose = false;
+    Guarded([this, &mayClose] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
         return;
     }
     event->accept();
@@ -635,6 +643,8 @@ void TTodoMainForm::changeEvent(QEvent* event)
 
 bool TTodoMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (TreeAndNotesEvent(watched, event))
+        return true;
     if (event->type() == QEvent::ToolTip && ToolTipsHidden(watched))
         return true;
     if (watched == RzSplitter && event->type() == QEvent::Resize && FSplitterPercentPending >= 0 &&
@@ -691,6 +701,10 @@ void TTodoMainForm::RestoreFromTray()
 
 void TTodoMainForm::ExitFromTray()
 {
+    // The window's close query does not run here, so the notes being typed are stored now.
+    if (!ConfirmQuit())
+        return;
+    StoreNotesBeingTyped();
     emit FormClosed();
 }
 

@@ -4,6 +4,7 @@
 #include "data/TodoAppHost.h"
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 #include <QVector>
 
 #include <array>
@@ -23,6 +24,7 @@ class QSystemTrayIcon;
 class QToolBar;
 class QVBoxLayout;
 class TDeferredRebuild;
+class TFindDialog;
 class TSingleInstanceGuard;
 class TSplashForm;
 class TTaskTabBar;
@@ -103,6 +105,17 @@ public:
     void UpdateActionsAndStatusBar();
     void VTreeFocusChanged(TTodo* todo);
 
+    // --- find, notes pane and the tree's mouse ------------------------------
+    // Selects the next shown task in tree order whose title or notes contain
+    // Text, letters compared without regard to case; gives whether one was found.
+    bool FindNext(const QString& Text);
+    // The close query: the quit question, then the notes being typed are
+    // stored. False keeps the window open.
+    bool FormCloseQuery();
+    // What a double click does on the cell Node; an invalid index is the
+    // empty space below the rows.
+    void NodeDoubleClicked(const QModelIndex& Node);
+
     // --- ITodoAppHost -----------------------------------------------------
     void SetSplashStatus(const QString& text) override;
     void BackupFailureMsg(const QString& message) override;
@@ -159,6 +172,24 @@ private:
     void ReportError(const std::exception_ptr& error) noexcept;
     TStartResult StartUp();
     void FreeApplicationObject();
+    void ConnectFindNotesAndMouse();
+    void acSearchFindTreeExecute();
+    void FindDialogFind();
+    void acSearchFindNextTreeExecute();
+    void UpdateFindActions();
+    void meNotesChange();
+    void meNotesEnter();
+    void meNotesExit();
+    void StoreNotesBeingTyped();
+    // Stores the task the notes pane showed before the focused row moves to next under it.
+    void StoreNotesOfTaskLeft(const TTodo* next) noexcept;
+    // Asks "Quit Vantrel?" when the options say so; true when the program may end.
+    bool ConfirmQuit();
+    // The tree's keys and mouse buttons and the notes pane's focus; true when the event was used up.
+    bool TreeAndNotesEvent(QObject* watched, QEvent* event);
+    void ToggleFlag(TTodo& todo, int column);
+    void ApplyMenuStyle();
+    void ApplyHeaderStyle();
 
     TMainFormSetup FSetup;
     TSingleInstanceGuard* FInstanceGuard = nullptr;
@@ -178,6 +209,14 @@ private:
     TTodo* FDragNode = nullptr;
     QPoint FDragStart;
     bool FNotesUpdating = false;
+    // The notes pane has the input focus: closing the window stores the notes first.
+    bool FNotesActive = false;
+    // A double click on the tree waits for its mouse button to come up.
+    bool FDoubleClicked = false;
+    // The row of the last task found; none starts the next search at the
+    // first row. A rebuild of the rows leaves an invalid index here.
+    std::optional<QPersistentModelIndex> FFindNode;
+    TFindDialog* FindDialog = nullptr;
     // The tree's share of the splitter, waiting for the splitter's first layout; -1 when none waits.
     int FSplitterPercentPending = -1;
     std::int32_t FAddedCount = 0;
