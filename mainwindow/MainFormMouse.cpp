@@ -47,6 +47,9 @@ void TTodoMainForm::ConnectFindNotesAndMouse()
 {
     VTree->installEventFilter(this);
     meNotes->installEventFilter(this);
+    // The window opens with the focus in the tree, and Tab goes on to the notes.
+    setTabOrder(VTree, meNotes);
+    VTree->setFocus(Qt::OtherFocusReason);
     // A double click opens the task editor; it does not also open or close the branch.
     VTree->setExpandsOnDoubleClick(false);
     connect(meNotes, &QPlainTextEdit::textChanged, this, [this] { Guarded([this] { meNotesChange(); }); });
@@ -66,7 +69,8 @@ bool TTodoMainForm::TreeAndNotesEvent(QObject* watched, QEvent* event)
             Guarded([this] { meNotesExit(); });
         return false;
     }
-    if (watched == VTree && event->type() == QEvent::KeyPress) {
+    // Keys of the title editor come this way too when the editor leaves them.
+    if (watched == VTree && event->type() == QEvent::KeyPress && VTree->hasFocus()) {
         const int key = static_cast<const QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             Guarded([this] { acEditTodo->trigger(); });
