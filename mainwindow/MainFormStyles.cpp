@@ -22,7 +22,9 @@ const QString XpMenuSheet =
     "QMenu::item { color: #000000; padding: 3px 22px 3px 28px; border: 1px solid transparent; }"
     "QMenu::item:selected { background: #c1d2ee; border-color: #316ac5; }"
     "QMenu::item:disabled { color: #a7a6aa; }"
-    "QMenu::separator { height: 1px; background: #c5c2b8; margin: 3px 2px 3px 28px; }"_s;
+    "QMenu::separator { height: 1px; background: #c5c2b8; margin: 3px 2px 3px 28px; }"
+    // A checked command with a picture shows it framed.
+    "QMenu::icon:checked { background: #e1e6f5; border: 1px solid #316ac5; }"_s;
 
 struct THeaderLook {
     QString Section;
@@ -34,7 +36,8 @@ THeaderLook HeaderLook(int style)
 {
     switch (style) {
     case 0:
-        return {u"background: #d4d0c8; border: 2px outset #d4d0c8; padding: 0 3px;"_s,
+        return {u"background: #d4d0c8; border-top: 2px solid #ffffff; border-left: 2px solid #ffffff;"
+                " border-right: 2px solid #808080; border-bottom: 2px solid #808080; padding: 0 3px;"_s,
                 u"background: #e6e3dd;"_s};
     case 1:
         return {u"background: #d4d0c8; border: none; border-right: 1px solid #a0a0a0;"
