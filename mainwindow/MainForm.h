@@ -180,8 +180,9 @@ private:
     void meNotesChange();
     void meNotesEnter();
     void meNotesExit();
+    // Stores the task of the notes pane while the pane has the input focus.
     void StoreNotesBeingTyped();
-    // Stores the task the notes pane showed before the focused row moves to next under it.
+    // The same before the pane turns to the task next; a failure is reported here.
     void StoreNotesOfTaskLeft(const TTodo* next) noexcept;
     // Asks "Quit Vantrel?" when the options say so; true when the program may end.
     bool ConfirmQuit();

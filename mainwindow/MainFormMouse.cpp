@@ -35,7 +35,7 @@ bool TTodo::*FlagOfColumn(int column)
 
 // Focus that goes to another window or a pop-up menu and comes back does
 // not enter or leave the pane: the pane keeps the focus within the window.
-bool FocusStaysInWindow(const QEvent& event)
+bool IsWindowOrPopupSwitch(const QEvent& event)
 {
     const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
@@ -65,7 +65,7 @@ bool TTodoMainForm::TreeAndNotesEvent(QObject* watched, QEvent* event)
     if (watched == meNotes) {
         if (event->type() == QEvent::FocusIn)
             Guarded([this] { meNotesEnter(); });
-        else if (event->type() == QEvent::FocusOut && !FocusStaysInWindow(*event))
+        else if (event->type() == QEvent::FocusOut && !IsWindowOrPopupSwitch(*event))
             Guarded([this] { meNotesExit(); });
         return false;
     }

@@ -100,6 +100,15 @@ TEST_F(MainFormMouseTest, ADoubleClickTogglesAFlagOpensTheLinkOrRunsTheEditOrAdd
     EXPECT_EQ(adds.count(), 1);
     EXPECT_EQ(edits.count(), 2);
 
+    // Other buttons do nothing on a double click.
+    const QPoint green = Tree().visualRect(Cell(milk->Title, TodoColumn::GreenFlag)).center();
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseDClick(Tree().viewport(), button, {}, green);
+        QTest::mouseRelease(Tree().viewport(), button, {}, green);
+    }
+    QTest::qWait(20);
+    EXPECT_TRUE(milk->GreenFlag);
+
     // In the archive view a flag stays as it is.
     Action("acViewArchived")->setChecked(true);
     DoubleClick(milk->Title, TodoColumn::GreenFlag);

@@ -220,3 +220,26 @@ TEST_F(MainFormNotesTest, ExitFromTheTrayAsksWhenToldAndKeepsTheNotesBeingTyped)
         EXPECT_EQ(StoredTask(id)->Notes, answer == QMessageBox::Yes ? QStringLiteral("Oat milk") : QString());
     }
 }
+
+TEST_F(MainFormNotesTest, FindingAnotherTaskFromTheFindBoxEndsTheTyping)
+{
+    StartShown();
+    TTodo* const milk = Task(QStringLiteral("Buy milk"));
+    TTodo* const plumber = Task(QStringLiteral("Call plumber"));
+    EnterNotes(milk->Title);
+    QTest::keyClicks(&Notes(), QStringLiteral("Oat milk"));
+
+    Action("acSearchFindTree")->trigger();
+    auto* const dialog = Form->findChild<QDialog*>(QStringLiteral("FindDialog"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClicks(dialog->focusWidget(), QStringLiteral("plumber"));
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(Tree().FirstSelectedTodo(), plumber);
+    EXPECT_EQ(milk->Changed, Clock::Now());
+
+    // The tree has the focus now: going on from the task found stores nothing.
+    Tree().SelectTodo(Task(QStringLiteral("Write report")));
+    Form->close();
+    EXPECT_EQ(plumber->Changed, Untouched());
+    EXPECT_EQ(Task(QStringLiteral("Write report"))->Changed, Untouched());
+}

@@ -28,7 +28,8 @@ protected:
     {
         Form.reset();
         QDir documents(DocumentsFolder);
-        for (const QString& file : documents.entryList({QLatin1String(DbFile::Database) + QLatin1Char('*')}, QDir::Files))
+        const QStringList databaseFiles{QLatin1String(DbFile::Database) + QLatin1Char('*')};
+        for (const QString& file : documents.entryList(databaseFiles, QDir::Files))
             documents.remove(file);
         WriteSettings(change);
         WriteFixtureDatabase();
