@@ -14,6 +14,8 @@
 #include <QScopedValueRollback>
 #include <QTextCursor>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -58,8 +60,10 @@ void TTodoMainForm::meNotesEnter()
 {
     // Notes cannot be typed without a task to take them.
     const QModelIndex focused = VTree->currentIndex();
-    if (!focused.isValid() || !VTree->IsShown(focused))
+    if (!focused.isValid() || !VTree->IsShown(focused)) {
         VTree->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     FNotesActive = true;
 }
 

@@ -114,6 +114,9 @@ TEST_F(MainFormNotesTest, ThePaneTakesNoNotesWithoutAFocusedRow)
 
     Notes().setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(Tree().hasFocus());
+    // The pane was never entered: closing with a row focused stores nothing.
+    Tree().SelectTodo(Task(QStringLiteral("Call plumber")));
+    Form->close();
     for (const auto& todo : Form->TodoApp()->FTodos->List().Tasks())
         EXPECT_EQ(todo->Changed, Untouched()) << todo->Title.toStdString();
 }
