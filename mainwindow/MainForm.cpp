@@ -306,8 +306,6 @@ void TTodoMainForm::CreateLayout()
     meNotes = new QPlainTextEdit(pnlNotes);
     meNotes->setObjectName(u"meNotes"_s);
     meNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The pane shows the notes of the selected task; they are changed in the task editor.
-    meNotes->setReadOnly(true);
     notesLayout->addWidget(meNotes);
     RzSplitter->addWidget(pnlNotes);
 
@@ -369,6 +367,7 @@ void TTodoMainForm::CreateTree()
     connect(VTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { VTreePopupMenu->popup(VTree->viewport()->mapToGlobal(pos)); });
     ConnectTreeCommands();
+    ConnectFindNotesAndMouse();
 }
 
 void TTodoMainForm::CreateTrayIcon()
@@ -618,7 +617,16 @@ void TTodoMainForm::closeEvent(QCloseEvent* event)
 {
     if (FHideOnClose && FTrayIcon && FTrayIcon->isVisible()) {
         event->ignore();
+        // The notes being typed are stored before the window goes into the notification area.
+        Guarded([this] { StoreNotesBeingTyped(); });
         hide();
+        return;
+    }
+    // Notes that cannot be stored keep the window open.
+    bool mayClose = false;
+    Guarded([this, &mayClose] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
         return;
     }
     event->accept();
@@ -637,6 +645,8 @@ void TTodoMainForm::changeEvent(QEvent* event)
 
 bool TTodoMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (TreeAndNotesEvent(watched, event))
+        return true;
     if (event->type() == QEvent::ToolTip && ToolTipsHidden(watched))
         return true;
     if (watched == RzSplitter && event->type() == QEvent::Resize && FSplitterPercentPending >= 0 &&
@@ -697,6 +707,10 @@ void TTodoMainForm::RestoreFromTray()
 
 void TTodoMainForm::ExitFromTray()
 {
+    // The window's close query does not run here, so the notes being typed are stored now.
+    if (!ConfirmQuit())
+        return;
+    StoreNotesBeingTyped();
     emit FormClosed();
 }
 

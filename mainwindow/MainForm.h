@@ -4,6 +4,7 @@
 #include "data/TodoAppHost.h"
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 #include <QVector>
 
 #include <array>
@@ -25,6 +26,7 @@ class QToolBar;
 class QVBoxLayout;
 class TDeferredRebuild;
 class TKeyPreview;
+class TFindDialog;
 class TSingleInstanceGuard;
 class TSplashForm;
 class TTaskTabBar;
@@ -140,6 +142,16 @@ public:
     void acViewArchivedExecute();
     void acViewTemplatesExecute();
     void acCreateTemplateExecute();
+    // --- find, notes pane and the tree's mouse ------------------------------
+    // Selects the next shown task in tree order whose title or notes contain
+    // Text, letters compared without regard to case; gives whether one was found.
+    bool FindNext(const QString& Text);
+    // The close query: the quit question, then the notes being typed are
+    // stored. False keeps the window open.
+    bool FormCloseQuery();
+    // What a double click does on the cell Node; an invalid index is the
+    // empty space below the rows.
+    void NodeDoubleClicked(const QModelIndex& Node);
 
     // --- ITodoAppHost -----------------------------------------------------
     void SetSplashStatus(const QString& text) override;
@@ -226,6 +238,25 @@ private:
     void ReportError(const std::exception_ptr& error) noexcept;
     TStartResult StartUp();
     void FreeApplicationObject();
+    void ConnectFindNotesAndMouse();
+    void acSearchFindTreeExecute();
+    void FindDialogFind();
+    void acSearchFindNextTreeExecute();
+    void UpdateFindActions();
+    void meNotesChange();
+    void meNotesEnter();
+    void meNotesExit();
+    // Stores the task of the notes pane while the pane has the input focus.
+    void StoreNotesBeingTyped();
+    // The same before the pane turns to the task next; a failure is reported here.
+    void StoreNotesOfTaskLeft(const TTodo* next) noexcept;
+    // Asks "Quit Vantrel?" when the options say so; true when the program may end.
+    bool ConfirmQuit();
+    // The tree's keys and mouse buttons and the notes pane's focus; true when the event was used up.
+    bool TreeAndNotesEvent(QObject* watched, QEvent* event);
+    void ToggleFlag(TTodo& todo, int column);
+    void ApplyMenuStyle();
+    void ApplyHeaderStyle();
 
     // --- dialog, print, export and help commands --------------------------
     void ConnectDialogCommands();
@@ -264,6 +295,14 @@ private:
     TTodo* FDragNode = nullptr;
     QPoint FDragStart;
     bool FNotesUpdating = false;
+    // The notes pane has the input focus: closing the window stores the notes first.
+    bool FNotesActive = false;
+    // A double click on the tree waits for its mouse button to come up.
+    bool FDoubleClicked = false;
+    // The row of the last task found; none starts the next search at the
+    // first row. A rebuild of the rows leaves an invalid index here.
+    std::optional<QPersistentModelIndex> FFindNode;
+    TFindDialog* FindDialog = nullptr;
     // The tree's share of the splitter, waiting for the splitter's first layout; -1 when none waits.
     int FSplitterPercentPending = -1;
     std::int32_t FAddedCount = 0;

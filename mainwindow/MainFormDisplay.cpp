@@ -66,6 +66,8 @@ void TTodoMainForm::ApplyOptions()
     acViewTemplates->setChecked(options.ViewTemplates);
     ApplyToolBar();
     ApplyNotesPane();
+    ApplyMenuStyle();
+    ApplyHeaderStyle();
 }
 
 void TTodoMainForm::ApplyToolBar()
@@ -169,6 +171,7 @@ void TTodoMainForm::SaveColumnPositions()
 
 void TTodoMainForm::VTreeFocusChanged(TTodo* todo)
 {
+    StoreNotesOfTaskLeft(todo);
     {
         const TFlagScope updating(FNotesUpdating);
         meNotes->setPlainText(todo ? ExpandDueDate(*todo, todo->Notes) : QString());
@@ -223,4 +226,5 @@ void TTodoMainForm::UpdateActionsAndStatusBar()
     };
     for (std::size_t panel = 0; panel < texts.size(); ++panel)
         FStatusPanels[panel]->setText(texts[panel]);
+    UpdateFindActions();
 }

@@ -1,0 +1,153 @@
+// The task tree's keys and double clicks and the notes pane's focus: Enter
+// and a double click open the task editor, a double click on a flag cell
+// toggles the flag, on the link cell opens the link, and below the rows adds
+// a task.
+
+#include "mainwindow/MainForm.h"
+
+#include "data/TodoHandler.h"
+#include "library/ui/ShellOpen.h"
+#include "library/ui/WaitCursor.h"
+#include "mainwindow/TaskTreeView.h"
+
+#include <QAction>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace {
+
+bool IsFlagColumn(int column)
+{
+    return column == TodoColumn::RedFlag || column == TodoColumn::GreenFlag || column == TodoColumn::BlueFlag;
+}
+
+bool TTodo::*FlagOfColumn(int column)
+{
+    switch (column) {
+    case TodoColumn::GreenFlag: return &TTodo::GreenFlag;
+    case TodoColumn::BlueFlag: return &TTodo::BlueFlag;
+    default: return &TTodo::RedFlag;
+    }
+}
+
+// Focus that goes to another window or a pop-up menu and comes back does
+// not enter or leave the pane: the pane keeps the focus within the window.
+bool IsWindowOrPopupSwitch(const QEvent& event)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+} // namespace
+
+void TTodoMainForm::ConnectFindNotesAndMouse()
+{
+    VTree->installEventFilter(this);
+    meNotes->installEventFilter(this);
+    // The window opens with the focus in the tree, and Tab goes on to the notes.
+    setTabOrder(VTree, meNotes);
+    VTree->setFocus(Qt::OtherFocusReason);
+    // A double click opens the task editor; it does not also open or close the branch.
+    VTree->setExpandsOnDoubleClick(false);
+    connect(meNotes, &QPlainTextEdit::textChanged, this, [this] { Guarded([this] { meNotesChange(); }); });
+    connect(acSearchFindTree, &QAction::triggered, this, [this] { Guarded([this] { acSearchFindTreeExecute(); }); });
+    connect(acSearchFindNextTree, &QAction::triggered, this,
+            [this] { Guarded([this] { acSearchFindNextTreeExecute(); }); });
+}
+
+bool TTodoMainForm::TreeAndNotesEvent(QObject* watched, QEvent* event)
+{
+    if (!VTree || !meNotes)
+        return false;
+    if (watched == meNotes) {
+        if (event->type() == QEvent::FocusIn)
+            Guarded([this] { meNotesEnter(); });
+        else if (event->type() == QEvent::FocusOut && !IsWindowOrPopupSwitch(*event))
+            Guarded([this] { meNotesExit(); });
+        return false;
+    }
+    // Keys of the title editor come this way too when the editor leaves them.
+    if (watched == VTree && event->type() == QEvent::KeyPress && VTree->hasFocus()) {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Guarded([this] { acEditTodo->trigger(); });
+            return true;
+        }
+        return false;
+    }
+    if (watched != VTree->viewport())
+        return false;
+
+    if (event->type() != QEvent::MouseButtonDblClick && event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto* const mouse = static_cast<const QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        FDoubleClicked = true;
+    } else if (FDoubleClicked) {
+        FDoubleClicked = false;
+        const QModelIndex cell = VTree->indexAt(mouse->position().toPoint());
+        // The view finishes with the release first: the command may open a
+        // modal window or rebuild the rows. A row gone by then is not clicked.
+        QTimer::singleShot(0, this, [this, onRow = cell.isValid(), target = QPersistentModelIndex(cell)] {
+            if (onRow && !target.isValid())
+                return;
+            Guarded([this, &target] { NodeDoubleClicked(target); });
+        });
+    }
+    return false;
+}
+
+void TTodoMainForm::NodeDoubleClicked(const QModelIndex& Node)
+{
+    if (TitleBeingEdited())
+        return;
+    if (!Node.isValid()) {
+        // Below the rows: a new task, never a template.
+        acAddTodo->trigger();
+        return;
+    }
+    TTodo* const todo = FTreeModel->TodoOfIndex(Node);
+    if (!todo)
+        return;
+    if (IsFlagColumn(Node.column())) {
+        if (!acViewArchived->isChecked())
+            ToggleFlag(*todo, Node.column());
+    } else if (Node.column() == TodoColumn::Link) {
+        if (!todo->Association.isEmpty())
+            ShellOpen(todo->Association);
+    } else {
+        acEditTodo->trigger();
+    }
+}
+
+void TTodoMainForm::ToggleFlag(TTodo& todo, int column)
+{
+    const TWaitCursor waitCursor;
+    bool TTodo::*const flag = FlagOfColumn(column);
+    // The task in memory changes only together with its row.
+    TTodo before;
+    before.Assign(todo);
+    todo.*flag = !(todo.*flag);
+    try {
+        FTodoApp->FTodos->DbUpdate(todo);
+    } catch (...) {
+        todo.Assign(before);
+        throw;
+    }
+    if (Options().FilterOn) {
+        // The row may no longer pass the filter; when it still does it keeps the focus.
+        RefreshRootNodes();
+        VTree->SelectTodo(&todo);
+        VTreeFocusChanged(VTree->FirstSelectedTodo());
+    } else {
+        VTree->viewport()->update();
+    }
+    VTree->ApplySort(false);
+    VTree->AutoFitColumns();
+    UpdateActionsAndStatusBar();
+}

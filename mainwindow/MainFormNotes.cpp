@@ -1,0 +1,124 @@
+// The notes pane below the tree: what the user types there goes into the
+// task it shows and is stored when the pane loses the input focus or the
+// program ends; and the question before quitting.
+
+#include "mainwindow/MainForm.h"
+
+#include "data/TodoHandler.h"
+#include "library/core/TextHelpers.h"
+#include "library/ui/MessageBoxes.h"
+#include "mainwindow/TaskTreeView.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QTextCursor>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Notes longer than their column cannot be stored whole.
+void KeepWithinLength(QPlainTextEdit& pane, qsizetype maxLength)
+{
+    const QString text = pane.toPlainText();
+    const qsizetype excess = text.size() - maxLength;
+    if (excess <= 0)
+        return;
+    // What was just typed or pasted stands before the cursor: that goes.
+    QTextCursor cursor = pane.textCursor();
+    qsizetype start = std::max<qsizetype>(0, cursor.position() - excess);
+    if (start > 0 && text.at(start - 1).isHighSurrogate())
+        --start;
+    cursor.setPosition(static_cast<int>(start), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    if (pane.toPlainText().size() > maxLength)
+        pane.setPlainText(CutToLength(pane.toPlainText(), maxLength));
+    QApplication::beep();
+}
+
+} // namespace
+
+void TTodoMainForm::meNotesChange()
+{
+    if (FNotesUpdating || !FNotesTodo)
+        return;
+    {
+        const QScopedValueRollback updating(FNotesUpdating, true);
+        KeepWithinLength(*meNotes, TodoTextLength::Notes);
+    }
+    // In memory only: the task is stored when the pane loses the focus.
+    FNotesTodo->Notes = meNotes->toPlainText();
+    if (Options().DisplayNotes)
+        VTree->viewport()->update();
+    UpdateActionsAndStatusBar();
+}
+
+void TTodoMainForm::meNotesEnter()
+{
+    // Notes cannot be typed without a task to take them.
+    const QModelIndex focused = VTree->currentIndex();
+    if (!focused.isValid() || !VTree->IsShown(focused)) {
+        VTree->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    FNotesActive = true;
+}
+
+void TTodoMainForm::meNotesExit()
+{
+    FNotesActive = false;
+    TTodo* const todo = FTreeModel->TodoOfIndex(VTree->currentIndex());
+    // The pane shows the notes of FNotesTodo; they never go into another task.
+    if (!todo || todo != FNotesTodo)
+        return;
+    // Stored on every exit, changed or not: the change time says the notes were looked after.
+    todo->Notes = meNotes->toPlainText();
+    FTodoApp->FTodos->DbUpdate(*todo);
+    VTree->ApplySort(false);
+    VTree->AutoFitColumns();
+    UpdateActionsAndStatusBar();
+}
+
+void TTodoMainForm::StoreNotesBeingTyped()
+{
+    if (FNotesActive && FTodoApp)
+        meNotesExit();
+}
+
+bool TTodoMainForm::ConfirmQuit()
+{
+    if (!FTodoApp || !FTodoApp->FOptions || !Options().ConfirmExit)
+        return true;
+    const QMessageBox::StandardButton answer =
+        ShowMessageBox({this, u"Message"_s, u"Quit Vantrel?"_s, QMessageBox::Question,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel});
+    return answer == QMessageBox::Yes;
+}
+
+bool TTodoMainForm::FormCloseQuery()
+{
+    if (!ConfirmQuit())
+        return false;
+    StoreNotesBeingTyped();
+    return true;
+}
+
+void TTodoMainForm::StoreNotesOfTaskLeft(const TTodo* next) noexcept
+{
+    // The focused row can change while the user types in the pane (a rebuild
+    // after the timer made tasks, a page switched by key): the notes typed so
+    // far are stored before the pane shows another task. A task deleted in
+    // the meantime is no longer in the list and has nothing left to store.
+    if (!FNotesActive || !FNotesTodo || FNotesTodo == next || !FTodoApp)
+        return;
+    try {
+        TTodoHandler& todos = *FTodoApp->FTodos;
+        if (todos.List().Contains(FNotesTodo))
+            todos.DbUpdate(*FNotesTodo);
+    } catch (...) {
+        ReportError(std::current_exception());
+    }
+}

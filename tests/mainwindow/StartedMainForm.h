@@ -1,0 +1,101 @@
+#pragma once
+
+#include "mainwindow/TaskTreeView.h"
+#include "tests/mainwindow/MainFormFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// A test on the main window started on the fixture database, with helpers
+// to reach its rows, actions and tasks and to read a task back from the
+// database once the window has gone.
+class StartedMainFormTest : public testing::Test, protected MainFormFixture {
+protected:
+    // Starts the window on a new fixture database with change applied to
+    // the settings first, shows it and makes it the active window.
+    void StartShown(const std::function<void(TTdAppOptions&)>& change = {}, bool trayAvailable = false)
+    {
+        Form.reset();
+        QDir documents(DocumentsFolder);
+        const QStringList databaseFiles{QLatin1String(DbFile::Database) + QLatin1Char('*')};
+        for (const QString& file : documents.entryList(databaseFiles, QDir::Files))
+            documents.remove(file);
+        WriteSettings(change);
+        WriteFixtureDatabase();
+        NewForm(trayAvailable);
+        Result = Form->FormCreate();
+        ASSERT_EQ(Result, TTodoMainForm::TStartResult::Started);
+        Form->show();
+        Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    }
+
+    TTaskTreeView& Tree() const { return *Form->Tree(); }
+    TTaskTreeModel& Model() const { return Form->Tree()->Model(); }
+    QPlainTextEdit& Notes() const { return *Form->findChild<QPlainTextEdit*>(QStringLiteral("meNotes")); }
+    QAction* Action(const char* name) const { return Form->findChild<QAction*>(QLatin1String(name)); }
+
+    TTodo* Task(const QString& title) const
+    {
+        for (const auto& todo : Form->TodoApp()->FTodos->List().Tasks())
+            if (todo->Title == title)
+                return todo.get();
+        return nullptr;
+    }
+    QModelIndex Cell(const QString& title, int column) const { return Model().IndexOfTodo(Task(title), column); }
+    QString SelectedTitle() const
+    {
+        const TTodo* const todo = Tree().FirstSelectedTodo();
+        return todo ? todo->Title : QString();
+    }
+
+    // Frees the window (when it is still there) and reads back what the tasks table holds.
+    std::unique_ptr<TTodo> StoredTask(std::int32_t id)
+    {
+        Form.reset();
+        TNexusDbHandler db(DocumentsFolder);
+        TTodoHandler todos(db);
+        todos.LoadAll();
+        auto copy = std::make_unique<TTodo>();
+        if (const TTodo* const stored = todos.List().FindByID(id))
+            copy->Assign(*stored);
+        return copy;
+    }
+
+    static void WaitUntil(const std::function<bool()>& done, int ms = 3000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < ms)
+            QTest::qWait(10);
+    }
+};
+
+// Rejects every modal dialog that opens while it lives, from a timer, so a
+// command that opens one cannot hold a test up.
+class ModalDialogAnswerer {
+public:
+    ModalDialogAnswerer()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
