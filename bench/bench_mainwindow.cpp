@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -298,6 +299,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    // Titles sort by a real collation, as on a user's desktop, not by the C locale's code points.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const TCommonModule images;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

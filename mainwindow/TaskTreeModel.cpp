@@ -20,6 +20,8 @@ struct TTaskTreeModel::TNode {
     // The row among its siblings now, and in the handler's own order.
     int Row = 0;
     int ViewRow = 0;
+    // The collation key of the title while a sort compares titles.
+    const QCollatorSortKey* TitleKey = nullptr;
     std::vector<std::unique_ptr<TNode>> Children;
 
     TNode& AddChild(TTodo* todo)
@@ -35,11 +37,11 @@ struct TTaskTreeModel::TNode {
 namespace {
 
 // Null tasks last; the tree never holds one, but a comparison must not fail.
-int compareTasks(const TTodo* a, const TTodo* b, const std::function<int(const TTodo&, const TTodo&)>& compare)
+int compareTasks(const TSortKey& a, const TSortKey& b, const std::function<int(const TSortKey&, const TSortKey&)>& compare)
 {
-    if (!a || !b)
-        return a ? -1 : (b ? 1 : 0);
-    return compare(*a, *b);
+    if (!a.Todo || !b.Todo)
+        return a.Todo ? -1 : (b.Todo ? 1 : 0);
+    return compare(a, b);
 }
 
 } // namespace
@@ -59,6 +61,20 @@ const TTdAppOptions& TTaskTreeModel::Options() const
 
 int TTaskTreeModel::RefreshRootNodes(std::int32_t groupID)
 {
+    return rebuild(groupID, false);
+}
+
+int TTaskTreeModel::RefreshSortedRootNodes(std::int32_t groupID)
+{
+    return rebuild(groupID, true);
+}
+
+int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
+{
+    const int headerColumnBefore = m_headerColumn;
+    // As after a sort of its own: should a comparison fail, the rows stay,
+    // partly sorted, and the failure goes on once the views know them.
+    std::exception_ptr sortFailure;
     beginResetModel();
     m_root = std::make_unique<TNode>();
     m_nodeOfTodo.clear();
@@ -75,6 +91,13 @@ int TTaskTreeModel::RefreshRootNodes(std::int32_t groupID)
             buildChildren(*m_root, *todos);
             if (options.AutoSort && m_headerColumn != -1)
                 sortByHeader(false);
+            if (applySort) {
+                try {
+                    sortByLevels(false);
+                } catch (...) {
+                    sortFailure = std::current_exception();
+                }
+            }
         }
     } catch (...) {
         m_root = std::make_unique<TNode>();
@@ -83,6 +106,10 @@ int TTaskTreeModel::RefreshRootNodes(std::int32_t groupID)
         throw;
     }
     endResetModel();
+    if (headerColumnBefore != -1 && m_headerColumn == -1)
+        emit HeaderSortChanged();
+    if (sortFailure)
+        std::rethrow_exception(sortFailure);
     return static_cast<int>(m_root->Children.size());
 }
 
@@ -145,18 +172,30 @@ std::vector<TTodo*> TTaskTreeModel::TodosInTreeOrder() const
 
 void TTaskTreeModel::ApplySort(bool resort)
 {
-    const TTdAppOptions& options = Options();
-    if (options.SortElement1 >= 0) {
+    if (Options().SortElement1 >= 0) {
         const bool headerSortEnds = m_headerColumn != -1;
-        m_headerColumn = -1;
-        TTodoComparer comparer(options, m_context.Lookups);
-        const auto levels = [&comparer](const TTodo& a, const TTodo& b) { return comparer.CompareLevels(a, b); };
-        sortAll([&](const TNode& a, const TNode& b) { return compareTasks(a.Todo, b.Todo, levels) < 0; });
+        sortByLevels(true);
         if (headerSortEnds)
             emit HeaderSortChanged();
     } else if (resort) {
         sortAll([](const TNode& a, const TNode& b) { return a.ViewRow < b.ViewRow; });
     }
+}
+
+void TTaskTreeModel::sortByLevels(bool tellViews)
+{
+    const TTdAppOptions& options = Options();
+    if (options.SortElement1 < 0)
+        return;
+    m_headerColumn = -1;
+    TTodoComparer comparer(options, m_context.Lookups, &m_titleKeys);
+    lookUpTitleKeys(comparer.LevelsCompareTitles());
+    const auto levels = [&comparer](const TSortKey& a, const TSortKey& b) { return comparer.CompareLevels(a, b); };
+    const TNodeLess less = [&](const TNode& a, const TNode& b) { return compareTasks(sortKey(a), sortKey(b), levels) < 0; };
+    if (tellViews)
+        sortAll(less);
+    else
+        sortNodes(less);
 }
 
 void TTaskTreeModel::HeaderClick(int column)
@@ -173,17 +212,35 @@ void TTaskTreeModel::sortByHeader(bool tellViews)
 {
     // The column compares with its operands swapped, and a descending
     // header turns that round once more.
-    TTodoComparer comparer(Options(), m_context.Lookups);
+    TTodoComparer comparer(Options(), m_context.Lookups, &m_titleKeys);
     const int direction = m_headerOrder == Qt::DescendingOrder ? -1 : 1;
     const int column = m_headerColumn;
-    const auto byColumn = [&](const TTodo& a, const TTodo& b) {
+    lookUpTitleKeys(column == TodoColumn::Title);
+    const auto byColumn = [&](const TSortKey& a, const TSortKey& b) {
         return direction * comparer.CompareColumn(column, a, b, false);
     };
-    const TNodeLess less = [&](const TNode& a, const TNode& b) { return compareTasks(a.Todo, b.Todo, byColumn) < 0; };
+    const TNodeLess less = [&](const TNode& a, const TNode& b) { return compareTasks(sortKey(a), sortKey(b), byColumn) < 0; };
     if (tellViews)
         sortAll(less);
     else
         sortNodes(less);
+}
+
+TSortKey TTaskTreeModel::sortKey(const TNode& node)
+{
+    return {node.Todo, node.TitleKey};
+}
+
+void TTaskTreeModel::lookUpTitleKeys(bool needed)
+{
+    // The keys of tasks that have left the table stay behind; once they
+    // could outnumber the others, the cache starts afresh.
+    const TTodoHandler* const todos = m_context.Todos ? m_context.Todos() : nullptr;
+    const std::size_t tasks = std::max(todos ? static_cast<std::size_t>(todos->List().Count()) : 0, m_nodeOfTodo.size());
+    if (m_titleKeys.Size() > 2 * tasks)
+        m_titleKeys.Clear();
+    for (const auto& [todo, node] : m_nodeOfTodo)
+        node->TitleKey = needed ? &m_titleKeys.Of(*todo) : nullptr;
 }
 
 void TTaskTreeModel::sortAll(const TNodeLess& less)

@@ -2,6 +2,7 @@
 
 #include "data/Todo.h"
 #include "data/TodoFilter.h"
+#include "library/core/Clock.h"
 #include "library/ui/ColorConvert.h"
 #include "library/ui/GFont.h"
 #include "library/ui/GVTree.h"
@@ -48,7 +49,11 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
     columns->setSortIndicator(-1, Qt::AscendingOrder);
     setColumnWidth(TodoColumn::Done, DoneColumnWidth);
 
-    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { guarded([this] { initNodes(); }); });
+    // The view has dropped its hidden rows with the old ones by now.
+    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_rowsHidden = false;
+        guarded([this] { initNodes(); });
+    });
     connect(&m_model, &TTaskTreeModel::HeaderSortChanged, this, &TTaskTreeView::showHeaderSort);
     // A header click comes from the left button only.
     connect(columns, &QHeaderView::sectionClicked, this,
@@ -76,6 +81,11 @@ void TTaskTreeView::guarded(Work&& work) noexcept
 int TTaskTreeView::RefreshRootNodes(std::int32_t groupID)
 {
     return m_model.RefreshRootNodes(groupID);
+}
+
+int TTaskTreeView::RefreshSortedRootNodes(std::int32_t groupID)
+{
+    return m_model.RefreshSortedRootNodes(groupID);
 }
 
 void TTaskTreeView::ApplySort(bool resort)
@@ -120,8 +130,14 @@ void TTaskTreeView::setRowFiltered(const QModelIndex& index, const TTdAppOptions
 {
     const TTodo* const todo = m_model.TodoOfIndex(index);
     const bool hide = !todo || !TodoMatchesFilter(*todo, options);
-    if (isRowHidden(index.row(), index.parent()) != hide)
-        setRowHidden(index.row(), index.parent(), hide);
+    // Asking the view costs lookups for every row; while no row has been
+    // hidden since the rows were rebuilt, a row that stays is shown.
+    if (!hide && !m_rowsHidden)
+        return;
+    const QModelIndex parent = index.parent();
+    if (isRowHidden(index.row(), parent) != hide)
+        setRowHidden(index.row(), parent, hide);
+    m_rowsHidden = m_rowsHidden || hide;
 }
 
 void TTaskTreeView::filterBranch(const QModelIndex& top, const TTdAppOptions& options)
@@ -179,6 +195,11 @@ void TTaskTreeView::AutoFitColumns() noexcept
 void TTaskTreeView::FitColumns() noexcept
 {
     try {
+        // A row's look depends on whether it is overdue, which every cell
+        // measured asks the clock anew; reading the system clock converts to
+        // local time, which can cost a file check per call. One pass over
+        // the rows measures against one moment.
+        const Clock::Pinned now(Clock::Now());
         for (int column = 0; column < m_model.columnCount(); ++column)
             if (!isColumnHidden(column) && header()->sectionResizeMode(column) == QHeaderView::Interactive)
                 resizeColumnToContents(column);
