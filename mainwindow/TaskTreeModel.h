@@ -102,6 +102,7 @@ signals:
 
 private:
     struct TNode;
+    struct TTree;
     using TNodeLess = std::function<bool(const TNode&, const TNode&)>;
 
     int rebuild(std::int32_t groupID, bool applySort);
@@ -128,7 +129,7 @@ private:
     void report(TTodo* todo, std::function<void(TTodo*)> signal);
 
     TTaskTreeContext m_context;
-    std::unique_ptr<TNode> m_root;
+    std::unique_ptr<TTree> m_tree;
     std::unordered_map<const TTodo*, TNode*> m_nodeOfTodo;
     // Title keys kept between sorts: sorting the rows of every rebuild by
     // title would otherwise make a key for every task each time.
