@@ -130,13 +130,17 @@ void TTaskTreeView::setRowFiltered(const QModelIndex& index, const TTdAppOptions
 {
     const TTodo* const todo = m_model.TodoOfIndex(index);
     const bool hide = !todo || !TodoMatchesFilter(*todo, options);
-    // Asking the view costs lookups for every row; while no row has been
-    // hidden since the rows were rebuilt, a row that stays is shown.
-    if (!hide && !m_rowsHidden)
-        return;
+    if (hide || m_rowsHidden)
+        hideRow(index, hide);
+}
+
+void TTaskTreeView::hideRow(const QModelIndex& index, bool hide)
+{
+    // Asking the view costs lookups; callers skip it for a row that stays
+    // shown while no row has been hidden since the rows were rebuilt.
     const QModelIndex parent = index.parent();
     if (isRowHidden(index.row(), parent) != hide)
-        setRowHidden(index.row(), parent, hide);
+        QTreeView::setRowHidden(index.row(), parent, hide);
     m_rowsHidden = m_rowsHidden || hide;
 }
 
@@ -155,9 +159,14 @@ void TTaskTreeView::filterBranch(const QModelIndex& top, const TTdAppOptions& op
 
 void TTaskTreeView::ApplyFilter()
 {
+    // Task by task rather than index by index: a row's index is made only
+    // when its hidden state may change.
     const TTdAppOptions& options = m_model.Options();
-    for (int row = 0; row < m_model.rowCount(); ++row)
-        filterBranch(m_model.index(row, 0), options);
+    for (const TTodo* const todo : m_model.TodosInTreeOrder()) {
+        const bool hide = !TodoMatchesFilter(*todo, options);
+        if (hide || m_rowsHidden)
+            hideRow(m_model.IndexOfTodo(todo), hide);
+    }
 }
 
 void TTaskTreeView::ReinitNodeAndParents(const QModelIndex& node)

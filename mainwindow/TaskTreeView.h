@@ -93,6 +93,7 @@ private:
     void showHeaderSort();
     void placeTreeColumn();
     void setRowFiltered(const QModelIndex& index, const TTdAppOptions& options);
+    void hideRow(const QModelIndex& index, bool hide);
     void filterBranch(const QModelIndex& top, const TTdAppOptions& options);
 
     TTaskTreeModel& m_model;
