@@ -28,7 +28,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -105,7 +104,6 @@ public:
     TTodoAppHandler& App() const { return *m_form->TodoApp(); }
     TTdAppOptions& Options() const { return App().FOptions->Options; }
     int TreePaints() const { return m_paints->Count(); }
-    QString Boxes() const { return m_boxes; }
 
     // Hands every waiting event to the window: delayed layouts run and
     // the window paints what changed.
@@ -214,7 +212,7 @@ void MeasureAgainstDataLayer(benchmark::State& state, TBenchWindow& window, Iter
     const double iterations = static_cast<double>(state.iterations());
     state.counters["baseline_ms"] = baselineSeconds / iterations * 1e3;
     state.counters["x_baseline"] = windowSeconds / baselineSeconds;
-    state.counters["rows"] = window.Form().Tree()->Model().rowCount();
+    state.counters["top_rows"] = window.Form().Tree()->Model().rowCount();
 }
 
 int TaskCountOf(const benchmark::State& state)
