@@ -493,8 +493,10 @@ TTodoMainForm::TStartResult TTodoMainForm::StartUp()
     ApplyColumnPositions();
     ApplyOptions();
     BuildTabs();
-    // Every start fits the columns to their content, whatever the option says.
-    VTree->FitColumns();
+    // Every start fits the columns to their content, whatever the option
+    // says; with the option on, the rebuild has just done so.
+    if (!Options().AutoFitColumns)
+        VTree->FitColumns();
     SelectFirstRow();
     UpdateActionsAndStatusBar();
     return TStartResult::Started;

@@ -89,6 +89,7 @@ public:
     // Rebuilds the tab pages and the tree for the page that is then current.
     void BuildTabs();
     void ReinitTree();
+    // Rebuilds the tree's rows for the current page, in the order of the stored sort levels.
     void RefreshRootNodes();
     // The group identifier of the current page; -1 ungrouped or without a page.
     std::int32_t CurrentTabGroupID() const;

@@ -195,8 +195,9 @@ int TTodoMainForm::VisibleRowCount() const
             if (VTree->isRowHidden(row, parent))
                 continue;
             ++count;
+            // Asking a view whether a row is expanded costs a lookup; a row without children needs none.
             const QModelIndex index = model.index(row, 0, parent);
-            if (VTree->isExpanded(index))
+            if (model.hasChildren(index) && VTree->isExpanded(index))
                 pending.push_back(index);
         }
     }

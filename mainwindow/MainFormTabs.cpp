@@ -144,15 +144,14 @@ void TTodoMainForm::BuildTabs()
 void TTodoMainForm::ReinitTree()
 {
     RefreshRootNodes();
-    VTree->ApplySort(false);
-    VTree->AutoFitColumns();
-    // No row is selected after a rebuild, so the notes pane empties.
+    // No row is selected after a rebuild, so the notes pane empties; that
+    // also fits the columns to the new rows.
     VTreeFocusChanged(VTree->FirstSelectedTodo());
 }
 
 void TTodoMainForm::RefreshRootNodes()
 {
-    VTree->RefreshRootNodes(CurrentTabGroupID());
+    VTree->RefreshSortedRootNodes(CurrentTabGroupID());
 }
 
 std::int32_t TTodoMainForm::CurrentTabGroupID() const
@@ -168,7 +167,6 @@ void TTodoMainForm::TabControlChange()
     VTree->setUpdatesEnabled(false);
     try {
         RefreshRootNodes();
-        VTree->ApplySort(false);
         VTree->AutoFitColumns();
     } catch (...) {
         VTree->setUpdatesEnabled(true);

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 
 struct TTaskTreeModel::TNode {
@@ -20,32 +21,32 @@ struct TTaskTreeModel::TNode {
     // The row among its siblings now, and in the handler's own order.
     int Row = 0;
     int ViewRow = 0;
-    std::vector<std::unique_ptr<TNode>> Children;
+    // The collation key of the title while a sort compares titles.
+    const QCollatorSortKey* TitleKey = nullptr;
+    std::vector<TNode*> Children;
+};
 
-    TNode& AddChild(TTodo* todo)
-    {
-        auto child = std::make_unique<TNode>();
-        child->Todo = todo;
-        child->Parent = this;
-        child->Row = child->ViewRow = static_cast<int>(Children.size());
-        return *Children.emplace_back(std::move(child));
-    }
+// The nodes of one build of the rows, held in blocks and freed together:
+// a long list is rebuilt often, and a heap block per row costs.
+struct TTaskTreeModel::TTree {
+    TNode Root;
+    std::deque<TNode> Nodes;
 };
 
 namespace {
 
 // Null tasks last; the tree never holds one, but a comparison must not fail.
-int compareTasks(const TTodo* a, const TTodo* b, const std::function<int(const TTodo&, const TTodo&)>& compare)
+int compareTasks(const TSortKey& a, const TSortKey& b, const std::function<int(const TSortKey&, const TSortKey&)>& compare)
 {
-    if (!a || !b)
-        return a ? -1 : (b ? 1 : 0);
-    return compare(*a, *b);
+    if (!a.Todo || !b.Todo)
+        return a.Todo ? -1 : (b.Todo ? 1 : 0);
+    return compare(a, b);
 }
 
 } // namespace
 
 TTaskTreeModel::TTaskTreeModel(TTaskTreeContext context, QObject* parent)
-    : QAbstractItemModel(parent), m_context(std::move(context)), m_root(std::make_unique<TNode>())
+    : QAbstractItemModel(parent), m_context(std::move(context)), m_tree(std::make_unique<TTree>())
 {
 }
 
@@ -59,8 +60,22 @@ const TTdAppOptions& TTaskTreeModel::Options() const
 
 int TTaskTreeModel::RefreshRootNodes(std::int32_t groupID)
 {
+    return rebuild(groupID, false);
+}
+
+int TTaskTreeModel::RefreshSortedRootNodes(std::int32_t groupID)
+{
+    return rebuild(groupID, true);
+}
+
+int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
+{
+    const int headerColumnBefore = m_headerColumn;
+    // As after a sort of its own: should a comparison fail, the rows stay,
+    // partly sorted, and the failure goes on once the views know them.
+    std::exception_ptr sortFailure;
     beginResetModel();
-    m_root = std::make_unique<TNode>();
+    m_tree = std::make_unique<TTree>();
     m_nodeOfTodo.clear();
     try {
         const TTdAppOptions& options = Options();
@@ -70,28 +85,37 @@ int TTaskTreeModel::RefreshRootNodes(std::int32_t groupID)
         if (TTodoHandler* const todos = m_context.Todos ? m_context.Todos() : nullptr) {
             const int count = todos->BuildView(m_mode, m_groupID, m_extraAllTab, options.ViewTemplates);
             for (int i = 0; i < count; ++i) {
-                addNode(*m_root, todos->GetViewTodo(i));
+                addNode(m_tree->Root, todos->GetViewTodo(i));
             }
-            buildChildren(*m_root, *todos);
+            buildChildren(m_tree->Root, *todos);
             if (options.AutoSort && m_headerColumn != -1)
                 sortByHeader(false);
+            if (applySort) {
+                try {
+                    sortByLevels(false);
+                } catch (...) {
+                    sortFailure = std::current_exception();
+                }
+            }
         }
     } catch (...) {
-        m_root = std::make_unique<TNode>();
+        m_tree = std::make_unique<TTree>();
         m_nodeOfTodo.clear();
         endResetModel();
         throw;
     }
     endResetModel();
-    return static_cast<int>(m_root->Children.size());
+    if (headerColumnBefore != -1 && m_headerColumn == -1)
+        emit HeaderSortChanged();
+    if (sortFailure)
+        std::rethrow_exception(sortFailure);
+    return static_cast<int>(m_tree->Root.Children.size());
 }
 
 void TTaskTreeModel::buildChildren(TNode& parent, TTodoHandler& todos)
 {
     // A work list rather than recursion: a chain of children can be deep.
-    std::vector<TNode*> pending;
-    for (const auto& child : parent.Children)
-        pending.push_back(child.get());
+    std::vector<TNode*> pending(parent.Children.begin(), parent.Children.end());
     while (!pending.empty()) {
         TNode& node = *pending.back();
         pending.pop_back();
@@ -110,7 +134,12 @@ TTaskTreeModel::TNode* TTaskTreeModel::addNode(TNode& parent, TTodo* todo)
     const auto [slot, added] = m_nodeOfTodo.try_emplace(todo, nullptr);
     if (!added)
         return nullptr;
-    slot->second = &parent.AddChild(todo);
+    TNode& child = m_tree->Nodes.emplace_back();
+    child.Todo = todo;
+    child.Parent = &parent;
+    child.Row = child.ViewRow = static_cast<int>(parent.Children.size());
+    parent.Children.push_back(&child);
+    slot->second = &child;
     return slot->second;
 }
 
@@ -131,32 +160,44 @@ std::vector<TTodo*> TTaskTreeModel::TodosInTreeOrder() const
     std::vector<TTodo*> todos;
     todos.reserve(m_nodeOfTodo.size());
     std::vector<const TNode*> pending;
-    for (auto child = m_root->Children.rbegin(); child != m_root->Children.rend(); ++child)
-        pending.push_back(child->get());
+    for (auto child = m_tree->Root.Children.rbegin(); child != m_tree->Root.Children.rend(); ++child)
+        pending.push_back(*child);
     while (!pending.empty()) {
         const TNode* const node = pending.back();
         pending.pop_back();
         todos.push_back(node->Todo);
         for (auto child = node->Children.rbegin(); child != node->Children.rend(); ++child)
-            pending.push_back(child->get());
+            pending.push_back(*child);
     }
     return todos;
 }
 
 void TTaskTreeModel::ApplySort(bool resort)
 {
-    const TTdAppOptions& options = Options();
-    if (options.SortElement1 >= 0) {
+    if (Options().SortElement1 >= 0) {
         const bool headerSortEnds = m_headerColumn != -1;
-        m_headerColumn = -1;
-        TTodoComparer comparer(options, m_context.Lookups);
-        const auto levels = [&comparer](const TTodo& a, const TTodo& b) { return comparer.CompareLevels(a, b); };
-        sortAll([&](const TNode& a, const TNode& b) { return compareTasks(a.Todo, b.Todo, levels) < 0; });
+        sortByLevels(true);
         if (headerSortEnds)
             emit HeaderSortChanged();
     } else if (resort) {
         sortAll([](const TNode& a, const TNode& b) { return a.ViewRow < b.ViewRow; });
     }
+}
+
+void TTaskTreeModel::sortByLevels(bool tellViews)
+{
+    const TTdAppOptions& options = Options();
+    if (options.SortElement1 < 0)
+        return;
+    m_headerColumn = -1;
+    TTodoComparer comparer(options, m_context.Lookups, &m_titleKeys);
+    lookUpTitleKeys(comparer.LevelsCompareTitles());
+    const auto levels = [&comparer](const TSortKey& a, const TSortKey& b) { return comparer.CompareLevels(a, b); };
+    const TNodeLess less = [&](const TNode& a, const TNode& b) { return compareTasks(sortKey(a), sortKey(b), levels) < 0; };
+    if (tellViews)
+        sortAll(less);
+    else
+        sortNodes(less);
 }
 
 void TTaskTreeModel::HeaderClick(int column)
@@ -173,17 +214,37 @@ void TTaskTreeModel::sortByHeader(bool tellViews)
 {
     // The column compares with its operands swapped, and a descending
     // header turns that round once more.
-    TTodoComparer comparer(Options(), m_context.Lookups);
+    TTodoComparer comparer(Options(), m_context.Lookups, &m_titleKeys);
     const int direction = m_headerOrder == Qt::DescendingOrder ? -1 : 1;
     const int column = m_headerColumn;
-    const auto byColumn = [&](const TTodo& a, const TTodo& b) {
+    lookUpTitleKeys(column == TodoColumn::Title);
+    const auto byColumn = [&](const TSortKey& a, const TSortKey& b) {
         return direction * comparer.CompareColumn(column, a, b, false);
     };
-    const TNodeLess less = [&](const TNode& a, const TNode& b) { return compareTasks(a.Todo, b.Todo, byColumn) < 0; };
+    const TNodeLess less = [&](const TNode& a, const TNode& b) { return compareTasks(sortKey(a), sortKey(b), byColumn) < 0; };
     if (tellViews)
         sortAll(less);
     else
         sortNodes(less);
+}
+
+TSortKey TTaskTreeModel::sortKey(const TNode& node)
+{
+    return {node.Todo, node.TitleKey};
+}
+
+void TTaskTreeModel::lookUpTitleKeys(bool needed)
+{
+    // The keys of tasks that have left the table stay behind; once they
+    // could outnumber the others, the cache starts afresh.
+    const TTodoHandler* const todos = m_context.Todos ? m_context.Todos() : nullptr;
+    const std::size_t tasks = std::max(todos ? static_cast<std::size_t>(todos->List().Count()) : 0, m_nodeOfTodo.size());
+    if (m_titleKeys.Size() > 2 * tasks)
+        m_titleKeys.Clear();
+    // In the order the nodes were made, which is close to the order of the
+    // tasks in memory.
+    for (TNode& node : m_tree->Nodes)
+        node.TitleKey = needed ? &m_titleKeys.Of(*node.Todo) : nullptr;
 }
 
 void TTaskTreeModel::sortAll(const TNodeLess& less)
@@ -216,23 +277,19 @@ void TTaskTreeModel::sortAll(const TNodeLess& less)
 
 void TTaskTreeModel::sortNodes(const TNodeLess& less)
 {
-    std::vector<TNode*> pending{m_root.get()};
+    std::vector<TNode*> pending{&m_tree->Root};
     while (!pending.empty()) {
         TNode& node = *pending.back();
         pending.pop_back();
-        // The comparison runs on plain pointers: should it fail, no row is
-        // lost in the middle of a merge. Only then do the owners move.
-        std::vector<TNode*> order;
-        order.reserve(node.Children.size());
-        for (const auto& child : node.Children)
-            order.push_back(child.get());
+        // Sorted on a copy: should a comparison fail, the children stay whole
+        // in their earlier order.
+        std::vector<TNode*> order = node.Children;
         std::stable_sort(order.begin(), order.end(), [&less](const TNode* a, const TNode* b) { return less(*a, *b); });
         for (std::size_t row = 0; row < order.size(); ++row) {
             order[row]->Row = static_cast<int>(row);
             pending.push_back(order[row]);
         }
-        std::sort(node.Children.begin(), node.Children.end(),
-                  [](const auto& a, const auto& b) { return a->Row < b->Row; });
+        node.Children.swap(order);
     }
 }
 
@@ -250,7 +307,7 @@ TTaskTreeModel::TNode* TTaskTreeModel::nodeOf(const QModelIndex& index) const
 
 QModelIndex TTaskTreeModel::indexOfNode(const TNode* node, int column) const
 {
-    if (!node || node == m_root.get() || column < 0 || column >= TodoColumnCount)
+    if (!node || node == &m_tree->Root || column < 0 || column >= TodoColumnCount)
         return {};
     return createIndex(node->Row, column, const_cast<TNode*>(node));
 }
@@ -259,10 +316,10 @@ QModelIndex TTaskTreeModel::index(int row, int column, const QModelIndex& parent
 {
     if (column < 0 || column >= TodoColumnCount || (parent.isValid() && parent.column() != 0))
         return {};
-    const TNode* const owner = parent.isValid() ? nodeOf(parent) : m_root.get();
+    const TNode* const owner = parent.isValid() ? nodeOf(parent) : &m_tree->Root;
     if (!owner || row < 0 || row >= static_cast<int>(owner->Children.size()))
         return {};
-    return createIndex(row, column, owner->Children[static_cast<std::size_t>(row)].get());
+    return createIndex(row, column, owner->Children[static_cast<std::size_t>(row)]);
 }
 
 QModelIndex TTaskTreeModel::parent(const QModelIndex& child) const
@@ -274,7 +331,7 @@ QModelIndex TTaskTreeModel::parent(const QModelIndex& child) const
 int TTaskTreeModel::rowCount(const QModelIndex& parent) const
 {
     if (!parent.isValid())
-        return static_cast<int>(m_root->Children.size());
+        return static_cast<int>(m_tree->Root.Children.size());
     const TNode* const node = parent.column() == 0 ? nodeOf(parent) : nullptr;
     return node ? static_cast<int>(node->Children.size()) : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/TaskTreeContext.h"
+#include "mainwindow/TaskTreeSort.h"
 
 #include <QAbstractItemModel>
 
@@ -11,7 +12,6 @@
 #include <vector>
 
 class TTodo;
-class TTodoComparer;
 
 // Item data roles of the task tree beyond Qt's own.
 namespace TaskTreeRole {
@@ -52,6 +52,9 @@ public:
     // of the options and the tab page groupID; gives the number of top-level
     // rows. With AutoSort on, a header sort in force is applied to the new rows.
     int RefreshRootNodes(std::int32_t groupID);
+    // RefreshRootNodes followed by ApplySort(false), as one reset: attached
+    // views lay out, filter and expand the rows once, in their final order.
+    int RefreshSortedRootNodes(std::int32_t groupID);
     std::int32_t GroupID() const { return m_groupID; }
 
     QModelIndex IndexOfTodo(const TTodo* todo, int column = 0) const;
@@ -99,8 +102,16 @@ signals:
 
 private:
     struct TNode;
+    struct TTree;
     using TNodeLess = std::function<bool(const TNode&, const TNode&)>;
 
+    int rebuild(std::int32_t groupID, bool applySort);
+    // Sorts every level by the stored sort levels, which ends a header sort;
+    // tellViews tells attached views. Nothing when the first level is unset.
+    void sortByLevels(bool tellViews);
+    // Gives every node the key of its title when a sort needs them, or none.
+    void lookUpTitleKeys(bool needed);
+    static TSortKey sortKey(const TNode& node);
     TNode* nodeOf(const QModelIndex& index) const;
     QModelIndex indexOfNode(const TNode* node, int column) const;
     // Adds a row for the task under parent; none when the task is null or
@@ -118,8 +129,11 @@ private:
     void report(TTodo* todo, std::function<void(TTodo*)> signal);
 
     TTaskTreeContext m_context;
-    std::unique_ptr<TNode> m_root;
+    std::unique_ptr<TTree> m_tree;
     std::unordered_map<const TTodo*, TNode*> m_nodeOfTodo;
+    // Title keys kept between sorts: sorting the rows of every rebuild by
+    // title would otherwise make a key for every task each time.
+    TTitleKeys m_titleKeys;
     std::int32_t m_groupID = -1;
     std::int32_t m_mode = 0;
     bool m_extraAllTab = false;

@@ -31,18 +31,52 @@ int recurring(const TTodo& todo)
     return todo.GetIsTemplate() || todo.GetFromTemplate() ? 1 : 0;
 }
 
+// The title as the tree shows it. Filling in the due date formats the date
+// whether or not the title asks for it; most titles hold no placeholder,
+// which a search for its first character tells quickly.
+QString shownTitle(const TTodo& todo)
+{
+    return todo.Title.contains(QLatin1Char('%')) ? ExpandDueDate(todo, todo.Title) : todo.Title;
+}
+
 } // namespace
 
-TTodoComparer::TTodoComparer(const TTdAppOptions& options, const TTaskLookups& lookups)
-    : m_options(options), m_lookups(lookups)
+TTitleKeys::TTitleKeys()
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
+const QCollatorSortKey& TTitleKeys::Of(const TTodo& todo)
+{
+    QString text = shownTitle(todo);
+    const auto found = m_keys.find(&todo);
+    if (found != m_keys.end()) {
+        if (found->second.Text == text)
+            return found->second.Key;
+        found->second.Key = m_collator.sortKey(text);
+        found->second.Text = std::move(text);
+        return found->second.Key;
+    }
+    QCollatorSortKey key = m_collator.sortKey(text);
+    return m_keys.emplace(&todo, TEntry{std::move(text), std::move(key)}).first->second.Key;
+}
+
+TTodoComparer::TTodoComparer(const TTdAppOptions& options, const TTaskLookups& lookups, TTitleKeys* titleKeys)
+    : m_options(options), m_lookups(lookups), m_sharedTitleKeys(titleKeys)
+{
+}
+
 int TTodoComparer::CompareColumn(int column, const TTodo& a, const TTodo& b, bool ascending)
 {
-    const TTodo& x = ascending ? a : b;
-    const TTodo& y = ascending ? b : a;
+    return CompareColumn(column, TSortKey{&a, nullptr}, TSortKey{&b, nullptr}, ascending);
+}
+
+int TTodoComparer::CompareColumn(int column, const TSortKey& a, const TSortKey& b, bool ascending)
+{
+    const TSortKey& xKey = ascending ? a : b;
+    const TSortKey& yKey = ascending ? b : a;
+    const TTodo& x = *xKey.Todo;
+    const TTodo& y = *yKey.Todo;
     switch (column) {
     case TodoColumn::Done:
         return sign(int(x.IsOK()) - int(y.IsOK()));
@@ -50,7 +84,7 @@ int TTodoComparer::CompareColumn(int column, const TTodo& a, const TTodo& b, boo
         // Identifiers never tie here, so equal ones keep no particular order.
         return static_cast<std::uint32_t>(x.ID) < static_cast<std::uint32_t>(y.ID) ? -1 : 1;
     case TodoColumn::Title:
-        return compareTitles(x, y);
+        return compareTitles(xKey, yKey);
     case TodoColumn::Category:
         return compareSortIndex(m_lookups.Categories, x.CatID, y.CatID);
     case TodoColumn::Priority:
@@ -97,12 +131,21 @@ int TTodoComparer::CompareColumn(int column, const TTodo& a, const TTodo& b, boo
     }
 }
 
+std::array<std::pair<int, bool>, 3> TTodoComparer::levels() const
+{
+    return {{{m_options.SortElement1, m_options.SortAsc1},
+             {m_options.SortElement2, m_options.SortAsc2},
+             {m_options.SortElement3, m_options.SortAsc3}}};
+}
+
 int TTodoComparer::CompareLevels(const TTodo& a, const TTodo& b)
 {
-    const std::pair<int, bool> levels[] = {{m_options.SortElement1, m_options.SortAsc1},
-                                          {m_options.SortElement2, m_options.SortAsc2},
-                                          {m_options.SortElement3, m_options.SortAsc3}};
-    for (const auto& [column, ascending] : levels) {
+    return CompareLevels(TSortKey{&a, nullptr}, TSortKey{&b, nullptr});
+}
+
+int TTodoComparer::CompareLevels(const TSortKey& a, const TSortKey& b)
+{
+    for (const auto& [column, ascending] : levels()) {
         if (column < 0)
             return 0;
         if (const int result = CompareColumn(column, a, b, ascending))
@@ -111,7 +154,18 @@ int TTodoComparer::CompareLevels(const TTodo& a, const TTodo& b)
     return 0;
 }
 
-int TTodoComparer::compareTitles(const TTodo& x, const TTodo& y)
+bool TTodoComparer::LevelsCompareTitles() const
+{
+    for (const auto& [column, ascending] : levels()) {
+        if (column < 0)
+            return false;
+        if (column == TodoColumn::Title)
+            return true;
+    }
+    return false;
+}
+
+int TTodoComparer::compareTitles(const TSortKey& x, const TSortKey& y)
 {
     return sign(titleKey(x).compare(titleKey(y)));
 }
@@ -123,10 +177,13 @@ int TTodoComparer::compareSortIndex(const TAuxHandler* lookup, std::int32_t x, s
     return sign(std::int64_t(lookup->GetSortIndexByID(x)) - std::int64_t(lookup->GetSortIndexByID(y)));
 }
 
-const QCollatorSortKey& TTodoComparer::titleKey(const TTodo& todo)
+const QCollatorSortKey& TTodoComparer::titleKey(const TSortKey& key)
 {
-    auto found = m_titleKeys.find(&todo);
-    if (found == m_titleKeys.end())
-        found = m_titleKeys.emplace(&todo, m_collator.sortKey(ExpandDueDate(todo, todo.Title))).first;
-    return found->second;
+    if (key.Title)
+        return *key.Title;
+    if (m_sharedTitleKeys)
+        return m_sharedTitleKeys->Of(*key.Todo);
+    if (!m_ownTitleKeys)
+        m_ownTitleKeys.emplace();
+    return m_ownTitleKeys->Of(*key.Todo);
 }

@@ -5,34 +5,75 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 
+#include <array>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 class TTodo;
 
+// The collation keys of task titles as the tree shows them (the due date in
+// place of "%DUEDATE%"), compared without regard to case. A key is kept
+// from one sort to the next and made again only when the text it came from
+// has changed, so sorting a long list again costs no new keys.
+class TTitleKeys {
+public:
+    TTitleKeys();
+
+    // The key of the task's title as it reads now. It stays valid until the
+    // next call for the same task or Clear.
+    const QCollatorSortKey& Of(const TTodo& todo);
+    // Forgets every key; tasks that are gone leave theirs behind until then.
+    void Clear() { m_keys.clear(); }
+    std::size_t Size() const { return m_keys.size(); }
+
+private:
+    struct TEntry {
+        QString Text;
+        QCollatorSortKey Key;
+    };
+
+    QCollator m_collator;
+    std::unordered_map<const TTodo*, TEntry> m_keys;
+};
+
+// A task with the key of its title, looked up once for a whole sort rather
+// than at every comparison.
+struct TSortKey {
+    const TTodo* Todo = nullptr;
+    // Null when the sort does not compare titles; the comparer then finds the key itself.
+    const QCollatorSortKey* Title = nullptr;
+};
+
 // The order of two tasks in the tree, by one list column or by the three
 // sort levels of the options. Results are -1, 0 or 1; a negative result puts
-// the first task's row first. One comparer serves one sorting pass: it keeps
-// the collation keys of the titles it has seen, so it must not outlive a
-// change of the titles.
+// the first task's row first. Title keys come from the given cache, or from
+// one of the comparer's own when none is given.
 class TTodoComparer {
 public:
-    TTodoComparer(const TTdAppOptions& options, const TTaskLookups& lookups);
+    TTodoComparer(const TTdAppOptions& options, const TTaskLookups& lookups, TTitleKeys* titleKeys = nullptr);
 
     // One column; with ascending off the operands are swapped, which
     // reverses the order. A column outside the list gives 0.
     int CompareColumn(int column, const TTodo& a, const TTodo& b, bool ascending);
+    int CompareColumn(int column, const TSortKey& a, const TSortKey& b, bool ascending);
 
     // The stored levels in turn, each with its own direction, until one
     // tells the tasks apart; 0 when the first level is unset or all tie.
     int CompareLevels(const TTodo& a, const TTodo& b);
+    int CompareLevels(const TSortKey& a, const TSortKey& b);
+
+    // Whether one of the stored levels in force compares titles.
+    bool LevelsCompareTitles() const;
 
 private:
-    int compareTitles(const TTodo& x, const TTodo& y);
+    int compareTitles(const TSortKey& x, const TSortKey& y);
     int compareSortIndex(const TAuxHandler* lookup, std::int32_t x, std::int32_t y) const;
-    const QCollatorSortKey& titleKey(const TTodo& todo);
+    const QCollatorSortKey& titleKey(const TSortKey& key);
+    std::array<std::pair<int, bool>, 3> levels() const;
 
     const TTdAppOptions& m_options;
     const TTaskLookups m_lookups;
-    QCollator m_collator;
-    std::unordered_map<const TTodo*, QCollatorSortKey> m_titleKeys;
+    TTitleKeys* m_sharedTitleKeys;
+    std::optional<TTitleKeys> m_ownTitleKeys;
 };

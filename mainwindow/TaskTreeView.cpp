@@ -2,6 +2,7 @@
 
 #include "data/Todo.h"
 #include "data/TodoFilter.h"
+#include "library/core/Clock.h"
 #include "library/ui/ColorConvert.h"
 #include "library/ui/GFont.h"
 #include "library/ui/GVTree.h"
@@ -48,7 +49,11 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
     columns->setSortIndicator(-1, Qt::AscendingOrder);
     setColumnWidth(TodoColumn::Done, DoneColumnWidth);
 
-    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { guarded([this] { initNodes(); }); });
+    // The view has dropped its hidden rows with the old ones by now.
+    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_rowsHidden = false;
+        guarded([this] { initNodes(); });
+    });
     connect(&m_model, &TTaskTreeModel::HeaderSortChanged, this, &TTaskTreeView::showHeaderSort);
     // A header click comes from the left button only.
     connect(columns, &QHeaderView::sectionClicked, this,
@@ -76,6 +81,11 @@ void TTaskTreeView::guarded(Work&& work) noexcept
 int TTaskTreeView::RefreshRootNodes(std::int32_t groupID)
 {
     return m_model.RefreshRootNodes(groupID);
+}
+
+int TTaskTreeView::RefreshSortedRootNodes(std::int32_t groupID)
+{
+    return m_model.RefreshSortedRootNodes(groupID);
 }
 
 void TTaskTreeView::ApplySort(bool resort)
@@ -120,8 +130,18 @@ void TTaskTreeView::setRowFiltered(const QModelIndex& index, const TTdAppOptions
 {
     const TTodo* const todo = m_model.TodoOfIndex(index);
     const bool hide = !todo || !TodoMatchesFilter(*todo, options);
-    if (isRowHidden(index.row(), index.parent()) != hide)
-        setRowHidden(index.row(), index.parent(), hide);
+    if (hide || m_rowsHidden)
+        hideRow(index, hide);
+}
+
+void TTaskTreeView::hideRow(const QModelIndex& index, bool hide)
+{
+    // Asking the view costs lookups; callers skip it for a row that stays
+    // shown while no row has been hidden since the rows were rebuilt.
+    const QModelIndex parent = index.parent();
+    if (isRowHidden(index.row(), parent) != hide)
+        QTreeView::setRowHidden(index.row(), parent, hide);
+    m_rowsHidden = m_rowsHidden || hide;
 }
 
 void TTaskTreeView::filterBranch(const QModelIndex& top, const TTdAppOptions& options)
@@ -139,9 +159,14 @@ void TTaskTreeView::filterBranch(const QModelIndex& top, const TTdAppOptions& op
 
 void TTaskTreeView::ApplyFilter()
 {
+    // Task by task rather than index by index: a row's index is made only
+    // when its hidden state may change.
     const TTdAppOptions& options = m_model.Options();
-    for (int row = 0; row < m_model.rowCount(); ++row)
-        filterBranch(m_model.index(row, 0), options);
+    for (const TTodo* const todo : m_model.TodosInTreeOrder()) {
+        const bool hide = !TodoMatchesFilter(*todo, options);
+        if (hide || m_rowsHidden)
+            hideRow(m_model.IndexOfTodo(todo), hide);
+    }
 }
 
 void TTaskTreeView::ReinitNodeAndParents(const QModelIndex& node)
@@ -179,6 +204,11 @@ void TTaskTreeView::AutoFitColumns() noexcept
 void TTaskTreeView::FitColumns() noexcept
 {
     try {
+        // A row's look depends on whether it is overdue, which every cell
+        // measured asks the clock anew; reading the system clock converts to
+        // local time, which can cost a file check per call. One pass over
+        // the rows measures against one moment.
+        const Clock::Pinned now(Clock::Now());
         for (int column = 0; column < m_model.columnCount(); ++column)
             if (!isColumnHidden(column) && header()->sectionResizeMode(column) == QHeaderView::Interactive)
                 resizeColumnToContents(column);

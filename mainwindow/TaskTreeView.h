@@ -27,6 +27,8 @@ public:
     // Rebuilds the rows for the tab page groupID (see the model); the rows
     // are filtered and expanded at once. Gives the number of top-level rows.
     int RefreshRootNodes(std::int32_t groupID);
+    // The same with the rows sorted by the stored levels (see the model).
+    int RefreshSortedRootNodes(std::int32_t groupID);
     // The model's ApplySort; rows put back in view order are filtered again.
     void ApplySort(bool resort);
     // What a left click on a column header does: the model sorts, and with
@@ -91,11 +93,14 @@ private:
     void showHeaderSort();
     void placeTreeColumn();
     void setRowFiltered(const QModelIndex& index, const TTdAppOptions& options);
+    void hideRow(const QModelIndex& index, bool hide);
     void filterBranch(const QModelIndex& top, const TTdAppOptions& options);
 
     TTaskTreeModel& m_model;
     QPersistentModelIndex m_hot;
     bool m_expandingAll = false;
+    // Whether the filter may have hidden a row since the last rebuild.
+    bool m_rowsHidden = false;
     QString m_searchText;
     QElapsedTimer m_searchTyped;
 };

@@ -1,9 +1,13 @@
 #include "library/ui/CommonModule.h"
 #include "library/ui/SpeechVoice.h"
+#include "mainwindow/FirstPaintExit.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/TaskTreeView.h"
 #include "mainwindow/VantrelApplication.h"
 
 #include <QIcon>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -23,6 +27,13 @@ int main(int argc, char* argv[])
 
     if (const std::optional<int> exitCode = StartUpExitCode(form.FormCreate()))
         return *exitCode;
+    if (ExitAfterFirstPaintRequested()) {
+        CallAfterFirstPaint(*form.Tree()->viewport(), [] {
+            std::puts(FirstTreePaintLine);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+    }
     form.ShowAtStart();
     return TVantrelApplication::exec();
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+struct TTdAppOptions;
+
+// A Vantrel installation on generated data, for benchmarks of the whole
+// program: a database folder and a settings file as a converted
+// installation past its first start leaves them.
+namespace Installation {
+
+// Writes "Vantrel.db" into databaseFolder (created when missing): a copy of
+// the generated database of taskCount tasks (see TaskDatabaseGenerator),
+// or one without tasks for 0, with named categories and resources for the
+// identifiers the generated tasks use, so grouping by them fills pages.
+void WriteDatabase(int taskCount, const QString& databaseFolder);
+
+// Writes the settings file (its folder created when missing) of an
+// installation whose database lies in documentsFolder (ending in "/"): first
+// start done, old data converted, no automatic backup and no reminders, so a
+// start goes straight to the tree; change adjusts the record before it is written.
+void WriteSettings(const QString& settingsFile, const QString& documentsFolder,
+                   const std::function<void(TTdAppOptions&)>& change = {});
+
+} // namespace Installation

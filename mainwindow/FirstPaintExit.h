@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// For measuring the start-up: with the environment variable
+// VANTREL_EXIT_AFTER_FIRST_PAINT set to "1", the program writes the line
+// "first tree paint" to its standard output and quits as soon as the task
+// tree has painted for the first time. A window that starts hidden in the
+// notification area paints no tree, and the program then runs on as usual.
+inline constexpr char ExitAfterFirstPaintVariable[] = "VANTREL_EXIT_AFTER_FIRST_PAINT";
+inline constexpr char FirstTreePaintLine[] = "first tree paint";
+
+// Whether the environment asks to quit after the first paint of the tree.
+bool ExitAfterFirstPaintRequested();
+
+// Calls done once, from the event loop, after the widget has handled its
+// first paint event.
+void CallAfterFirstPaint(QWidget& widget, std::function<void()> done);

@@ -1,0 +1,93 @@
+#include "data/TodoText.h"
+#include "mainwindow/TaskTreeView.h"
+#include "tests/mainwindow/TaskTreeFixture.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::ElementsAre;
+
+namespace {
+
+class TaskTreeRebuildTest : public testing::Test, protected TaskTreeFixture {
+protected:
+    // Every title of the tree, a parent before its children.
+    QStringList TreeTitles() const
+    {
+        QStringList titles;
+        for (const TTodo* const todo : Model.TodosInTreeOrder())
+            titles << todo->Title;
+        return titles;
+    }
+
+    void AddTree()
+    {
+        Add(TaskBuilder()
+                .title(QStringLiteral("b"))
+                .created(At(2024, 1, 3))
+                .child(TaskBuilder().title(QStringLiteral("b2")).created(At(2024, 1, 1)))
+                .child(TaskBuilder().title(QStringLiteral("b1")).created(At(2024, 1, 2))));
+        Add(TaskBuilder().title(QStringLiteral("c")).created(At(2024, 1, 1)));
+        Add(TaskBuilder().title(QStringLiteral("a")).created(At(2024, 1, 2)));
+    }
+};
+
+} // namespace
+
+TEST_F(TaskTreeRebuildTest, ASortedRebuildGivesTheRowsOfARebuildAndASortInOneReset)
+{
+    AddTree();
+    Model.RefreshRootNodes(-1);
+    Model.ApplySort(false);
+    const QStringList sorted = TreeTitles();
+    ASSERT_EQ(sorted, QStringList({"a", "b", "b1", "b2", "c"}));
+
+    TTaskTreeView view(Model);
+    Options.HeaderClickSortSaved = false;
+    view.HeaderClick(TodoColumn::Created);
+    ASSERT_EQ(Model.HeaderSortColumn(), TodoColumn::Created);
+    QSignalSpy resets(&Model, &QAbstractItemModel::modelReset);
+    QSignalSpy layouts(&Model, &QAbstractItemModel::layoutChanged);
+    QSignalSpy headerSort(&Model, &TTaskTreeModel::HeaderSortChanged);
+
+    // The stored levels end the header sort, as ApplySort does.
+    EXPECT_EQ(view.RefreshSortedRootNodes(-1), 3);
+    EXPECT_EQ(TreeTitles(), sorted);
+    EXPECT_EQ(Model.HeaderSortColumn(), -1);
+    EXPECT_EQ(view.header()->sortIndicatorSection(), -1);
+    EXPECT_EQ(headerSort.count(), 1);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(layouts.count(), 0);
+
+    // Without levels the rows keep the view order.
+    Options.SortElement1 = -1;
+    Model.RefreshSortedRootNodes(-1);
+    EXPECT_EQ(TreeTitles(), QStringList({"b", "b2", "b1", "c", "a"}));
+}
+
+TEST_F(TaskTreeRebuildTest, TitlesSortAsTheyReadAtEachRebuild)
+{
+    AddTree();
+    Model.RefreshSortedRootNodes(-1);
+    ASSERT_THAT(RowTitles(), ElementsAre("a", "b", "c"));
+
+    Task(QStringLiteral("a"))->Title = QStringLiteral("d");
+    Model.RefreshSortedRootNodes(-1);
+    EXPECT_THAT(RowTitles(), ElementsAre("b", "c", "d"));
+
+    // A title that shows its due date sorts by the date it shows now.
+    const QString middle = DateToText(At(2024, 5, 5));
+    Task(QStringLiteral("b"))->Title = middle;
+    TTodo* const dated = Task(QStringLiteral("c"));
+    dated->Title = QStringLiteral("%DUEDATE%");
+    dated->Due = At(2024, 1, 5);
+    Model.RefreshSortedRootNodes(-1);
+    EXPECT_THAT(RowTitles(), ElementsAre("%DUEDATE%", middle, "d"));
+    dated->Due = At(2024, 9, 5);
+    Model.RefreshSortedRootNodes(-1);
+    EXPECT_THAT(RowTitles(), ElementsAre(middle, "%DUEDATE%", "d"));
+}
