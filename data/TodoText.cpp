@@ -71,10 +71,12 @@ QString DateTimeToText(TDateTime value, const TTodoFormatSettings& settings)
 
 QString ExpandDueDate(const TTodo& todo, const QString& text)
 {
-    if (todo.GetIsTemplate())
+    static constexpr QLatin1StringView placeholder("%DUEDATE%");
+    // Most titles hold no placeholder: they come back without a date formatted.
+    if (todo.GetIsTemplate() || !text.contains(placeholder, Qt::CaseInsensitive))
         return text;
     QString result = text;
-    return result.replace(QLatin1StringView("%DUEDATE%"), DateToText(todo.Due), Qt::CaseInsensitive);
+    return result.replace(placeholder, DateToText(todo.Due), Qt::CaseInsensitive);
 }
 
 QString StripTemplateMark(const QString& title)
