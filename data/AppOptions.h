@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Todo.h"
-#include "library/core/FontSpec.h"
+#include "library/core/FontSettings.h"
 #include "library/core/DateTime.h"
 
 #include <QSize>
@@ -21,7 +21,7 @@ bool HoldsIdentifier(const TCardinalDynArray& list, std::int32_t id);
 using TColor = std::int32_t;
 
 // One font group of the settings: name, size, styles and colour.
-using TTdFontSettings = TFontSpec;
+using TTdFontSettings = TFontSettings;
 
 inline constexpr int ToolBarButtonCount = 17;
 inline constexpr int PrintColumnCount = 32;

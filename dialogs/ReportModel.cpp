@@ -35,12 +35,12 @@ QImage ScreenDevice()
 
 TReportMetrics::TReportMetrics() : m_screen(ScreenDevice()) {}
 
-QFont TReportMetrics::Font(const TFontSpec& font) const
+QFont TReportMetrics::Font(const TFontSettings& font) const
 {
     return QFont(GFont::ToQFont(font), &m_screen);
 }
 
-QFontMetrics TReportMetrics::Metrics(const TFontSpec& font) const
+QFontMetrics TReportMetrics::Metrics(const TFontSettings& font) const
 {
     for (const auto& [spec, metrics] : m_metrics)
         if (spec == font)
@@ -49,7 +49,7 @@ QFontMetrics TReportMetrics::Metrics(const TFontSpec& font) const
     return m_metrics.back().second;
 }
 
-QFont TReportMetrics::PaintFont(const TFontSpec& font, int deviceDpi) const
+QFont TReportMetrics::PaintFont(const TFontSettings& font, int deviceDpi) const
 {
     QFont result = GFont::ToQFont(font);
     const double points = result.pointSizeF() > 0 ? result.pointSizeF() : 8.0;
@@ -57,7 +57,7 @@ QFont TReportMetrics::PaintFont(const TFontSpec& font, int deviceDpi) const
     return result;
 }
 
-QStringList TReportMetrics::BreakLines(const TFontSpec& font, const QString& text, int width) const
+QStringList TReportMetrics::BreakLines(const TFontSettings& font, const QString& text, int width) const
 {
     const QFontMetrics metrics = Metrics(font);
     const QFont measured = Font(font);

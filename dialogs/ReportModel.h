@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/PrintColumns.h"
-#include "library/core/FontSpec.h"
+#include "library/core/FontSettings.h"
 
 #include <QColor>
 #include <QFont>
@@ -44,7 +44,7 @@ struct TReportObject {
     QString Name;
     QRect Bounds; // page coordinates of the layout
     QString Text;
-    TFontSpec Font;
+    TFontSettings Font;
     // Grows downwards when its text needs more lines than its height holds,
     // and in a stretched band down to the band's bottom, so the cells of a
     // row end on one line.
@@ -78,7 +78,7 @@ struct TPreparedObject {
     QString Name;
     QRect Bounds; // from the top left of the page's printable area
     QStringList Lines;
-    TFontSpec Font;
+    TFontSettings Font;
     bool Checked = false;
     std::optional<QColor> Fill;
     QIcon Picture;
@@ -101,20 +101,20 @@ public:
 
     TReportMetrics();
 
-    QFont Font(const TFontSpec& font) const;
-    QFontMetrics Metrics(const TFontSpec& font) const;
+    QFont Font(const TFontSettings& font) const;
+    QFontMetrics Metrics(const TFontSettings& font) const;
     // The font that keeps its size in units on a device of that logical
     // resolution, once the painter maps units onto the device.
-    QFont PaintFont(const TFontSpec& font, int deviceDpi) const;
+    QFont PaintFont(const TFontSettings& font, int deviceDpi) const;
 
     // The text broken into lines that fit width (at line ends first, then
     // between words, then anywhere); an empty text is one empty line.
-    QStringList BreakLines(const TFontSpec& font, const QString& text, int width) const;
+    QStringList BreakLines(const TFontSettings& font, const QString& text, int width) const;
 
 private:
     QImage m_screen;
     // A report uses a few fonts for many cells: their metrics are made once.
-    mutable std::vector<std::pair<TFontSpec, QFontMetrics>> m_metrics;
+    mutable std::vector<std::pair<TFontSettings, QFontMetrics>> m_metrics;
 };
 
 // The lines of a text: each paragraph one line, carriage returns dropped.

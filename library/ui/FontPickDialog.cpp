@@ -29,7 +29,7 @@ protected:
 
 } // namespace
 
-FontPickDialog::FontPickDialog(const TFontSpec& initial, QFontDialog::FontDialogOptions options, QWidget* parent)
+FontPickDialog::FontPickDialog(const TFontSettings& initial, QFontDialog::FontDialogOptions options, QWidget* parent)
     : QDialog(parent), m_color(initial.Color)
 {
     setWindowTitle(tr("Font"));
@@ -69,7 +69,7 @@ FontPickDialog::FontPickDialog(const TFontSpec& initial, QFontDialog::FontDialog
     showColor();
 }
 
-TFontSpec FontPickDialog::fontSpec() const
+TFontSettings FontPickDialog::fontSettings() const
 {
     return GFont::FromQFont(m_fontChooser->currentFont(), m_color);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/core/FontSpec.h"
+#include "library/core/FontSettings.h"
 
 #include <QDialog>
 #include <QFontDialog>
@@ -17,10 +17,10 @@ class FontPickDialog : public QDialog {
     Q_OBJECT
 
 public:
-    FontPickDialog(const TFontSpec& initial, QFontDialog::FontDialogOptions options, QWidget* parent = nullptr);
+    FontPickDialog(const TFontSettings& initial, QFontDialog::FontDialogOptions options, QWidget* parent = nullptr);
 
     // The font and colour as the controls show them now.
-    TFontSpec fontSpec() const;
+    TFontSettings fontSettings() const;
 
 private:
     void pickColor();

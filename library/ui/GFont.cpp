@@ -11,12 +11,12 @@ namespace GFont {
 
 namespace {
 
-std::optional<TFontSpec> runFontPickDialog(const TFontSpec& initial, QFontDialog::FontDialogOptions options)
+std::optional<TFontSettings> runFontPickDialog(const TFontSettings& initial, QFontDialog::FontDialogOptions options)
 {
     FontPickDialog dialog(initial, options, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.fontSpec();
+    return dialog.fontSettings();
 }
 
 FontPicker& currentPicker()
@@ -57,34 +57,34 @@ void SetFontProps(QWidget& widget, const QString& name, int size, std::int32_t c
     widget.setPalette(palette);
 }
 
-void SetFontProps(QWidget& widget, const TFontSpec& font)
+void SetFontProps(QWidget& widget, const TFontSettings& font)
 {
     SetFontProps(widget, font.Name, font.Size, font.Color, font.Bold, font.Italic, font.Underline, font.StrikeOut);
 }
 
-QFont ToQFont(const TFontSpec& font)
+QFont ToQFont(const TFontSettings& font)
 {
     QFont result;
     SetFontProps(result, font.Name, font.Size, font.Bold, font.Italic, font.Underline, font.StrikeOut);
     return result;
 }
 
-TFontSpec FromQFont(const QFont& font, std::int32_t color)
+TFontSettings FromQFont(const QFont& font, std::int32_t color)
 {
-    return TFontSpec{font.family(), font.pointSize(), font.bold(), font.italic(), font.underline(),
+    return TFontSettings{font.family(), font.pointSize(), font.bold(), font.italic(), font.underline(),
                      font.strikeOut(), color};
 }
 
-bool ExecuteFontDialog(TFontSpec& font, QFontDialog::FontDialogOptions options)
+bool ExecuteFontDialog(TFontSettings& font, QFontDialog::FontDialogOptions options)
 {
-    const std::optional<TFontSpec> chosen = currentPicker()(font, options);
+    const std::optional<TFontSettings> chosen = currentPicker()(font, options);
     if (!chosen)
         return false;
     font = *chosen;
     return true;
 }
 
-bool PickFont(TFontSpec& font)
+bool PickFont(TFontSettings& font)
 {
     return ExecuteFontDialog(font, {});
 }
@@ -92,7 +92,7 @@ bool PickFont(TFontSpec& font)
 bool PickFont(QString& name, int& size, bool& bold, bool& italic, bool& underline, bool& strikeOut,
               std::int32_t& color)
 {
-    TFontSpec font{name, size, bold, italic, underline, strikeOut, color};
+    TFontSettings font{name, size, bold, italic, underline, strikeOut, color};
     if (!PickFont(font))
         return false;
     name = font.Name;

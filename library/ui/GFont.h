@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/core/FontSpec.h"
+#include "library/core/FontSettings.h"
 
 #include <QFont>
 #include <QFontDialog>
@@ -11,7 +11,7 @@
 class QWidget;
 
 // Fonts at the widget edge. A QFont carries no colour, so a "font" that
-// travels between settings and widgets is a TFontSpec, and the colour goes
+// travels between settings and widgets is a TFontSettings, and the colour goes
 // into the widget's palette or the painter's pen.
 namespace GFont {
 
@@ -22,25 +22,25 @@ void SetFontProps(QFont& font, const QString& name, int size, bool bold, bool it
 // The same on a widget's font, and the colour as the widget's text colour.
 void SetFontProps(QWidget& widget, const QString& name, int size, std::int32_t color, bool bold, bool italic,
                   bool underline, bool strikeOut);
-void SetFontProps(QWidget& widget, const TFontSpec& font);
+void SetFontProps(QWidget& widget, const TFontSettings& font);
 
-QFont ToQFont(const TFontSpec& font);
-TFontSpec FromQFont(const QFont& font, std::int32_t color);
+QFont ToQFont(const TFontSettings& font);
+TFontSettings FromQFont(const QFont& font, std::int32_t color);
 
 // Asks the user for a font and its colour, preset from font. On OK writes the
 // choice into font and returns true; on Cancel leaves it alone. The options
 // go to Qt's font chooser (for example MonospacedFonts).
-bool ExecuteFontDialog(TFontSpec& font, QFontDialog::FontDialogOptions options);
+bool ExecuteFontDialog(TFontSettings& font, QFontDialog::FontDialogOptions options);
 
 // ExecuteFontDialog on seven separate values; all stay unchanged on Cancel.
 bool PickFont(QString& name, int& size, bool& bold, bool& italic, bool& underline, bool& strikeOut,
               std::int32_t& color);
-bool PickFont(TFontSpec& font);
+bool PickFont(TFontSettings& font);
 
 // The modal part of ExecuteFontDialog: answers the chosen font, or nothing
 // when cancelled. Tests put their own answer here so no dialog blocks.
 using FontPicker =
-    std::function<std::optional<TFontSpec>(const TFontSpec& initial, QFontDialog::FontDialogOptions options)>;
+    std::function<std::optional<TFontSettings>(const TFontSettings& initial, QFontDialog::FontDialogOptions options)>;
 
 // Replaces the picker and returns the previous one; an empty picker restores
 // the real font dialog.

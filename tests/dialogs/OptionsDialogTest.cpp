@@ -638,10 +638,10 @@ TEST_F(OptionsDialog, CancelEscapeAndCloseBoxChangeNeitherTheRecordNorThePage)
         {"Escape", [](TTdOptionDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
         {"close box", [](TTdOptionDialog& d) { d.close(); }},
     };
-    GFont::ScopedFontPicker fonts([](const TFontSpec& font, QFontDialog::FontDialogOptions) {
-        TFontSpec chosen = font;
+    GFont::ScopedFontPicker fonts([](const TFontSettings& font, QFontDialog::FontDialogOptions) {
+        TFontSettings chosen = font;
         chosen.Size = 20;
-        return std::optional<TFontSpec>(chosen);
+        return std::optional<TFontSettings>(chosen);
     });
     for (const auto& [name, close] : closes) {
         const TTdAppOptions stored = EverySettingChanged();
@@ -1271,10 +1271,10 @@ TEST_F(OptionsDialog, DueDeltaBelowTheReminderDeltaKeepsTheDialogOpen)
 
 TEST_F(OptionsDialog, FontAndColourButtonsEditTheCopyAndShowItInTheSample)
 {
-    TFontSpec picked{QStringLiteral("Liberation Serif"), 14, true, true, false, false, 0x0000FF};
+    TFontSettings picked{QStringLiteral("Liberation Serif"), 14, true, true, false, false, 0x0000FF};
     bool confirm = true;
-    GFont::ScopedFontPicker fonts([&](const TFontSpec&, QFontDialog::FontDialogOptions) {
-        return confirm ? std::optional<TFontSpec>(picked) : std::nullopt;
+    GFont::ScopedFontPicker fonts([&](const TFontSettings&, QFontDialog::FontDialogOptions) {
+        return confirm ? std::optional<TFontSettings>(picked) : std::nullopt;
     });
     QColor chosenColor(0x12, 0x34, 0x56);
     GVcl::ScopedColorPicker colors([&](const QColor&) {
@@ -1318,28 +1318,28 @@ TEST_F(OptionsDialog, EachFontAndColourButtonEditsItsOwnRow)
     struct Case {
         const char* button;
         int row;
-        std::function<void(TTdAppOptions&, const TFontSpec&, TColor)> expected;
+        std::function<void(TTdAppOptions&, const TFontSettings&, TColor)> expected;
     };
     const Case cases[] = {
-        {"CmdSelCompletedFont", 0, [](TTdAppOptions& o, const TFontSpec& f, TColor) { o.CompletedFont = f; }},
-        {"CmdSelOverDueFont", 1, [](TTdAppOptions& o, const TFontSpec& f, TColor) { o.OverDueFont = f; }},
-        {"CmdSelUrgentFont", 2, [](TTdAppOptions& o, const TFontSpec& f, TColor) { o.UrgentFont = f; }},
-        {"CmdSelHighFont", 3, [](TTdAppOptions& o, const TFontSpec& f, TColor) { o.HighFont = f; }},
-        {"CmdSelMediumFont", 4, [](TTdAppOptions& o, const TFontSpec& f, TColor) { o.MediumFont = f; }},
-        {"CmdSelLowFont", 5, [](TTdAppOptions& o, const TFontSpec& f, TColor) { o.LowFont = f; }},
-        {"CmdSelNoneFont", 6, [](TTdAppOptions& o, const TFontSpec& f, TColor) { o.NoneFont = f; }},
-        {"CmdSelCompletedColor", 0, [](TTdAppOptions& o, const TFontSpec&, TColor c) { o.CompletedBkColor = c; }},
-        {"CmdSelOverDueColor", 1, [](TTdAppOptions& o, const TFontSpec&, TColor c) { o.OverDueBkColor = c; }},
-        {"CmdSelUrgentColor", 2, [](TTdAppOptions& o, const TFontSpec&, TColor c) { o.UrgentBkColor = c; }},
-        {"CmdSelHighColor", 3, [](TTdAppOptions& o, const TFontSpec&, TColor c) { o.HighBkColor = c; }},
-        {"CmdSelMediumColor", 4, [](TTdAppOptions& o, const TFontSpec&, TColor c) { o.MediumBkColor = c; }},
-        {"CmdSelLowColor", 5, [](TTdAppOptions& o, const TFontSpec&, TColor c) { o.LowBkColor = c; }},
-        {"CmdSelNoneColor", 6, [](TTdAppOptions& o, const TFontSpec&, TColor c) { o.NoneBkColor = c; }},
-        {"CmdSelSelectedColor", 7, [](TTdAppOptions& o, const TFontSpec&, TColor c) { o.SelectedBkColor = c; }},
+        {"CmdSelCompletedFont", 0, [](TTdAppOptions& o, const TFontSettings& f, TColor) { o.CompletedFont = f; }},
+        {"CmdSelOverDueFont", 1, [](TTdAppOptions& o, const TFontSettings& f, TColor) { o.OverDueFont = f; }},
+        {"CmdSelUrgentFont", 2, [](TTdAppOptions& o, const TFontSettings& f, TColor) { o.UrgentFont = f; }},
+        {"CmdSelHighFont", 3, [](TTdAppOptions& o, const TFontSettings& f, TColor) { o.HighFont = f; }},
+        {"CmdSelMediumFont", 4, [](TTdAppOptions& o, const TFontSettings& f, TColor) { o.MediumFont = f; }},
+        {"CmdSelLowFont", 5, [](TTdAppOptions& o, const TFontSettings& f, TColor) { o.LowFont = f; }},
+        {"CmdSelNoneFont", 6, [](TTdAppOptions& o, const TFontSettings& f, TColor) { o.NoneFont = f; }},
+        {"CmdSelCompletedColor", 0, [](TTdAppOptions& o, const TFontSettings&, TColor c) { o.CompletedBkColor = c; }},
+        {"CmdSelOverDueColor", 1, [](TTdAppOptions& o, const TFontSettings&, TColor c) { o.OverDueBkColor = c; }},
+        {"CmdSelUrgentColor", 2, [](TTdAppOptions& o, const TFontSettings&, TColor c) { o.UrgentBkColor = c; }},
+        {"CmdSelHighColor", 3, [](TTdAppOptions& o, const TFontSettings&, TColor c) { o.HighBkColor = c; }},
+        {"CmdSelMediumColor", 4, [](TTdAppOptions& o, const TFontSettings&, TColor c) { o.MediumBkColor = c; }},
+        {"CmdSelLowColor", 5, [](TTdAppOptions& o, const TFontSettings&, TColor c) { o.LowBkColor = c; }},
+        {"CmdSelNoneColor", 6, [](TTdAppOptions& o, const TFontSettings&, TColor c) { o.NoneBkColor = c; }},
+        {"CmdSelSelectedColor", 7, [](TTdAppOptions& o, const TFontSettings&, TColor c) { o.SelectedBkColor = c; }},
     };
-    const TFontSpec picked{QStringLiteral("Liberation Mono"), 12, false, false, true, true, 0x00FF00};
+    const TFontSettings picked{QStringLiteral("Liberation Mono"), 12, false, false, true, true, 0x00FF00};
     const QColor color(0x20, 0x40, 0x60);
-    GFont::ScopedFontPicker fonts([&](const TFontSpec&, QFontDialog::FontDialogOptions) { return picked; });
+    GFont::ScopedFontPicker fonts([&](const TFontSettings&, QFontDialog::FontDialogOptions) { return picked; });
     GVcl::ScopedColorPicker colors([&](const QColor&) { return color; });
     for (const Case& c : cases) {
         auto dialog = Show(Stored(), TTdOptionDialog::tsList);

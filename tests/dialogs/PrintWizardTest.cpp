@@ -366,8 +366,8 @@ TEST_F(PrintWizard, FontAndColourButtonsEditTheCopyAndShowIt)
     EXPECT_FALSE(Button(*dialog, "CmdNormalFont").icon().isNull());
     EXPECT_FALSE(Button(*dialog, "CmdSelEvenColor").icon().isNull());
 
-    const TFontSpec chosen{QStringLiteral("DejaVu Sans"), 11, false, true, false, false, 0x0000FF};
-    GFont::ScopedFontPicker fonts([&](const TFontSpec&, QFontDialog::FontDialogOptions) { return chosen; });
+    const TFontSettings chosen{QStringLiteral("DejaVu Sans"), 11, false, true, false, false, 0x0000FF};
+    GFont::ScopedFontPicker fonts([&](const TFontSettings&, QFontDialog::FontDialogOptions) { return chosen; });
     GVcl::ScopedColorPicker colours([](const QColor&) { return QColor(0x80, 0xC0, 0xFF); });
     QTest::mouseClick(&Button(*dialog, "CmdNormalFont"), Qt::LeftButton);
     QTest::mouseClick(&Button(*dialog, "CmdSelEvenColor"), Qt::LeftButton);
@@ -443,8 +443,8 @@ TEST_F(ExecutePrintWizard, CloseWritesThePrintSettingsFromTheControls)
     EXPECT_FALSE(cursorWhileUp);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    const TFontSpec chosen{QStringLiteral("DejaVu Serif"), 9, true, false, false, false, 0};
-    GFont::ScopedFontPicker fonts([&](const TFontSpec&, QFontDialog::FontDialogOptions) { return chosen; });
+    const TFontSettings chosen{QStringLiteral("DejaVu Serif"), 9, true, false, false, false, 0};
+    GFont::ScopedFontPicker fonts([&](const TFontSettings&, QFontDialog::FontDialogOptions) { return chosen; });
     EXPECT_TRUE(Execute(options, [](TPrintWizardDialog& dialog) {
         QTest::mouseClick(&Find<QRadioButton>(dialog, "rbLandscape"), Qt::LeftButton);
         QTest::mouseClick(&Find<QCheckBox>(dialog, "chkUseMargins"), Qt::LeftButton);
@@ -478,8 +478,8 @@ TEST_F(ExecutePrintWizard, CancelEscapeAndCloseBoxLoseEveryChange)
         {"Escape", [](TPrintWizardDialog& d) { QTest::keyClick(&List(d, "lbPrinters"), Qt::Key_Escape); }},
         {"close box", [](TPrintWizardDialog& d) { d.close(); }},
     };
-    GFont::ScopedFontPicker fonts([](const TFontSpec& font, QFontDialog::FontDialogOptions) {
-        TFontSpec bigger = font;
+    GFont::ScopedFontPicker fonts([](const TFontSettings& font, QFontDialog::FontDialogOptions) {
+        TFontSettings bigger = font;
         bigger.Size = 30;
         return std::optional(bigger);
     });

@@ -15,7 +15,7 @@
 
 namespace {
 
-const TFontSpec kSerif{"DejaVu Serif", 12, true, false, false, true, 0x0000FF};
+const TFontSettings kSerif{"DejaVu Serif", 12, true, false, false, true, 0x0000FF};
 
 // Answers every colour request with one colour and records what it was offered.
 // An invalid answer stands for Cancel.
@@ -71,9 +71,9 @@ TEST(GFont, QFontRoundTripKeepsEveryValue)
 
 TEST(GFont, PickFontWritesAllSevenOnOkAndNothingOnCancel)
 {
-    std::optional<TFontSpec> answer;
-    TFontSpec offered;
-    GFont::ScopedFontPicker picker([&](const TFontSpec& initial, QFontDialog::FontDialogOptions) {
+    std::optional<TFontSettings> answer;
+    TFontSettings offered;
+    GFont::ScopedFontPicker picker([&](const TFontSettings& initial, QFontDialog::FontDialogOptions) {
         offered = initial;
         return answer;
     });
@@ -82,15 +82,15 @@ TEST(GFont, PickFontWritesAllSevenOnOkAndNothingOnCancel)
     int size = 8;
     bool bold = false, italic = true, underline = false, strikeOut = false;
     std::int32_t color = 0x123456;
-    const TFontSpec before{name, size, bold, italic, underline, strikeOut, color};
+    const TFontSettings before{name, size, bold, italic, underline, strikeOut, color};
 
     EXPECT_FALSE(GFont::PickFont(name, size, bold, italic, underline, strikeOut, color));
     EXPECT_EQ(offered, before);
-    EXPECT_EQ((TFontSpec{name, size, bold, italic, underline, strikeOut, color}), before);
+    EXPECT_EQ((TFontSettings{name, size, bold, italic, underline, strikeOut, color}), before);
 
     answer = kSerif;
     EXPECT_TRUE(GFont::PickFont(name, size, bold, italic, underline, strikeOut, color));
-    EXPECT_EQ((TFontSpec{name, size, bold, italic, underline, strikeOut, color}), kSerif);
+    EXPECT_EQ((TFontSettings{name, size, bold, italic, underline, strikeOut, color}), kSerif);
 }
 
 TEST(GVclColorDialog, WritesTheColourOnlyOnOk)
@@ -111,7 +111,7 @@ TEST(FontPickDialog, OkReturnsTheChosenFontWithItsColour)
 {
     FontPickDialog dialog(kSerif, {});
     dialog.show();
-    EXPECT_EQ(dialog.fontSpec(), kSerif);
+    EXPECT_EQ(dialog.fontSettings(), kSerif);
 
     auto* const chooser = dialog.findChild<QFontDialog*>("fontChooser");
     ASSERT_NE(chooser, nullptr);
@@ -127,7 +127,7 @@ TEST(FontPickDialog, OkReturnsTheChosenFontWithItsColour)
     QTest::mouseClick(dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok),
                       Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.fontSpec(), (TFontSpec{"DejaVu Sans", 10, false, true, true, false, 0xFF0000}));
+    EXPECT_EQ(dialog.fontSettings(), (TFontSettings{"DejaVu Sans", 10, false, true, true, false, 0xFF0000}));
 }
 
 TEST(FontPickDialog, CancelledColourKeepsTheOldOne)
@@ -135,7 +135,7 @@ TEST(FontPickDialog, CancelledColourKeepsTheOldOne)
     FontPickDialog dialog(kSerif, {});
     FixedColor cancelled;
     QTest::mouseClick(dialog.findChild<QPushButton*>("colorButton"), Qt::LeftButton);
-    EXPECT_EQ(dialog.fontSpec().Color, kSerif.Color);
+    EXPECT_EQ(dialog.fontSettings().Color, kSerif.Color);
 }
 
 TEST(FontPickDialog, KeysInsideTheChooserCloseTheWholeDialog)
@@ -169,10 +169,10 @@ TEST(FontPickDialog, PickFontRunsTheRealDialogModally)
         }
     });
 
-    TFontSpec font = kSerif;
+    TFontSettings font = kSerif;
     EXPECT_TRUE(GFont::PickFont(font));
     EXPECT_TRUE(driven);
-    TFontSpec expected = kSerif;
+    TFontSettings expected = kSerif;
     expected.Color = 0x00FF00;
     EXPECT_EQ(font, expected);
 }

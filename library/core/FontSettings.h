@@ -6,7 +6,7 @@
 
 // A font as the settings keep it: separate values, the colour included. It
 // needs Qt Core only, so settings code can hold it without widgets.
-struct TFontSpec {
+struct TFontSettings {
     QString Name;
     int Size = 0; // points; 0 or less leaves a target's size alone
     bool Bold = false;
@@ -15,5 +15,5 @@ struct TFontSpec {
     bool StrikeOut = false;
     std::int32_t Color = 0; // 0x00BBGGRR
 
-    bool operator==(const TFontSpec&) const = default;
+    bool operator==(const TFontSettings&) const = default;
 };
