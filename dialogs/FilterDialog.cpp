@@ -6,6 +6,7 @@
 #include "library/ui/HelpContext.h"
 #include "library/ui/ListBoxHelpers.h"
 #include "library/ui/WaitCursor.h"
+#include "library/ui/WidgetHelpers.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -126,17 +127,7 @@ public:
     int ItemIndex() const { return m_choices.checkedId(); }
 
     // A position outside the choices leaves none chosen.
-    void SetItemIndex(int position)
-    {
-        if (QAbstractButton* const choice = m_choices.button(position)) {
-            choice->setChecked(true);
-            return;
-        }
-        m_choices.setExclusive(false);
-        for (QAbstractButton* const choice : m_choices.buttons())
-            choice->setChecked(false);
-        m_choices.setExclusive(true);
-    }
+    void SetItemIndex(int position) { GVcl::CheckGroupButton(m_choices, position); }
 
     void NameChoices(const QString& prefix)
     {

@@ -1,5 +1,7 @@
 #include "dialogs/OptionsDialogWidgets.h"
 
+#include "library/ui/WidgetHelpers.h"
+
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -27,14 +29,7 @@ TOptionsRadioGroup::TOptionsRadioGroup(const QString& name, const QString& capti
 
 void TOptionsRadioGroup::SetItemIndex(int position)
 {
-    if (QAbstractButton* const choice = m_choices.button(position)) {
-        choice->setChecked(true);
-        return;
-    }
-    m_choices.setExclusive(false);
-    for (QAbstractButton* const choice : m_choices.buttons())
-        choice->setChecked(false);
-    m_choices.setExclusive(true);
+    GVcl::CheckGroupButton(m_choices, position);
 }
 
 QRadioButton* TOptionsRadioGroup::Choice(int position) const

@@ -1,5 +1,7 @@
 #include "library/ui/WidgetHelpers.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QWidget>
 
 namespace GVcl {
@@ -20,6 +22,19 @@ void SafeSetFocus(QWidget* control) noexcept
             control->setFocus(Qt::OtherFocusReason);
     } catch (...) {
     }
+}
+
+void CheckGroupButton(QButtonGroup& group, int position)
+{
+    if (QAbstractButton* const button = group.button(position)) {
+        button->setChecked(true);
+        return;
+    }
+    // An exclusive group keeps one button checked; it lets go only while not exclusive.
+    group.setExclusive(false);
+    for (QAbstractButton* const button : group.buttons())
+        button->setChecked(false);
+    group.setExclusive(true);
 }
 
 } // namespace GVcl

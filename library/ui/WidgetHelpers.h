@@ -1,5 +1,6 @@
 #pragma once
 
+class QButtonGroup;
 class QWidget;
 
 namespace GVcl {
@@ -13,5 +14,9 @@ void EnableChildControl(QWidget& parent, int index, bool enabled);
 // enabled and accepting focus. Otherwise, or for a null widget, nothing
 // happens; it never throws.
 void SafeSetFocus(QWidget* control) noexcept;
+
+// Checks the button with the id position; a position no button has leaves
+// every button of the group unchecked.
+void CheckGroupButton(QButtonGroup& group, int position);
 
 } // namespace GVcl
