@@ -8,11 +8,13 @@
 #include "library/core/Clock.h"
 #include "library/core/Folders.h"
 #include "library/ui/CommonModule.h"
-#include "mainwindow/MainForm.h"
 #include "library/ui/MessageBoxes.h"
+#include "mainwindow/MainForm.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -167,6 +169,28 @@ public:
     }
 
     const TMessageRequest* LastBox() const { return Boxes.empty() ? nullptr : &Boxes.back(); }
+
+    // Frees the window (when it is still there) and reads back what the tasks table holds.
+    std::unique_ptr<TTodo> StoredTask(std::int32_t id)
+    {
+        Form.reset();
+        TNexusDbHandler db(DocumentsFolder);
+        TTodoHandler todos(db);
+        todos.LoadAll();
+        auto copy = std::make_unique<TTodo>();
+        if (const TTodo* const stored = todos.List().FindByID(id))
+            copy->Assign(*stored);
+        return copy;
+    }
+
+    // Lets the event loop run until done() holds or the time is up.
+    static void WaitUntil(const std::function<bool()>& done, int ms = 3000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < ms)
+            QTest::qWait(10);
+    }
 
     TCommonModule Images;
     Clock::Pinned Now{TDateTime::fromDateTime(QDate(2026, 12, 14), QTime(10, 0))};

@@ -60,26 +60,6 @@ protected:
         return todo ? todo->Title : QString();
     }
 
-    // Frees the window (when it is still there) and reads back what the tasks table holds.
-    std::unique_ptr<TTodo> StoredTask(std::int32_t id)
-    {
-        Form.reset();
-        TNexusDbHandler db(DocumentsFolder);
-        TTodoHandler todos(db);
-        todos.LoadAll();
-        auto copy = std::make_unique<TTodo>();
-        if (const TTodo* const stored = todos.List().FindByID(id))
-            copy->Assign(*stored);
-        return copy;
-    }
-
-    static void WaitUntil(const std::function<bool()>& done, int ms = 3000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < ms)
-            QTest::qWait(10);
-    }
 };
 
 // Rejects every modal dialog that opens while it lives, from a timer, so a

@@ -153,14 +153,6 @@ protected:
         return titles;
     }
 
-    static void WaitUntil(const std::function<bool()>& done, int ms = 3000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < ms)
-            QTest::qWait(10);
-    }
-
     QString Status(int panel) const { return Form->StatusText(panel); }
 
     QMessageBox::StandardButton Answer = QMessageBox::Yes;
