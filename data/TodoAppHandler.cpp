@@ -66,10 +66,10 @@ private:
     ITodoAppHost& m_host;
 };
 
-void ShiftAll(TCardinalDynArray& list, std::uint32_t by)
+void ShiftAll(TCardinalDynArray& list, TLookupKind kind)
 {
     for (std::uint32_t& id : list)
-        id += by;
+        id = static_cast<std::uint32_t>(ShiftOldLookupID(kind, static_cast<std::int32_t>(id)));
 }
 
 void RemoveIdentifier(TCardinalDynArray& list, std::int32_t id)
@@ -153,20 +153,19 @@ QString OlderCompanyPath(const QString& path)
 
 void ShiftConvertedIdentifiers(TTdAppOptions& options)
 {
-    // The conversion puts the new built-in rows first: lookup items move up
-    // by one, statuses by two.
-    options.DefaultCategoryIndex += 1;
-    options.DefaultResourceIndex += 1;
-    options.DefaultPriority += 1;
-    options.DefaultType += 1;
-    options.DefaultStatus += 2;
-    ShiftAll(options.FilterStatus, 2);
-    ShiftAll(options.FilterPriority, 1);
-    ShiftAll(options.FilterType, 1);
-    ShiftAll(options.FilterCategoryIncl, 1);
-    ShiftAll(options.FilterCategoryExcl, 1);
-    ShiftAll(options.FilterResourceIncl, 1);
-    ShiftAll(options.FilterResourceExcl, 1);
+    // The same shift as the conversion gives the older version's tasks.
+    options.DefaultCategoryIndex = ShiftOldLookupID(TLookupKind::Category, options.DefaultCategoryIndex);
+    options.DefaultResourceIndex = ShiftOldLookupID(TLookupKind::Resource, options.DefaultResourceIndex);
+    options.DefaultPriority = ShiftOldLookupID(TLookupKind::Priority, options.DefaultPriority);
+    options.DefaultType = ShiftOldLookupID(TLookupKind::Type, options.DefaultType);
+    options.DefaultStatus = ShiftOldLookupID(TLookupKind::Status, options.DefaultStatus);
+    ShiftAll(options.FilterStatus, TLookupKind::Status);
+    ShiftAll(options.FilterPriority, TLookupKind::Priority);
+    ShiftAll(options.FilterType, TLookupKind::Type);
+    ShiftAll(options.FilterCategoryIncl, TLookupKind::Category);
+    ShiftAll(options.FilterCategoryExcl, TLookupKind::Category);
+    ShiftAll(options.FilterResourceIncl, TLookupKind::Resource);
+    ShiftAll(options.FilterResourceExcl, TLookupKind::Resource);
 }
 
 TTodoAppHandler::TTodoAppHandler(ITodoAppHost& host, TTodoAppServices services)

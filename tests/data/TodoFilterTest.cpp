@@ -1,4 +1,5 @@
 #include "data/TodoFilter.h"
+#include "tests/support/TestDates.h"
 
 #include "library/core/Clock.h"
 
@@ -8,32 +9,27 @@
 
 namespace {
 
-TDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0)
-{
-    return TDateTime::fromDateTime(QDate(year, month, day), QTime(hour, minute, second, ms));
-}
-
 // Functions, not constants: the calendar epoch behind TDateTime is itself a
 // static of another file and may not exist yet while this file's statics are built.
 // The bounds the filter dialog stores for whole days: 1 March to 31 March 2026.
 TDateTime rangeFirst()
 {
-    return at(2026, 3, 1);
+    return At(2026, 3, 1);
 }
 
 TDateTime rangeLast()
 {
-    return at(2026, 3, 31, 23, 59, 59, 999);
+    return At(2026, 3, 31, 23, 59, 59, 999);
 }
 
 TDateTime inside()
 {
-    return at(2026, 3, 15, 12);
+    return At(2026, 3, 15, 12);
 }
 
 TDateTime outside()
 {
-    return at(2026, 4, 2, 9);
+    return At(2026, 4, 2, 9);
 }
 
 // Puts one date range in force over the whole of March.
@@ -158,13 +154,13 @@ TEST(TodoFilter, DecidesByTemplateSettingFieldsAndDateRanges)
          [](TTodo& t) { t.Created = rangeLast(); }, true},
         {"created 23:59:59 on the last day",
          [](TTdAppOptions& o) { inMarch(o.FilterCreatedDates, o.FilterCreatedFirst, o.FilterCreatedLast); },
-         [](TTodo& t) { t.Created = at(2026, 3, 31, 23, 59, 59); }, true},
+         [](TTodo& t) { t.Created = At(2026, 3, 31, 23, 59, 59); }, true},
         {"created midnight after the last day",
          [](TTdAppOptions& o) { inMarch(o.FilterCreatedDates, o.FilterCreatedFirst, o.FilterCreatedLast); },
-         [](TTodo& t) { t.Created = at(2026, 4, 1); }, false},
+         [](TTodo& t) { t.Created = At(2026, 4, 1); }, false},
         {"created before the first bound",
          [](TTdAppOptions& o) { inMarch(o.FilterCreatedDates, o.FilterCreatedFirst, o.FilterCreatedLast); },
-         [](TTodo& t) { t.Created = at(2026, 2, 28, 23, 59, 59); }, false},
+         [](TTodo& t) { t.Created = At(2026, 2, 28, 23, 59, 59); }, false},
         {"range bounds without their switch",
          [](TTdAppOptions& o) { o.FilterCreatedFirst = rangeFirst(); o.FilterCreatedLast = rangeFirst(); },
          [](TTodo& t) { t.Created = outside(); }, true},

@@ -1,4 +1,5 @@
 #include "data/Todo.h"
+#include "tests/support/TestDates.h"
 #include "library/core/Clock.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,6 @@
 #include <string>
 
 namespace {
-
-TDateTime at(int year, int month, int day, int hour = 0, int minute = 0)
-{
-    return TDateTime::fromDateTime(QDate(year, month, day), QTime(hour, minute));
-}
 
 std::string text(TDateTime value)
 {
@@ -43,7 +39,7 @@ TTodo& applyRule(TTodo& t, const RuleCase& c)
     t.TemplateDueFlags = static_cast<std::int32_t>(c.mask);
     t.TemplateFirstDate = c.first;
     t.TemplateLastDueDateCreated = c.last;
-    t.TemplateLastDate = at(2100, 1, 1);
+    t.TemplateLastDate = At(2100, 1, 1);
     t.TemplateShowFactor = 3;
     return t;
 }
@@ -52,57 +48,57 @@ TTodo& applyRule(TTodo& t, const RuleCase& c)
 
 TEST(TemplateRule, NextDueDateOfEachMode)
 {
-    Clock::Pinned clock(at(2025, 3, 1, 12));
+    Clock::Pinned clock(At(2025, 3, 1, 12));
     const TDateTime never;
     const RuleCase cases[] = {
         // Every N days: the time of day stays, also across a clock change and into a leap day.
-        {"daily, first run", Daily, 2, 0, at(2025, 3, 10, 9), never, at(2025, 3, 10, 9)},
-        {"daily, N = 2", Daily, 2, 0, at(2025, 1, 1), at(2025, 3, 10, 9), at(2025, 3, 12, 9)},
-        {"daily, into summer time", Daily, 1, 0, at(2025, 1, 1), at(2025, 3, 29, 9), at(2025, 3, 30, 9)},
-        {"daily, leap day", Daily, 1, 0, at(2024, 1, 1), at(2024, 2, 28, 18, 30), at(2024, 2, 29, 18, 30)},
+        {"daily, first run", Daily, 2, 0, At(2025, 3, 10, 9), never, At(2025, 3, 10, 9)},
+        {"daily, N = 2", Daily, 2, 0, At(2025, 1, 1), At(2025, 3, 10, 9), At(2025, 3, 12, 9)},
+        {"daily, into summer time", Daily, 1, 0, At(2025, 1, 1), At(2025, 3, 29, 9), At(2025, 3, 30, 9)},
+        {"daily, leap day", Daily, 1, 0, At(2024, 1, 1), At(2024, 2, 28, 18, 30), At(2024, 2, 29, 18, 30)},
 
         // Weekly: the next masked day of the same week keeps the time; a later week starts at 00:00.
-        {"weekly, Thursday after Monday", Weekly, 2, Mon | Thu, at(2025, 1, 1), at(2025, 3, 10, 10),
-         at(2025, 3, 13, 10)},
-        {"weekly, Monday two weeks on", Weekly, 2, Mon | Thu, at(2025, 1, 1), at(2025, 3, 13, 10), at(2025, 3, 24)},
-        {"weekly, over the year end", Weekly, 1, Tue, at(2025, 1, 1), at(2025, 12, 23, 8), at(2025, 12, 30)},
-        {"weekly, Monday after Sunday", Weekly, 1, Sun | Mon, at(2025, 1, 1), at(2025, 3, 16, 10), at(2025, 3, 17)},
-        {"weekly, N = 3", Weekly, 3, Sat, at(2025, 1, 1), at(2025, 3, 15, 10), at(2025, 4, 5)},
-        {"weekly, stray high bit", Weekly, 1, Mon | 0x100, at(2025, 1, 1), at(2025, 3, 10, 10), at(2025, 3, 17)},
-        {"weekly, first date on the mask", Weekly, 1, Mon | Thu, at(2025, 3, 13, 8), never, at(2025, 3, 13, 8)},
-        {"weekly, first date off the mask", Weekly, 1, Mon, at(2025, 3, 15, 8), never, at(2025, 3, 17, 8)},
+        {"weekly, Thursday after Monday", Weekly, 2, Mon | Thu, At(2025, 1, 1), At(2025, 3, 10, 10),
+         At(2025, 3, 13, 10)},
+        {"weekly, Monday two weeks on", Weekly, 2, Mon | Thu, At(2025, 1, 1), At(2025, 3, 13, 10), At(2025, 3, 24)},
+        {"weekly, over the year end", Weekly, 1, Tue, At(2025, 1, 1), At(2025, 12, 23, 8), At(2025, 12, 30)},
+        {"weekly, Monday after Sunday", Weekly, 1, Sun | Mon, At(2025, 1, 1), At(2025, 3, 16, 10), At(2025, 3, 17)},
+        {"weekly, N = 3", Weekly, 3, Sat, At(2025, 1, 1), At(2025, 3, 15, 10), At(2025, 4, 5)},
+        {"weekly, stray high bit", Weekly, 1, Mon | 0x100, At(2025, 1, 1), At(2025, 3, 10, 10), At(2025, 3, 17)},
+        {"weekly, first date on the mask", Weekly, 1, Mon | Thu, At(2025, 3, 13, 8), never, At(2025, 3, 13, 8)},
+        {"weekly, first date off the mask", Weekly, 1, Mon, At(2025, 3, 15, 8), never, At(2025, 3, 17, 8)},
 
         // Monthly: months without a masked day are passed over, never run into the next month.
-        {"monthly, 15th after 1st", Monthly, 1, day(1) | day(15), at(2025, 1, 1), at(2025, 3, 1, 9),
-         at(2025, 3, 15, 9)},
-        {"monthly, 1st after 15th", Monthly, 1, day(1) | day(15), at(2025, 1, 1), at(2025, 3, 15, 9),
-         at(2025, 4, 1)},
-        {"monthly, 31st skips February", Monthly, 1, day(31), at(2025, 1, 1), at(2025, 1, 31, 9), at(2025, 3, 31)},
-        {"monthly, 31st skips April", Monthly, 1, day(31), at(2025, 1, 1), at(2025, 3, 31, 9), at(2025, 5, 31)},
-        {"monthly, 29th in a leap year", Monthly, 1, day(29), at(2024, 1, 1), at(2024, 1, 29), at(2024, 2, 29)},
-        {"monthly, 29th in a common year", Monthly, 1, day(29), at(2025, 1, 1), at(2025, 1, 29), at(2025, 3, 29)},
-        {"monthly, leap day every 12 months", Monthly, 12, day(29), at(2024, 1, 1), at(2024, 2, 29), at(2028, 2, 29)},
-        {"monthly, 30th when 31st is missing", Monthly, 1, day(30) | day(31), at(2025, 1, 1), at(2025, 4, 30, 9),
-         at(2025, 5, 30)},
-        {"monthly, 30th missing in February", Monthly, 1, day(15) | day(30), at(2025, 1, 1), at(2025, 2, 15, 9),
-         at(2025, 3, 15)},
-        {"monthly, N = 3 over the year end", Monthly, 3, day(10), at(2025, 1, 1), at(2025, 11, 10, 9),
-         at(2026, 2, 10)},
-        {"monthly, first date on the mask", Monthly, 1, day(15), at(2025, 3, 15, 8), never, at(2025, 3, 15, 8)},
-        {"monthly, first date before the day", Monthly, 1, day(15), at(2025, 3, 3, 8), never, at(2025, 3, 15, 8)},
-        {"monthly, first date after the day", Monthly, 1, day(15), at(2025, 3, 20, 8), never, at(2025, 4, 15, 8)},
-        {"monthly, first date in February, 31st", Monthly, 1, day(31), at(2025, 2, 10, 8), never,
-         at(2025, 3, 31, 8)},
+        {"monthly, 15th after 1st", Monthly, 1, day(1) | day(15), At(2025, 1, 1), At(2025, 3, 1, 9),
+         At(2025, 3, 15, 9)},
+        {"monthly, 1st after 15th", Monthly, 1, day(1) | day(15), At(2025, 1, 1), At(2025, 3, 15, 9),
+         At(2025, 4, 1)},
+        {"monthly, 31st skips February", Monthly, 1, day(31), At(2025, 1, 1), At(2025, 1, 31, 9), At(2025, 3, 31)},
+        {"monthly, 31st skips April", Monthly, 1, day(31), At(2025, 1, 1), At(2025, 3, 31, 9), At(2025, 5, 31)},
+        {"monthly, 29th in a leap year", Monthly, 1, day(29), At(2024, 1, 1), At(2024, 1, 29), At(2024, 2, 29)},
+        {"monthly, 29th in a common year", Monthly, 1, day(29), At(2025, 1, 1), At(2025, 1, 29), At(2025, 3, 29)},
+        {"monthly, leap day every 12 months", Monthly, 12, day(29), At(2024, 1, 1), At(2024, 2, 29), At(2028, 2, 29)},
+        {"monthly, 30th when 31st is missing", Monthly, 1, day(30) | day(31), At(2025, 1, 1), At(2025, 4, 30, 9),
+         At(2025, 5, 30)},
+        {"monthly, 30th missing in February", Monthly, 1, day(15) | day(30), At(2025, 1, 1), At(2025, 2, 15, 9),
+         At(2025, 3, 15)},
+        {"monthly, N = 3 over the year end", Monthly, 3, day(10), At(2025, 1, 1), At(2025, 11, 10, 9),
+         At(2026, 2, 10)},
+        {"monthly, first date on the mask", Monthly, 1, day(15), At(2025, 3, 15, 8), never, At(2025, 3, 15, 8)},
+        {"monthly, first date before the day", Monthly, 1, day(15), At(2025, 3, 3, 8), never, At(2025, 3, 15, 8)},
+        {"monthly, first date after the day", Monthly, 1, day(15), At(2025, 3, 20, 8), never, At(2025, 4, 15, 8)},
+        {"monthly, first date in February, 31st", Monthly, 1, day(31), At(2025, 2, 10, 8), never,
+         At(2025, 3, 31, 8)},
 
         // Rules that would repeat the same date forever have no next due date.
-        {"daily, factor 0", Daily, 0, 0, at(2025, 1, 1), at(2025, 3, 10, 9), std::nullopt},
-        {"weekly, factor -1", Weekly, -1, Mon, at(2025, 1, 1), at(2025, 3, 10, 9), std::nullopt},
-        {"weekly, empty mask", Weekly, 1, 0, at(2025, 1, 1), at(2025, 3, 10, 9), std::nullopt},
-        {"weekly, only bits past Sunday", Weekly, 1, 0x80, at(2025, 3, 10), never, std::nullopt},
-        {"monthly, empty mask", Monthly, 1, 0, at(2025, 3, 10), never, std::nullopt},
-        {"monthly, only bit 32", Monthly, 1, 0x80000000u, at(2025, 1, 1), at(2025, 3, 10, 9), std::nullopt},
-        {"monthly, 30th every February", Monthly, 12, day(30), at(2024, 1, 1), at(2024, 2, 10), std::nullopt},
-        {"unknown mode", 3, 1, Mon, at(2025, 3, 10), never, std::nullopt},
+        {"daily, factor 0", Daily, 0, 0, At(2025, 1, 1), At(2025, 3, 10, 9), std::nullopt},
+        {"weekly, factor -1", Weekly, -1, Mon, At(2025, 1, 1), At(2025, 3, 10, 9), std::nullopt},
+        {"weekly, empty mask", Weekly, 1, 0, At(2025, 1, 1), At(2025, 3, 10, 9), std::nullopt},
+        {"weekly, only bits past Sunday", Weekly, 1, 0x80, At(2025, 3, 10), never, std::nullopt},
+        {"monthly, empty mask", Monthly, 1, 0, At(2025, 3, 10), never, std::nullopt},
+        {"monthly, only bit 32", Monthly, 1, 0x80000000u, At(2025, 1, 1), At(2025, 3, 10, 9), std::nullopt},
+        {"monthly, 30th every February", Monthly, 12, day(30), At(2024, 1, 1), At(2024, 2, 10), std::nullopt},
+        {"unknown mode", 3, 1, Mon, At(2025, 3, 10), never, std::nullopt},
         {"first date not set", Daily, 1, 0, never, never, std::nullopt},
     };
     for (const RuleCase& c : cases) {
@@ -126,30 +122,30 @@ TEST(TemplateRule, NextDueDateOfEachMode)
 
 TEST(TemplateRule, ShowDateAndLastValidDate)
 {
-    Clock::Pinned clock(at(2025, 3, 10, 7));
+    Clock::Pinned clock(At(2025, 3, 10, 7));
     TTodo t;
-    applyRule(t, {"daily", Daily, 1, 0, at(2025, 3, 10, 9), TDateTime(), {}});
+    applyRule(t, {"daily", Daily, 1, 0, At(2025, 3, 10, 9), TDateTime(), {}});
     t.TemplateShowFactor = 3;
     TDateTime due, show;
 
     ASSERT_TRUE(t.TemplateNextDue(due, show));
-    EXPECT_EQ(text(show), text(at(2025, 3, 7, 9)));
+    EXPECT_EQ(text(show), text(At(2025, 3, 7, 9)));
 
     // The last valid date counts by its date alone.
-    t.TemplateLastDate = at(2025, 3, 10);
+    t.TemplateLastDate = At(2025, 3, 10);
     EXPECT_TRUE(t.TemplateNextDue(due, show));
-    t.TemplateLastDate = at(2025, 3, 9, 23, 59);
+    t.TemplateLastDate = At(2025, 3, 9, 23, 59);
     EXPECT_FALSE(t.TemplateNextDue(due, show));
 }
 
 TEST(TemplateRule, MaskTestsCountFromOne)
 {
     // Monday 2025-03-10 is ISO weekday 1, Sunday 2025-03-16 weekday 7.
-    EXPECT_TRUE(TTodo::WeekdayInMask(Mon, at(2025, 3, 10, 12)));
-    EXPECT_FALSE(TTodo::WeekdayInMask(Mon, at(2025, 3, 11)));
-    EXPECT_TRUE(TTodo::WeekdayInMask(Sun, at(2025, 3, 16, 23, 59)));
-    EXPECT_FALSE(TTodo::WeekdayInMask(Sat, at(2025, 3, 16)));
-    EXPECT_TRUE(TTodo::DayOfMonthInMask(day(31), at(2025, 1, 31)));
-    EXPECT_FALSE(TTodo::DayOfMonthInMask(day(31), at(2025, 1, 30)));
-    EXPECT_TRUE(TTodo::DayOfMonthInMask(day(1), at(2025, 2, 1, 8)));
+    EXPECT_TRUE(TTodo::WeekdayInMask(Mon, At(2025, 3, 10, 12)));
+    EXPECT_FALSE(TTodo::WeekdayInMask(Mon, At(2025, 3, 11)));
+    EXPECT_TRUE(TTodo::WeekdayInMask(Sun, At(2025, 3, 16, 23, 59)));
+    EXPECT_FALSE(TTodo::WeekdayInMask(Sat, At(2025, 3, 16)));
+    EXPECT_TRUE(TTodo::DayOfMonthInMask(day(31), At(2025, 1, 31)));
+    EXPECT_FALSE(TTodo::DayOfMonthInMask(day(31), At(2025, 1, 30)));
+    EXPECT_TRUE(TTodo::DayOfMonthInMask(day(1), At(2025, 2, 1, 8)));
 }

@@ -1,4 +1,5 @@
 #include "data/NexusDbHandler.h"
+#include "tests/support/TestDates.h"
 #include "data/Todo.h"
 #include "data/TodoHandler.h"
 #include "library/core/Clock.h"
@@ -15,11 +16,6 @@
 
 namespace {
 
-TDateTime at(int year, int month, int day, int hour = 0, int minute = 0)
-{
-    return TDateTime::fromDateTime(QDate(year, month, day), QTime(hour, minute));
-}
-
 std::string text(TDateTime value)
 {
     return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
@@ -27,8 +23,8 @@ std::string text(TDateTime value)
 
 // Tuesday 10 March 2026, mid-morning; every time in these tests is on the
 // minute, as the table stores it.
-const TDateTime Now = at(2026, 3, 10, 10, 30);
-const TDateTime Today9 = at(2026, 3, 10, 9);
+const TDateTime Now = At(2026, 3, 10, 10, 30);
+const TDateTime Today9 = At(2026, 3, 10, 9);
 
 // A task table in a fresh folder, with the clock pinned.
 class TemplatePass : public testing::Test {
@@ -45,7 +41,7 @@ protected:
         t.TemplateDueFactor = 1;
         t.TemplateShowFactor = 3;
         t.TemplateFirstDate = Today9;
-        t.TemplateLastDate = at(2027, 1, 1);
+        t.TemplateLastDate = At(2027, 1, 1);
         if (change)
             change(t);
         Insert(t);
@@ -103,13 +99,13 @@ TEST_F(TemplatePass, CatchesUpEveryShowDateThatHasCome)
     // Due today and in two days (shown yesterday); the one in four days shows tomorrow.
     EXPECT_EQ(Handler->CreateDueTemplateInstances(), 2);
     EXPECT_EQ(DueDates(InstancesOf(templ)),
-              (std::vector<std::string>{text(Today9), text(at(2026, 3, 12, 9))}));
-    EXPECT_EQ(text(templ.TemplateLastDueDateCreated), text(at(2026, 3, 12, 9)));
+              (std::vector<std::string>{text(Today9), text(At(2026, 3, 12, 9))}));
+    EXPECT_EQ(text(templ.TemplateLastDueDateCreated), text(At(2026, 3, 12, 9)));
     EXPECT_EQ(Handler->CreateDueTemplateInstances(), 0);
 
     Clock.advance(1);
     EXPECT_EQ(Handler->CreateDueTemplateInstances(), 1);
-    EXPECT_EQ(DueDates(InstancesOf(templ)).back(), text(at(2026, 3, 14, 9)));
+    EXPECT_EQ(DueDates(InstancesOf(templ)).back(), text(At(2026, 3, 14, 9)));
 
     // The progress is in the table: a restart goes on from it.
     auto reloaded = Reload();
@@ -136,18 +132,18 @@ TEST_F(TemplatePass, OpenSingleInstanceBlocksTheNext)
     // Done at last: the next due date (two days on) is made, one per pass.
     first.SetStatus(TodoStatus::OK);
     EXPECT_EQ(Handler->CreateDueTemplateInstances(), 1);
-    EXPECT_EQ(text(InstancesOf(templ).back()->Due), text(at(2026, 3, 12, 9)));
+    EXPECT_EQ(text(InstancesOf(templ).back()->Due), text(At(2026, 3, 12, 9)));
 }
 
 TEST_F(TemplatePass, RulesWithoutADueDateMakeNothing)
 {
     const std::vector<std::pair<const char*, std::function<void(TTodo&)>>> cases = {
-        {"factor 0", [](TTodo& t) { t.TemplateDueFactor = 0; t.TemplateLastDueDateCreated = at(2026, 3, 9, 9); }},
+        {"factor 0", [](TTodo& t) { t.TemplateDueFactor = 0; t.TemplateLastDueDateCreated = At(2026, 3, 9, 9); }},
         {"weekly, empty mask", [](TTodo& t) { t.TemplateDueMode = 1; t.TemplateDueFlags = 0; }},
         {"monthly, empty mask", [](TTodo& t) { t.TemplateDueMode = 2; t.TemplateDueFlags = 0; }},
         {"cancelled template", [](TTodo& t) { t.StatusID = TodoStatus::Cancelled; }},
-        {"last valid date yesterday", [](TTodo& t) { t.TemplateLastDate = at(2026, 3, 9, 23, 59); }},
-        {"shown tomorrow", [](TTodo& t) { t.TemplateFirstDate = at(2026, 3, 14, 9); }},
+        {"last valid date yesterday", [](TTodo& t) { t.TemplateLastDate = At(2026, 3, 9, 23, 59); }},
+        {"shown tomorrow", [](TTodo& t) { t.TemplateFirstDate = At(2026, 3, 14, 9); }},
         {"not a template", [](TTodo& t) { t.SetIsTemplate(false); }},
     };
     std::vector<TTodo*> templates;
@@ -158,11 +154,11 @@ TEST_F(TemplatePass, RulesWithoutADueDateMakeNothing)
     EXPECT_EQ(Handler->List().Count(), static_cast<int>(cases.size()));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].first);
-        EXPECT_EQ(templates[i]->TemplateLastDueDateCreated.value(), i == 0 ? at(2026, 3, 9, 9).value() : 0.0);
+        EXPECT_EQ(templates[i]->TemplateLastDueDateCreated.value(), i == 0 ? At(2026, 3, 9, 9).value() : 0.0);
     }
 
     // A last valid date of today (any time of it) still allows today's due date.
-    templates[4]->TemplateLastDate = at(2026, 3, 10);
+    templates[4]->TemplateLastDate = At(2026, 3, 10);
     EXPECT_EQ(Handler->CreateDueTemplateInstances(), 1);
 }
 
@@ -171,7 +167,7 @@ TEST_F(TemplatePass, InstanceSurvivesAReloadWithItsFields)
     TTodo& parent = *Handler->List().AddNew();
     parent.Title = QStringLiteral("Garden");
     Insert(parent);
-    const TDateTime templateReminder = at(2026, 1, 5, 7);
+    const TDateTime templateReminder = At(2026, 1, 5, 7);
     TTodo& reminded = AddTemplate([&](TTodo& t) {
         t.ParentID = parent.ID;
         t.Notes = QStringLiteral("The ones by the window");
@@ -205,7 +201,7 @@ TEST_F(TemplatePass, InstanceSurvivesAReloadWithItsFields)
     EXPECT_TRUE(instance->RedFlag);
     EXPECT_EQ(instance->ReminderType, 1);
     EXPECT_EQ(text(instance->Due), text(Today9));
-    EXPECT_EQ(text(instance->Reminder), text(at(2026, 3, 9, 9)));
+    EXPECT_EQ(text(instance->Reminder), text(At(2026, 3, 9, 9)));
     EXPECT_EQ(text(instance->Created), text(Now));
     EXPECT_EQ(text(instance->Changed), text(Now));
     EXPECT_EQ(text(instance->TemplateLastDueDateCreated), text(Today9));

@@ -1,4 +1,5 @@
 #include "data/Todo.h"
+#include "tests/support/TestDates.h"
 #include "library/core/Clock.h"
 #include "tests/support/TaskBuilder.h"
 
@@ -6,18 +7,13 @@
 
 namespace {
 
-TDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    return TDateTime::fromDateTime(QDate(year, month, day), QTime(hour, minute, second));
-}
-
 constexpr double OneSecond = 1.0 / TDateTime::SecondsPerDay;
 
 } // namespace
 
 TEST(TTodo, NewTaskHasTheDocumentedDefaults)
 {
-    const TDateTime now = at(2026, 5, 4, 9, 30);
+    const TDateTime now = At(2026, 5, 4, 9, 30);
     Clock::Pinned clock(now);
     const TTodo task;
 
@@ -46,7 +42,7 @@ TEST(TTodo, NewTaskHasTheDocumentedDefaults)
 
 TEST(TTodo, SetStatusStampsAndClearsCompletion)
 {
-    Clock::Pinned clock(at(2026, 5, 4, 9, 30));
+    Clock::Pinned clock(At(2026, 5, 4, 9, 30));
     TTodo task;
     task.StatusID = TodoStatus::Created;
     task.Flags = 0x01 | 0x80 | TTodoFlag::ReminderActivated | TTodoFlag::ReminderGiven | TTodoFlag::ReminderAccepted;
@@ -142,7 +138,7 @@ TEST(TTodo, AssignCopiesAllButSortIndexAndChildren)
                         .title(QStringLiteral("Source"))
                         .notes(QStringLiteral("n"))
                         .status(TodoStatus::OK)
-                        .due(at(2026, 6, 1, 12))
+                        .due(At(2026, 6, 1, 12))
                         .flags(0x81 | TTodoFlag::FromTemplate)
                         .with([](TTodo& t) {
                             t.SortIndex = 5;
@@ -183,7 +179,7 @@ TEST(TTodo, AssignCopiesAllButSortIndexAndChildren)
 
 TEST(TTodo, OverdueAndDayCounts)
 {
-    Clock::Pinned clock(at(2026, 5, 4, 12));
+    Clock::Pinned clock(At(2026, 5, 4, 12));
     TTodo task;
     EXPECT_FALSE(task.IsOverdue()) << "no due date";
     EXPECT_LT(task.DaysLeft(), 0.0) << "no due date counts as long past";
@@ -196,13 +192,13 @@ TEST(TTodo, OverdueAndDayCounts)
     task.Due = TDateTime(0.4);
     EXPECT_FALSE(task.IsOverdue()) << "rounds to day 0, so not set";
 
-    task.Due = at(2026, 5, 3, 0);
-    task.Created = at(2026, 5, 4, 6);
-    clock.set(at(2026, 5, 4, 12));
+    task.Due = At(2026, 5, 3, 0);
+    task.Created = At(2026, 5, 4, 6);
+    clock.set(At(2026, 5, 4, 12));
     EXPECT_DOUBLE_EQ(task.DaysLeft(), -1.5);
     EXPECT_DOUBLE_EQ(task.DaysGone(), 0.25);
 
-    task.Created = at(2026, 5, 5);
+    task.Created = At(2026, 5, 5);
     EXPECT_EQ(task.DaysGone(), 0.0) << "a creation time ahead of the clock is not negative";
 }
 
@@ -215,42 +211,42 @@ TEST(TTodo, DueGroupIndexes)
         int day, weekday, week, month, year;
     };
     const Case cases[] = {
-        {"due later today", at(2026, 5, 6, 8), at(2026, 5, 6, 23, 59), 0, 0, 0, 0, 0},
-        {"due earlier today", at(2026, 5, 6, 23), at(2026, 5, 6, 1), 0, 0, 0, 0, 0},
-        {"due yesterday", at(2026, 5, 6, 8), at(2026, 5, 5, 23, 59), 32, 15, 53, 13, 11},
-        {"no due date", at(2026, 5, 6, 8), TDateTime(), 32, 15, 53, 13, 11},
-        {"13 days", at(2026, 5, 6), at(2026, 5, 19), 13, 13, 2, 0, 0},
-        {"14 days", at(2026, 5, 6), at(2026, 5, 20), 14, 14, 2, 0, 0},
-        {"30 days", at(2026, 5, 6), at(2026, 6, 5), 30, 14, 4, 1, 0},
-        {"31 days", at(2026, 5, 6), at(2026, 6, 6), 31, 14, 4, 1, 0},
+        {"due later today", At(2026, 5, 6, 8), At(2026, 5, 6, 23, 59), 0, 0, 0, 0, 0},
+        {"due earlier today", At(2026, 5, 6, 23), At(2026, 5, 6, 1), 0, 0, 0, 0, 0},
+        {"due yesterday", At(2026, 5, 6, 8), At(2026, 5, 5, 23, 59), 32, 15, 53, 13, 11},
+        {"no due date", At(2026, 5, 6, 8), TDateTime(), 32, 15, 53, 13, 11},
+        {"13 days", At(2026, 5, 6), At(2026, 5, 19), 13, 13, 2, 0, 0},
+        {"14 days", At(2026, 5, 6), At(2026, 5, 20), 14, 14, 2, 0, 0},
+        {"30 days", At(2026, 5, 6), At(2026, 6, 5), 30, 14, 4, 1, 0},
+        {"31 days", At(2026, 5, 6), At(2026, 6, 6), 31, 14, 4, 1, 0},
         // Weeks run Monday to Sunday.
-        {"Sunday to next Monday", at(2026, 5, 10, 20), at(2026, 5, 11), 1, 1, 1, 0, 0},
-        {"Monday to Sunday", at(2026, 5, 4), at(2026, 5, 10, 23), 6, 6, 0, 0, 0},
-        {"50 weeks and 6 days", at(2026, 1, 5), at(2026, 12, 27), 31, 14, 50, 11, 0},
-        {"51 weeks", at(2026, 1, 5), at(2026, 12, 28), 31, 14, 51, 11, 0},
-        {"52 weeks", at(2026, 1, 5), at(2027, 1, 4), 31, 14, 52, 12, 1},
-        {"60 weeks", at(2026, 1, 5), at(2027, 3, 1), 31, 14, 52, 12, 1},
+        {"Sunday to next Monday", At(2026, 5, 10, 20), At(2026, 5, 11), 1, 1, 1, 0, 0},
+        {"Monday to Sunday", At(2026, 5, 4), At(2026, 5, 10, 23), 6, 6, 0, 0, 0},
+        {"50 weeks and 6 days", At(2026, 1, 5), At(2026, 12, 27), 31, 14, 50, 11, 0},
+        {"51 weeks", At(2026, 1, 5), At(2026, 12, 28), 31, 14, 51, 11, 0},
+        {"52 weeks", At(2026, 1, 5), At(2027, 1, 4), 31, 14, 52, 12, 1},
+        {"60 weeks", At(2026, 1, 5), At(2027, 3, 1), 31, 14, 52, 12, 1},
         // 31 December 2023 is a Sunday: the first full week of January is next week.
-        {"Sunday 31 Dec to 1 Jan", at(2023, 12, 31, 18), at(2024, 1, 1), 1, 1, 1, 1, 1},
-        {"Sunday 31 Dec to 7 Jan", at(2023, 12, 31), at(2024, 1, 7), 7, 7, 1, 1, 1},
-        {"Sunday 31 Dec to 8 Jan", at(2023, 12, 31), at(2024, 1, 8), 8, 8, 2, 1, 1},
+        {"Sunday 31 Dec to 1 Jan", At(2023, 12, 31, 18), At(2024, 1, 1), 1, 1, 1, 1, 1},
+        {"Sunday 31 Dec to 7 Jan", At(2023, 12, 31), At(2024, 1, 7), 7, 7, 1, 1, 1},
+        {"Sunday 31 Dec to 8 Jan", At(2023, 12, 31), At(2024, 1, 8), 8, 8, 2, 1, 1},
         // 31 December 2026 is a Thursday: the week of New Year spans both years,
         // and the first full week of January is two weeks after the last Sunday.
-        {"Thursday 31 Dec to 1 Jan", at(2026, 12, 31, 22), at(2027, 1, 1, 1), 1, 1, 0, 1, 1},
-        {"last Sunday to 1 Jan", at(2026, 12, 27), at(2027, 1, 1), 5, 5, 1, 1, 1},
-        {"last Sunday to first full week", at(2026, 12, 27), at(2027, 1, 4), 8, 8, 2, 1, 1},
-        {"12 months", at(2026, 5, 31), at(2027, 5, 1), 31, 14, 48, 12, 1},
-        {"11 months", at(2026, 5, 31), at(2027, 4, 30), 31, 14, 48, 11, 1},
-        {"9 years", at(2026, 12, 31), at(2035, 1, 1), 31, 14, 52, 12, 9},
-        {"10 years", at(2026, 1, 1), at(2036, 1, 1), 31, 14, 52, 12, 10},
+        {"Thursday 31 Dec to 1 Jan", At(2026, 12, 31, 22), At(2027, 1, 1, 1), 1, 1, 0, 1, 1},
+        {"last Sunday to 1 Jan", At(2026, 12, 27), At(2027, 1, 1), 5, 5, 1, 1, 1},
+        {"last Sunday to first full week", At(2026, 12, 27), At(2027, 1, 4), 8, 8, 2, 1, 1},
+        {"12 months", At(2026, 5, 31), At(2027, 5, 1), 31, 14, 48, 12, 1},
+        {"11 months", At(2026, 5, 31), At(2027, 4, 30), 31, 14, 48, 11, 1},
+        {"9 years", At(2026, 12, 31), At(2035, 1, 1), 31, 14, 52, 12, 9},
+        {"10 years", At(2026, 1, 1), At(2036, 1, 1), 31, 14, 52, 12, 10},
         // Daylight saving in Berlin: the 23-hour 29 March and 25-hour 25 October
         // 2026 (both Sundays) are one day each.
-        {"into the short day", at(2026, 3, 28, 23, 30), at(2026, 3, 29, 0, 30), 1, 1, 0, 0, 0},
-        {"across the short day", at(2026, 3, 29, 0), at(2026, 3, 30, 0), 1, 1, 1, 0, 0},
-        {"short day to next week", at(2026, 3, 29, 3, 30), at(2026, 4, 5, 23), 7, 7, 1, 1, 0},
-        {"across the long day", at(2026, 10, 25, 0), at(2026, 10, 26, 0), 1, 1, 1, 0, 0},
-        {"long day, repeated hour", at(2026, 10, 25, 2, 30), at(2026, 10, 25, 23, 59), 0, 0, 0, 0, 0},
-        {"into the long day", at(2026, 10, 24, 23), at(2026, 10, 25, 1), 1, 1, 0, 0, 0},
+        {"into the short day", At(2026, 3, 28, 23, 30), At(2026, 3, 29, 0, 30), 1, 1, 0, 0, 0},
+        {"across the short day", At(2026, 3, 29, 0), At(2026, 3, 30, 0), 1, 1, 1, 0, 0},
+        {"short day to next week", At(2026, 3, 29, 3, 30), At(2026, 4, 5, 23), 7, 7, 1, 1, 0},
+        {"across the long day", At(2026, 10, 25, 0), At(2026, 10, 26, 0), 1, 1, 1, 0, 0},
+        {"long day, repeated hour", At(2026, 10, 25, 2, 30), At(2026, 10, 25, 23, 59), 0, 0, 0, 0, 0},
+        {"into the long day", At(2026, 10, 24, 23), At(2026, 10, 25, 1), 1, 1, 0, 0, 0},
     };
     for (const Case& c : cases) {
         Clock::Pinned clock(c.now);
@@ -271,7 +267,7 @@ TEST(TTodo, DueGroupIndexesFollowTheRealClockAcrossDaylightSaving)
     ASSERT_EQ(instant.time(), QTime(4, 0));
     Clock::Pinned clock(TDateTime::fromDateTime(instant));
     TTodo task;
-    task.Due = at(2026, 3, 30, 0, 30);
+    task.Due = At(2026, 3, 30, 0, 30);
     EXPECT_EQ(task.DueDayIndex(), 1);
     EXPECT_EQ(task.DueWeekIndex(), 1);
     EXPECT_NEAR(task.DaysLeft(), 20.5 / 24.0, OneSecond);
