@@ -12,6 +12,7 @@ packages=(
   libzip-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 tzdata
+  xvfb xauth
 )
 
 missing=()

@@ -30,7 +30,13 @@ void prepareProcess()
     ::tzset();
     setEnv("LANG", QStringLiteral("en_US.UTF-8"));
     setEnv("LC_ALL", QStringLiteral("en_US.UTF-8"));
+#ifdef VANTREL_TEST_ON_DISPLAY
+    // Focus, window activation and mouse selection behave as a user sees them
+    // only on a real X server; offscreen hides exactly those faults.
+    setEnv("QT_QPA_PLATFORM", QStringLiteral("xcb"));
+#else
     setEnv("QT_QPA_PLATFORM", QStringLiteral("offscreen"));
+#endif
 
     home() = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vantrel-test-XXXXXX"));
     const QString root = home()->path();
