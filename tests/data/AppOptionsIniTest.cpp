@@ -302,7 +302,7 @@ TEST_F(AppOptionsIniTest, FirstStartReadsTheDefaultsAndTheFirstSaveWritesTheWhol
 
     // The file's whole layout: sections, key names, their order and the codecs.
     handler.SaveToIni(40, 30, 700, 900);
-    const QString golden = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("AppOptionsIniDefaults.ini"));
+    const QString golden = QStringLiteral(VANTREL_TEST_SOURCE_DIR "/data/AppOptionsIniDefaults.ini");
     EXPECT_EQ(readDisk(), readFile(golden)) << "compare with " << golden.toStdString();
 }
 
