@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,25 @@ TEST(SessionEnd, ASignalFromTheDesktopEndsTheProgramInOrder)
         ASSERT_NE(milk, nullptr);
         EXPECT_EQ(milk->Notes, QStringLiteral("Bring bread"));
     }
+}
+
+TEST(TerminationSignals, ASignalArrivesOnTheEventLoopAndTheEarlierHandlingComesBack)
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
+    {
+        const TTerminationSignals termination;
+        QSignalSpy requested(&termination, &TTerminationSignals::TerminationRequested);
+        ::raise(SIGHUP);
+        ::raise(SIGHUP);
+        ASSERT_TRUE(requested.wait(10000));
+        EXPECT_EQ(requested.count(), 1) << "signals read together ask once";
+    }
+    struct sigaction after {};
+    ASSERT_EQ(::sigaction(SIGHUP, &before, &after), 0);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
 }
 
 // The program as it runs on the desktop: the window started on real
