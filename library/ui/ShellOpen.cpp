@@ -39,11 +39,12 @@ namespace {
 // Read the way a browser's address bar reads what is typed: a path that
 // exists (also relative to the working folder) is that file, an address
 // without a scheme ("www.example.com") gets one, a blank stays part of it.
-// Text that reads as neither is taken as a file name.
+// Text that reads as neither, or whose one-letter scheme is the drive of a
+// Windows path from older data, is taken as a file name.
 QUrl targetUrl(const QString& target)
 {
     const QUrl url = QUrl::fromUserInput(target, QDir::currentPath());
-    if (url.isValid())
+    if (url.isValid() && url.scheme().size() != 1)
         return url;
     return QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
 }
