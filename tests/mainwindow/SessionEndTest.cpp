@@ -10,14 +10,19 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
+#include <vector>
 
 namespace {
 
 const QString SessionEndRole = QStringLiteral("session-end");
+// The same, with the task editor open on a new task when the signal comes.
+const QString SessionEndInDialogRole = QStringLiteral("session-end-in-dialog");
 
 struct EndedRun {
     QString SettingsFile;
@@ -27,9 +32,9 @@ struct EndedRun {
 
 // Starts the program in a child on its own folders, waits until it has
 // changed a setting and typed notes, sends the signal and waits for its end.
-EndedRun RunUntilSignalled(const QString& folder, int signalNumber)
+EndedRun RunUntilSignalled(const QString& folder, int signalNumber, const QString& role)
 {
-    ChildProcess::TChild child(QStringLiteral("SessionEndChild.RunsUntilTheSessionEnds"), SessionEndRole, folder);
+    ChildProcess::TChild child(QStringLiteral("SessionEndChild.RunsUntilTheSessionEnds"), role, folder);
     EndedRun run;
     run.SettingsFile = child.WaitForReport(QStringLiteral("settings ")).mid(9);
     run.DatabaseFolder = child.WaitForReport(QStringLiteral("database ")).mid(9);
@@ -42,10 +47,18 @@ EndedRun RunUntilSignalled(const QString& folder, int signalNumber)
 
 TEST(SessionEnd, ASignalFromTheDesktopEndsTheProgramInOrder)
 {
-    for (const int signalNumber : TTerminationSignals::Handled) {
-        SCOPED_TRACE(signalNumber);
+    struct Case {
+        int SignalNumber;
+        QString Role;
+    };
+    std::vector<Case> cases;
+    for (const int signalNumber : TTerminationSignals::Handled)
+        cases.push_back({signalNumber, SessionEndRole});
+    cases.push_back({SIGTERM, SessionEndInDialogRole});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Role.toStdString() + ' ' + std::to_string(c.SignalNumber));
         QTemporaryDir folder;
-        const EndedRun run = RunUntilSignalled(folder.path(), signalNumber);
+        const EndedRun run = RunUntilSignalled(folder.path(), c.SignalNumber, c.Role);
         ASSERT_FALSE(run.SettingsFile.isEmpty());
         EXPECT_EQ(run.Ending, QStringLiteral("ended without a question"));
 
@@ -96,7 +109,8 @@ TEST(TerminationSignals, ASignalArrivesOnTheEventLoopAndTheEarlierHandlingComesB
 // wired as at program start.
 TEST(SessionEndChild, RunsUntilTheSessionEnds)
 {
-    if (ChildProcess::Role() != SessionEndRole)
+    const QString role = ChildProcess::Role();
+    if (role != SessionEndRole && role != SessionEndInDialogRole)
         GTEST_SKIP() << "runs only as the child of another test";
 
     const QString folder = ChildProcess::Folder();
@@ -139,7 +153,20 @@ TEST(SessionEndChild, RunsUntilTheSessionEnds)
 
     ChildProcess::Report(QStringLiteral("settings ") + AppDataFolder + QLatin1String(SettingsFileName));
     ChildProcess::Report(QStringLiteral("database ") + DocumentsFolder);
-    ChildProcess::Report(QStringLiteral("ready"));
+    QTimer editorOpen;
+    if (role == SessionEndInDialogRole) {
+        // The editor runs its own event loop; the signal has to end that one too.
+        QTimer::singleShot(0, &form, [&form] { form.findChild<QAction*>(QStringLiteral("acAddTodo"))->trigger(); });
+        QObject::connect(&editorOpen, &QTimer::timeout, [&editorOpen] {
+            if (QApplication::activeModalWidget()) {
+                editorOpen.stop();
+                ChildProcess::Report(QStringLiteral("ready"));
+            }
+        });
+        editorOpen.start(10);
+    } else {
+        ChildProcess::Report(QStringLiteral("ready"));
+    }
     QApplication::exec();
     ChildProcess::Report(boxes.empty() ? QStringLiteral("ended without a question")
                                        : QStringLiteral("ended after ") + boxes.back().Text);
