@@ -43,7 +43,32 @@ QString escapeStringValue(const QString& value)
             .toStdString());
 }
 
+// The program's launcher entry, the one installed for the desktop's menus,
+// with its Exec= line naming exactly programPath: the autostart entry and the
+// launcher never drift apart.
+QString autostartEntry(const QString& programPath)
+{
+    QFile launcher(QStringLiteral(":/desktopentry/vantrel.desktop"));
+    if (!launcher.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::logic_error("The launcher entry is missing from the program's resources.");
+    QStringList lines = QString::fromUtf8(launcher.readAll()).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.startsWith(QLatin1String("Exec=")))
+            line = QStringLiteral("Exec=") + DesktopExecValue(programPath);
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
+
+// Resources of a static library must be registered by hand; the name is the
+// resource file's, which is why this sits outside any namespace.
+static void registerLauncherEntry()
+{
+    [[maybe_unused]] static const bool registered = [] {
+        Q_INIT_RESOURCE(desktopentry);
+        return true;
+    }();
+}
 
 QString RunAtStartupEntryPath()
 {
@@ -86,12 +111,8 @@ void SetRunAtStartup(bool enable, const QString& programPath)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         failWriting(path, file.errorString());
-    const QString entry = QStringLiteral("[Desktop Entry]\n"
-                                         "Type=Application\n"
-                                         "Name=Vantrel\n"
-                                         "Exec=%1\n"
-                                         "Terminal=false\n")
-                              .arg(DesktopExecValue(programPath));
+    registerLauncherEntry();
+    const QString entry = autostartEntry(programPath);
     file.write(entry.toUtf8());
     if (!file.commit())
         failWriting(path, file.errorString());

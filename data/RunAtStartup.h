@@ -3,7 +3,8 @@
 #include <QString>
 
 // Starting the program when the user logs on, through a per-user autostart
-// entry (~/.config/autostart/vantrel.desktop) that names the program's path.
+// entry (~/.config/autostart/vantrel.desktop): the program's launcher entry,
+// the one installed for the desktop's menus, naming the program's path.
 
 // Enable writes the entry for the running program; it throws
 // std::runtime_error, naming the file, when the entry cannot be written.

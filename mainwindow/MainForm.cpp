@@ -473,10 +473,7 @@ TTodoMainForm::TStartResult TTodoMainForm::StartUp()
     // A second copy ends here, before it touches the settings or the database.
     if (FSetup.SingleInstance) {
         FInstanceGuard = new TSingleInstanceGuard(AppDataFolder, AppTitle, this);
-        const auto notice = [this](const QString& caption, const QString& text) {
-            ShowMessageBox({this, caption, text, QMessageBox::Information, QMessageBox::Ok});
-        };
-        if (CheckSingleInstance(*FInstanceGuard, AppTitle, notice) == TInstanceCheck::EndThisCopy)
+        if (CheckSingleInstance(*FInstanceGuard, AppTitle) == TInstanceCheck::EndThisCopy)
             return TStartResult::AnotherCopyRuns;
         connect(FInstanceGuard, &TSingleInstanceGuard::ActivationRequested, this,
                 [this] { Guarded([this] { BringWindowToFront(this); }); });

@@ -74,6 +74,9 @@ public:
     TStartResult FormCreate();
     // Shows the window after a start-up, unless it starts in the notification area.
     void ShowAtStart();
+    // Ends the program in order when the desktop session ends: the notes
+    // being typed are stored and FormClosed is sent, without the quit question.
+    void EndSession();
 
     // The application's error handler: shows the error and goes on.
     void AppException(const std::exception& E);

@@ -2,7 +2,9 @@
 #include "library/ui/SpeechVoice.h"
 #include "mainwindow/FirstPaintExit.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ProgramEnd.h"
 #include "mainwindow/TaskTreeView.h"
+#include "mainwindow/TerminationSignals.h"
 #include "mainwindow/VantrelApplication.h"
 
 #include <QIcon>
@@ -20,10 +22,13 @@ int main(int argc, char* argv[])
     // while the window waits in the notification area.
     TVantrelApplication::setQuitOnLastWindowClosed(false);
 
+    // Outlives the window, so a second signal while the settings are being
+    // written cannot cut the writing off.
+    const TTerminationSignals terminationSignals;
     const TSapiVoiceScope voice;
     const TCommonModule commonModule;
     TTodoMainForm form({.Services = TTodoAppServices::Standard(), .SingleInstance = true, .SystemTrayAvailable = {}});
-    QObject::connect(&form, &TTodoMainForm::FormClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    ConnectProgramEnd(form, terminationSignals);
 
     if (const std::optional<int> exitCode = StartUpExitCode(form.FormCreate()))
         return *exitCode;

@@ -4,6 +4,7 @@
 #include "library/ui/ShellOpen.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -30,9 +31,18 @@ void SetHelpHandler(HelpHandler handler)
     helpHandler() = std::move(handler);
 }
 
+QString HelpFolderOf(const QString& programFolder)
+{
+    // Set by the build from the install layout, such as "../share/vantrel/help".
+    const QString installed = QDir::cleanPath(programFolder + QStringLiteral("/" VANTREL_HELP_FROM_PROGRAM));
+    if (QFileInfo(installed).isDir())
+        return installed;
+    return programFolder + QStringLiteral("/help");
+}
+
 QString HelpPagePath(int context)
 {
-    return GVcl::GetAppFolder() + QStringLiteral("/help/") + QString::number(context) + QStringLiteral(".html");
+    return HelpFolderOf(GVcl::GetAppFolder()) + QLatin1Char('/') + QString::number(context) + QStringLiteral(".html");
 }
 
 void OpenHelpPage(int context)

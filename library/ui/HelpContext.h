@@ -15,7 +15,12 @@ void ShowHelpContext(int context);
 // An empty handler restores the default one, OpenHelpPage.
 void SetHelpHandler(HelpHandler handler);
 
-// "<program folder>/help/<context>.html".
+// The help pages of a program in programFolder: an installed program finds
+// them in its data folder ("<prefix>/share/vantrel/help" for
+// "<prefix>/bin"), a program in its build folder in "help" beside itself.
+QString HelpFolderOf(const QString& programFolder);
+
+// "<help folder of this program>/<context>.html".
 QString HelpPagePath(int context);
 
 // Opens the page of the context with the desktop's browser (through

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 
 namespace ShellOpenPlatform {
@@ -35,17 +36,24 @@ void setBeeper(Beeper beeper)
 
 namespace {
 
-// An existing file wins over an address reading of its name ("notes:1.txt"
-// is a valid file name); a one-letter scheme is taken as a drive of a
-// Windows path, which is no address either.
+// Read the way a browser's address bar reads what is typed: a path that
+// exists (also relative to the working folder) is that file, an address
+// without a scheme ("www.example.com") gets one, a blank stays part of it.
+// Text that reads as neither, or whose one-letter scheme is the drive of a
+// Windows path from older data, is taken as a file name.
 QUrl targetUrl(const QString& target)
 {
-    if (!QFileInfo::exists(target)) {
-        const QUrl address(target, QUrl::StrictMode);
-        if (address.isValid() && address.scheme().size() > 1)
-            return address;
-    }
+    const QUrl url = QUrl::fromUserInput(target, QDir::currentPath());
+    if (url.isValid() && url.scheme().size() != 1)
+        return url;
     return QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+}
+
+// The desktop's opener reports success as soon as it has started, also for
+// a file that is not there, so a missing file is caught here.
+bool missingLocalFile(const QUrl& url)
+{
+    return url.isLocalFile() && !QFileInfo::exists(url.toLocalFile());
 }
 
 bool openUrl(const QUrl& url)
@@ -69,6 +77,7 @@ void ShellOpen(const QString& Target)
 {
     if (Target.isEmpty())
         return;
-    if (!openUrl(targetUrl(Target)))
+    const QUrl url = targetUrl(Target);
+    if (missingLocalFile(url) || !openUrl(url))
         beep();
 }

@@ -1,5 +1,7 @@
 #include "library/ui/SingleInstance.h"
 
+#include "library/ui/MessageBoxes.h"
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -7,7 +9,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QMessageBox>
 #include <QWidget>
 
 #include <unistd.h>
@@ -133,8 +134,7 @@ void TSingleInstanceGuard::serve(QLocalSocket* socket)
 
 void ShowInstanceNotice(const QString& caption, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
-    box.exec();
+    ShowMessageBox({nullptr, caption, text, QMessageBox::NoIcon, QMessageBox::Ok});
 }
 
 TInstanceCheck CheckSingleInstance(TSingleInstanceGuard& guard, const QString& appTitle,

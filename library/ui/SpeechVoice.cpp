@@ -25,8 +25,8 @@ bool isBroken(const QTextToSpeech& speech)
 
 TSapiVoice::TSapiVoice() = default;
 
-TSapiVoice::TSapiVoice(std::unique_ptr<QTextToSpeech> speech)
-    : m_speech(std::move(speech))
+TSapiVoice::TSapiVoice(QString engine)
+    : m_engine(std::move(engine))
 {
 }
 
@@ -34,19 +34,19 @@ TSapiVoice::~TSapiVoice() = default;
 
 std::unique_ptr<TSapiVoice> TSapiVoice::Create(const QString& engine)
 {
+    // Only the plugins' descriptions are read here; loading an engine takes
+    // a good part of a start-up, and many runs never speak.
     const QStringList engines = QTextToSpeech::availableEngines();
     if (engines.isEmpty() || (!engine.isEmpty() && !engines.contains(engine)))
         return nullptr;
-
-    auto speech = engine.isEmpty() ? std::make_unique<QTextToSpeech>() : std::make_unique<QTextToSpeech>(engine);
-    if (speech->state() == QTextToSpeech::Error)
-        return nullptr;
-    return std::unique_ptr<TSapiVoice>(new TSapiVoice(std::move(speech)));
+    return std::unique_ptr<TSapiVoice>(new TSapiVoice(engine));
 }
 
 void TSapiVoice::Say(const QString& Text)
 {
-    if (!m_speech || isBroken(*m_speech))
+    if (!m_speech)
+        m_speech = m_engine.isEmpty() ? std::make_unique<QTextToSpeech>() : std::make_unique<QTextToSpeech>(m_engine);
+    if (isBroken(*m_speech))
         return;
     m_speech->say(Text);
 }

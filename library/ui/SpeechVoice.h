@@ -10,9 +10,9 @@ class QTextToSpeech;
 // a speech engine simply has no voice, and callers test SapiVoice() for null.
 class TSapiVoice {
 public:
-    // The voice of the default engine, or of the named one; null when
-    // no such engine is installed or it fails to start. Needs the application
-    // object.
+    // The voice of the default engine, or of the named one; null when no
+    // such engine is installed. The engine itself starts at the first Say.
+    // Needs the application object.
     static std::unique_ptr<TSapiVoice> Create(const QString& engine = QString());
 
     virtual ~TSapiVoice();
@@ -20,7 +20,8 @@ public:
     TSapiVoice& operator=(const TSapiVoice&) = delete;
 
     // Starts speaking Text and returns at once. Speech that cannot be played
-    // (no sound device, an engine that broke down) is dropped without a word.
+    // (no sound device, an engine that fails to start or broke down) is
+    // dropped without a word.
     virtual void Say(const QString& Text);
 
 protected:
@@ -28,8 +29,10 @@ protected:
     TSapiVoice();
 
 private:
-    explicit TSapiVoice(std::unique_ptr<QTextToSpeech> speech);
+    explicit TSapiVoice(QString engine);
 
+    // Empty for the default engine.
+    QString m_engine;
     std::unique_ptr<QTextToSpeech> m_speech;
 };
 

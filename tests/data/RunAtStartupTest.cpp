@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -86,6 +87,26 @@ TEST_F(RunAtStartupTest, OnWritesTheEntryAndOffRemovesIt)
     SetRunAtStartup(false);
     EXPECT_FALSE(QFile::exists(RunAtStartupEntryPath()));
     EXPECT_NO_THROW(SetRunAtStartup(false));
+}
+
+TEST_F(RunAtStartupTest, TheEntryIsTheProgramsLauncherAndPassesTheDesktopsCheck)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty())
+        GTEST_SKIP() << "desktop-file-validate is not installed (tools/install-deps.sh installs it)";
+
+    for (const QString& program : {u"/usr/local/bin/vantrel"_s, u"/home/ann/My \"Programs\"/100%/vantrel"_s}) {
+        SetRunAtStartup(true, program);
+        // The launcher of the desktop's menus, only started from this path.
+        const QSettings entry(RunAtStartupEntryPath(), QSettings::IniFormat);
+        EXPECT_EQ(entry.value("Desktop Entry/Icon").toString(), u"vantrel"_s);
+        EXPECT_EQ(entry.value("Desktop Entry/Comment").toString(), u"Manage your tasks"_s);
+
+        QProcess check;
+        check.setProcessChannelMode(QProcess::MergedChannels);
+        check.start(QStringLiteral("desktop-file-validate"), {RunAtStartupEntryPath()});
+        ASSERT_TRUE(check.waitForFinished());
+        EXPECT_EQ(check.exitCode(), 0) << program << check.readAll().toStdString();
+    }
 }
 
 TEST_F(RunAtStartupTest, ExecValueKeepsAnyPathOneArgument)

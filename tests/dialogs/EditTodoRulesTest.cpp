@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimeEdit>
 
 #include <gmock/gmock.h>
@@ -370,17 +372,25 @@ TEST_F(EditTodoRules, FolderAndFileChoicesBecomeTheLink)
 
 TEST_F(EditTodoRules, OpenButtonsOpenTheFilesAndFollowTheirFields)
 {
+    // Only files that exist are handed to the desktop.
+    QTemporaryDir files;
+    const QString plan = files.filePath(QStringLiteral("plan.txt"));
+    const QString bell = files.filePath(QStringLiteral("bell.wav"));
+    for (const QString& name : {plan, bell}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     TTodo task;
-    task.Association = QStringLiteral("/home/user/plan.txt");
+    task.Association = plan;
     task.ReminderType = 2;
     task.SetReminderActivated(true);
-    task.ReminderSoundPath = QStringLiteral("/sounds/bell.wav");
+    task.ReminderSoundPath = bell;
     auto dialog = Open(task);
     EXPECT_TRUE(Enabled(*dialog, "CmdRun"));
     EXPECT_TRUE(Enabled(*dialog, "CmdPlay"));
     Click(*dialog, "CmdRun");
     Click(*dialog, "CmdPlay");
-    EXPECT_THAT(Opened, ElementsAre(QStringLiteral("/home/user/plan.txt"), QStringLiteral("/sounds/bell.wav")));
+    EXPECT_THAT(Opened, ElementsAre(plan, bell));
 
     Find<QLineEdit>(*dialog, "txtAssociation").clear();
     EXPECT_FALSE(Enabled(*dialog, "CmdRun"));

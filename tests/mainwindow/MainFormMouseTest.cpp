@@ -2,9 +2,11 @@
 #include "tests/mainwindow/StartedMainForm.h"
 #include "tests/support/QStringPrinter.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -85,10 +87,14 @@ TEST_F(MainFormMouseTest, ADoubleClickTogglesAFlagOpensTheLinkOrRunsTheEditOrAdd
     EXPECT_TRUE(milk->BlueFlag);
     EXPECT_EQ(edits.count() + adds.count(), 0);
 
-    // A link opens; no link, nothing.
+    // A link opens; no link, nothing. Only a file that exists reaches the desktop.
+    QTemporaryDir reports;
+    const QString q4 = reports.filePath(QStringLiteral("q4.pdf"));
+    ASSERT_TRUE(QFile(q4).open(QIODevice::WriteOnly));
+    report->Association = q4;
     DoubleClick(milk->Title, TodoColumn::Link);
     DoubleClick(report->Title, TodoColumn::Link);
-    EXPECT_THAT(Opened, ElementsAre(QUrl::fromLocalFile(QStringLiteral("/home/ann/reports/q4.pdf"))));
+    EXPECT_THAT(Opened, ElementsAre(QUrl::fromLocalFile(q4)));
 
     // Any other cell edits the task of the row clicked; below the rows adds one.
     DoubleClick(report->Title, TodoColumn::Title);

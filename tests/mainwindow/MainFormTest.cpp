@@ -453,6 +453,9 @@ TEST_F(MainFormTest, ASecondCopyTellsTheUserBringsTheFirstForwardAndEnds)
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, QStringLiteral("Vantrel"));
     EXPECT_EQ(Boxes[0].Text, QStringLiteral("Application is already running"));
+    // A plain box: no icon, only OK.
+    EXPECT_EQ(Boxes[0].Icon, QMessageBox::NoIcon);
+    EXPECT_EQ(Boxes[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_TRUE(activations.wait(3000));
     // Neither the settings nor the database were touched.
     EXPECT_EQ(form.TodoApp(), nullptr);

@@ -8,6 +8,8 @@
 
 #include <iostream>
 
+#include <signal.h>
+
 namespace ChildProcess {
 namespace {
 
@@ -77,6 +79,12 @@ bool TChild::Succeeds(int timeoutMs)
     const bool finished = m_process.waitForFinished(timeoutMs);
     m_output += m_process.readAll();
     return finished && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+void TChild::SendSignal(int signalNumber)
+{
+    if (m_process.processId() > 0)
+        ::kill(pid_t(m_process.processId()), signalNumber);
 }
 
 void TChild::Crash()

@@ -31,6 +31,8 @@ public:
     QString WaitForReport(const QString& prefix, int timeoutMs = 30000);
     // True when the child ended by itself with exit code 0.
     bool Succeeds(int timeoutMs = 30000);
+    // Sends the child a signal, as the desktop or a terminal would.
+    void SendSignal(int signalNumber);
     // Ends the child the way a crash would, leaving whatever it held behind
     // except the temporary home it reported.
     void Crash();

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,29 @@ protected:
 TEST_F(HelpContextTest, PagesLiveInTheHelpFolderBesideTheProgram)
 {
     EXPECT_EQ(HelpPagePath(33), QCoreApplication::applicationDirPath() + QStringLiteral("/help/33.html"));
+}
+
+TEST_F(HelpContextTest, AnInstalledProgramFindsItsPagesInItsDataFolder)
+{
+    QTemporaryDir root;
+    const QString prefix = root.filePath(QStringLiteral("usr/local"));
+    const QString build = root.filePath(QStringLiteral("build"));
+    for (const QString& folder : {prefix + QStringLiteral("/bin"), prefix + QStringLiteral("/share/vantrel/help"),
+                                  build + QStringLiteral("/help"), root.filePath(QStringLiteral("bare/bin"))})
+        ASSERT_TRUE(QDir().mkpath(folder));
+
+    struct Case {
+        QString programFolder;
+        QString expected;
+    };
+    const Case cases[] = {
+        {prefix + QStringLiteral("/bin"), prefix + QStringLiteral("/share/vantrel/help")},
+        {build, build + QStringLiteral("/help")},
+        // Pages nowhere: looked for beside the program, where a missing page beeps.
+        {root.filePath(QStringLiteral("bare/bin")), root.filePath(QStringLiteral("bare/bin/help"))},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HelpFolderOf(c.programFolder), c.expected) << c.programFolder.toStdString();
 }
 
 TEST_F(HelpContextTest, DefaultHandlerOpensAnExistingPageOnly)

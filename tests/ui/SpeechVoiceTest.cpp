@@ -2,6 +2,7 @@
 #include "tests/ui/ChildProcess.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextToSpeech>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -75,6 +78,42 @@ TEST(SpeechVoiceChild, StartsWithoutEnginePlugins)
     ASSERT_TRUE(QTextToSpeech::availableEngines().isEmpty());
     TSapiVoiceScope scope;
     ChildProcess::Report(SapiVoice() ? QStringLiteral("voice set") : QStringLiteral("voice unset"));
+}
+
+const QString LazyEngineRole = QStringLiteral("speech-engine-at-first-use");
+
+TEST(SpeechVoice, TheEngineStartsAtTheFirstSpeechNotWithTheProgram)
+{
+    if (QTextToSpeech::availableEngines().isEmpty())
+        GTEST_SKIP() << "no speech engine installed";
+
+    ChildProcess::TChild child(QStringLiteral("SpeechVoiceChild.SpeaksOnce"), LazyEngineRole, QString());
+    EXPECT_EQ(child.WaitForReport(QStringLiteral("started")), QStringLiteral("started: voice set, engine not loaded"))
+        << child.Output().toStdString();
+    EXPECT_EQ(child.WaitForReport(QStringLiteral("spoken")), QStringLiteral("spoken: engine loaded"))
+        << child.Output().toStdString();
+    EXPECT_TRUE(child.Succeeds()) << child.Output().toStdString();
+}
+
+// Whether an engine plugin is loaded into this process.
+bool engineLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/texttospeech/");
+}
+
+// A fresh process, so no earlier test has loaded the engine.
+TEST(SpeechVoiceChild, SpeaksOnce)
+{
+    if (ChildProcess::Role() != LazyEngineRole)
+        GTEST_SKIP() << "runs only as the child of another test";
+
+    TSapiVoiceScope scope;
+    ChildProcess::Report(QStringLiteral("started: ") + (SapiVoice() ? u"voice set"_s : u"voice unset"_s)
+                         + (engineLoaded() ? u", engine loaded"_s : u", engine not loaded"_s));
+    ASSERT_NE(SapiVoice(), nullptr);
+    SapiVoice()->Say(QStringLiteral("Call the dentist"));
+    ChildProcess::Report(QStringLiteral("spoken: ") + (engineLoaded() ? u"engine loaded"_s : u"engine not loaded"_s));
 }
 
 } // namespace

@@ -1,0 +1,175 @@
+#include "mainwindow/ProgramEnd.h"
+#include "mainwindow/TaskTreeView.h"
+#include "mainwindow/TerminationSignals.h"
+#include "tests/mainwindow/MainFormFixture.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/ui/ChildProcess.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString SessionEndRole = QStringLiteral("session-end");
+// The same, with the task editor open on a new task when the signal comes.
+const QString SessionEndInDialogRole = QStringLiteral("session-end-in-dialog");
+
+struct EndedRun {
+    QString SettingsFile;
+    QString DatabaseFolder;
+    QString Ending;
+};
+
+// Starts the program in a child on its own folders, waits until it has
+// changed a setting and typed notes, sends the signal and waits for its end.
+EndedRun RunUntilSignalled(const QString& folder, int signalNumber, const QString& role)
+{
+    ChildProcess::TChild child(QStringLiteral("SessionEndChild.RunsUntilTheSessionEnds"), role, folder);
+    EndedRun run;
+    run.SettingsFile = child.WaitForReport(QStringLiteral("settings ")).mid(9);
+    run.DatabaseFolder = child.WaitForReport(QStringLiteral("database ")).mid(9);
+    EXPECT_EQ(child.WaitForReport(QStringLiteral("ready")), QStringLiteral("ready")) << child.Output().toStdString();
+    child.SendSignal(signalNumber);
+    run.Ending = child.WaitForReport(QStringLiteral("ended"));
+    EXPECT_TRUE(child.Succeeds()) << child.Output().toStdString();
+    return run;
+}
+
+TEST(SessionEnd, ASignalFromTheDesktopEndsTheProgramInOrder)
+{
+    struct Case {
+        int SignalNumber;
+        QString Role;
+    };
+    std::vector<Case> cases;
+    for (const int signalNumber : TTerminationSignals::Handled)
+        cases.push_back({signalNumber, SessionEndRole});
+    cases.push_back({SIGTERM, SessionEndInDialogRole});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Role.toStdString() + ' ' + std::to_string(c.SignalNumber));
+        QTemporaryDir folder;
+        const EndedRun run = RunUntilSignalled(folder.path(), c.SignalNumber, c.Role);
+        ASSERT_FALSE(run.SettingsFile.isEmpty());
+        EXPECT_EQ(run.Ending, QStringLiteral("ended without a question"));
+
+        // The database was closed and its lock released.
+        const QDir database(run.DatabaseFolder);
+        for (const char* left : {"Vantrel.db-wal", "Vantrel.db-shm", DbFile::Lock})
+            EXPECT_FALSE(database.exists(QLatin1String(left))) << left;
+
+        // The setting changed in the run was saved.
+        TTdAppOptionsHandler settings(run.SettingsFile, {QSize(1280, 1024), run.DatabaseFolder});
+        settings.LoadFromIni(true);
+        EXPECT_EQ(settings.Options.QuickFilterMode, GroupMode::Category);
+
+        // The notes being typed were stored.
+        TNexusDbHandler db(run.DatabaseFolder);
+        TTodoHandler todos(db);
+        todos.LoadAll();
+        const TTodo* milk = nullptr;
+        for (const auto& todo : todos.List().Tasks())
+            if (todo->Title == QStringLiteral("Buy milk"))
+                milk = todo.get();
+        ASSERT_NE(milk, nullptr);
+        EXPECT_EQ(milk->Notes, QStringLiteral("Bring bread"));
+    }
+}
+
+TEST(TerminationSignals, ASignalArrivesOnTheEventLoopAndTheEarlierHandlingComesBack)
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
+    {
+        const TTerminationSignals termination;
+        QSignalSpy requested(&termination, &TTerminationSignals::TerminationRequested);
+        ::raise(SIGHUP);
+        ::raise(SIGHUP);
+        ASSERT_TRUE(requested.wait(10000));
+        EXPECT_EQ(requested.count(), 1) << "signals read together ask once";
+    }
+    struct sigaction after {};
+    ASSERT_EQ(::sigaction(SIGHUP, &before, &after), 0);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
+
+// The program as it runs on the desktop: the window started on real
+// settings and database files, asking before it quits, with the signals
+// wired as at program start.
+TEST(SessionEndChild, RunsUntilTheSessionEnds)
+{
+    const QString role = ChildProcess::Role();
+    if (role != SessionEndRole && role != SessionEndInDialogRole)
+        GTEST_SKIP() << "runs only as the child of another test";
+
+    const QString folder = ChildProcess::Folder();
+    SetFolderPathSource([folder](int csidl, QString& path) {
+        path = folder + (csidl == CSIDL_APPDATA ? QStringLiteral("/config") : QStringLiteral("/documents"));
+        return true;
+    });
+    ResetFolders();
+    InitFolders(QLatin1String(CompanyName), QStringLiteral("Vantrel"), QString());
+    MainFormFixture::WriteSettings([](TTdAppOptions& o) {
+        o.ConfirmExit = true;
+        o.DisplayNotes = true;
+    });
+    MainFormFixture::WriteFixtureDatabase();
+
+    const TCommonModule images;
+    std::vector<TMessageRequest> boxes;
+    const TScopedMessageBoxFunction answers([&boxes](const TMessageRequest& request) {
+        boxes.push_back(request);
+        return QMessageBox::Cancel;
+    });
+    TTodoMainForm form({.Services = TTodoAppServices::Standard(),
+                        .SingleInstance = false,
+                        .SystemTrayAvailable = [] { return false; }});
+    ASSERT_EQ(form.FormCreate(), TTodoMainForm::TStartResult::Started);
+    const TTerminationSignals terminationSignals;
+    ConnectProgramEnd(form, terminationSignals);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    form.findChild<QAction*>(QStringLiteral("acByCategory"))->trigger();
+    for (const auto& todo : form.TodoApp()->FTodos->List().Tasks())
+        if (todo->Title == QStringLiteral("Buy milk"))
+            form.Tree()->SelectTodo(todo.get());
+    auto* const notes = form.findChild<QPlainTextEdit*>(QStringLiteral("meNotes"));
+    notes->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(notes->hasFocus());
+    QTest::keyClicks(notes, QStringLiteral("Bring bread"));
+
+    ChildProcess::Report(QStringLiteral("settings ") + AppDataFolder + QLatin1String(SettingsFileName));
+    ChildProcess::Report(QStringLiteral("database ") + DocumentsFolder);
+    QTimer editorOpen;
+    if (role == SessionEndInDialogRole) {
+        // The editor runs its own event loop; the signal has to end that one too.
+        QTimer::singleShot(0, &form, [&form] { form.findChild<QAction*>(QStringLiteral("acAddTodo"))->trigger(); });
+        QObject::connect(&editorOpen, &QTimer::timeout, [&editorOpen] {
+            if (QApplication::activeModalWidget()) {
+                editorOpen.stop();
+                ChildProcess::Report(QStringLiteral("ready"));
+            }
+        });
+        editorOpen.start(10);
+    } else {
+        ChildProcess::Report(QStringLiteral("ready"));
+    }
+    QApplication::exec();
+    ChildProcess::Report(boxes.empty() ? QStringLiteral("ended without a question")
+                                       : QStringLiteral("ended after ") + boxes.back().Text);
+}
+
+} // namespace
