@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 tzdata
   xvfb xauth
+  poppler-utils
 )
 
 missing=()
