@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
@@ -13,8 +14,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -220,6 +224,24 @@ void TFrPreviewDialog::changeEvent(QEvent* event)
 }
 
 void TFrPreviewDialog::FormActivate()
+{
+    ApplyZoomMode();
+    // A zoom keeps the middle of the view in place, which on a new window is
+    // the blank middle of the first page: the window opens on its top instead.
+    if (!std::exchange(FActivated, true))
+        ShowTopOfFirstPage();
+}
+
+void TFrPreviewDialog::ShowTopOfFirstPage()
+{
+    auto* const view = frPreview->findChild<QGraphicsView*>();
+    if (!view)
+        return;
+    for (QScrollBar* const bar : {view->horizontalScrollBar(), view->verticalScrollBar()})
+        bar->setValue(bar->minimum());
+}
+
+void TFrPreviewDialog::ApplyZoomMode()
 {
     switch (ZoomMode) {
     case ZoomWholePage:

@@ -48,6 +48,8 @@ protected:
 private:
     void FormShow();
     void FormActivate();
+    void ApplyZoomMode();
+    void ShowTopOfFirstPage();
     bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
     void btnZoomToFitClick();
     void btnZoomTo100Click();
@@ -64,6 +66,7 @@ private:
     QPrinter& FPrinter;
     TPaintReport FPaintReport;
     bool FShown = false;
+    bool FActivated = false;
 
     QWidget* pnlToolBar = nullptr;
     QPrintPreviewWidget* frPreview = nullptr;

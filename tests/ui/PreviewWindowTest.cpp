@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -262,6 +265,36 @@ TEST_F(PreviewWindow, ThePageRangeChosenHoldsForThePrintOnly)
     EXPECT_EQ(Printer.printRange(), QPrinter::AllPages);
     EXPECT_EQ(ranges.back(), std::pair(0, 0)) << "the preview shows every page again";
     EXPECT_EQ(window.PreviewPanel()->pageCount(), 4);
+}
+
+// The preview opens on a page, not on the blank middle of one: whatever the
+// zoom, the top of the first page, where the report begins, is in view.
+TEST_F(PreviewWindow, OpensShowingTheTopOfTheFirstPage)
+{
+    for (const int zoomMode : {0, 1, 2}) {
+        auto window = std::make_unique<TFrPreviewDialog>(
+            Printer, [](QPrinter& printer) { return PaintNumberedPages(printer, 2); }, true);
+        window->resize(400, 400);
+        window->ZoomMode = zoomMode;
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        auto* const view = window->PreviewPanel()->findChild<QGraphicsView*>();
+        ASSERT_NE(view, nullptr);
+        QRectF firstPage;
+        for (const QGraphicsItem* item : view->scene()->items())
+            if (!item->parentItem() && (firstPage.isNull() || item->sceneBoundingRect().top() < firstPage.top()))
+                firstPage = item->sceneBoundingRect();
+        ASSERT_FALSE(firstPage.isNull());
+        const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+        // The page's top left corner (a tenth of its size in) is on screen.
+        const QPointF corner = firstPage.topLeft() + QPointF(firstPage.width() / 10, firstPage.height() / 10);
+        EXPECT_TRUE(shown.contains(corner)) << "zoom mode " << zoomMode << ": shown " << shown.top() << ".."
+                                            << shown.bottom() << ", page from " << firstPage.top();
+        if (zoomMode == 0) {
+            EXPECT_TRUE(shown.contains(firstPage.center())) << "the whole page";
+        }
+    }
 }
 
 TEST_F(PreviewWindow, CloseEndsTheModalShowingAndTheSizeReadsBack)
