@@ -59,6 +59,7 @@ private:
     void btnNextClick();
     void btnLastClick();
     void btnPrintClick();
+    bool MayReplace(const QString& file);
     void GoToPage(int page);
     // The caller's painting, with any failure turned into false.
     bool PaintSafely(QPrinter& printer) noexcept;

@@ -242,6 +242,52 @@ TEST_F(PreviewWindow, PrintAsksForThePrinterThenPaintsTheReportOnIt)
     EXPECT_TRUE(window->isVisible());
 }
 
+// A printout to a file goes to the file the print dialog offers, and an
+// existing file is replaced only when the user says so.
+TEST_F(PreviewWindow, PrintingToAnExistingFileAsksBeforeReplacingIt)
+{
+    std::vector<TMessageRequest> questions;
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    const TScopedMessageBoxFunction answers([&](const TMessageRequest& question) {
+        questions.push_back(question);
+        return answer;
+    });
+    std::vector<QString> offered;
+    PreviewPrinting::SetPrintDialog([&](QPrinter& printer, QWidget*) {
+        offered.push_back(printer.outputFileName());
+        return true;
+    });
+    const QString file = Printer.outputFileName();
+    const auto write = [&](const QByteArray& content) {
+        QFile existing(file);
+        return existing.open(QIODevice::WriteOnly) && existing.write(content) == content.size();
+    };
+    const auto content = [&] {
+        QFile existing(file);
+        return existing.open(QIODevice::ReadOnly) ? existing.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(write("my own notes"));
+    const auto window = Open(0);
+
+    QTest::mouseClick(&Push(*window, "btnPrint"), Qt::LeftButton);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions.back().Text.contains(file)) << questions.back().Text.toStdString();
+    EXPECT_EQ(questions.back().Buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(content(), QByteArray("my own notes")) << "No keeps the file";
+
+    answer = QMessageBox::Yes;
+    QTest::mouseClick(&Push(*window, "btnPrint"), Qt::LeftButton);
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(PdfPageCount(file), 3) << "Yes replaces it";
+
+    // A file that is not there yet is written without a question.
+    ASSERT_TRUE(QFile::remove(file));
+    QTest::mouseClick(&Push(*window, "btnPrint"), Qt::LeftButton);
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(PdfPageCount(file), 3);
+    EXPECT_EQ(offered, (std::vector<QString>{file, file, file}));
+}
+
 TEST_F(PreviewWindow, ThePageRangeChosenHoldsForThePrintOnly)
 {
     PreviewPrinting::SetPrintDialog([&](QPrinter& printer, QWidget*) {
