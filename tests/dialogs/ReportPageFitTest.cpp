@@ -1,7 +1,11 @@
 #include "dialogs/ReportBuilder.h"
 #include "dialogs/ReportPrinters.h"
+#include "dialogs/ReportPrintout.h"
+#include "tests/dialogs/PdfText.h"
 #include "tests/dialogs/ReportTestSupport.h"
 #include "tests/support/QStringPrinter.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +180,36 @@ TEST_F(ReportPageFit, TheTitleNarrowsFirstAndTheReportScalesOnlyWhenThatIsNotEno
     EXPECT_LT(scaled.Scale, 1.0);
     EXPECT_EQ(std::lround(scaled.PageSize.width() * scaled.Scale), a4.width());
     EXPECT_LE(scaled.PageSize.height() * scaled.Scale, a4.height());
+}
+
+// The scaled report as a reader of the PDF file sees it: the headers of the
+// rightmost columns are there, and no word lies off the paper.
+TEST_F(ReportPageFit, AScaledReportKeepsEveryWordOnThePaperOfItsPdfFile)
+{
+    QTemporaryDir folder;
+    const std::unique_ptr<QPrinter> printer =
+        TSystemPrinterCatalogue().CreatePrinter(QLatin1String(PdfPrinterName));
+    printer->setOutputFileName(folder.filePath(QStringLiteral("every-column.pdf")));
+    ApplyPageSetup(*printer, {QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait, std::nullopt});
+    TPrintReport report(WithColumns(EveryColumn()), *App, Rows(), &Images.VTreeImages);
+    TReportPrintout printout(report);
+    ASSERT_LT(printout.Pages(*printer).Scale, 1.0);
+    ASSERT_TRUE(printout.Print(*printer));
+
+    const TPdfText pdf = ReadPdfText(printer->outputFileName());
+    ASSERT_TRUE(pdf.Error.isEmpty()) << pdf.Error.toStdString();
+    ASSERT_EQ(pdf.Pages.size(), 1u);
+    const QSizeF page = pdf.Pages.front();
+    EXPECT_NEAR(page.width(), 595, 1);
+    for (const TPdfWord& word : pdf.Words) {
+        EXPECT_GE(word.Box.left(), 0) << word.Text.toStdString();
+        EXPECT_LE(word.Box.right(), page.width()) << word.Text.toStdString();
+        EXPECT_LE(word.Box.bottom(), page.height()) << word.Text.toStdString();
+    }
+    const QStringList words = pdf.Texts();
+    // The headers at the right end of the row: "Days Left", "Type" and "Re".
+    for (const char* header : {"Left", "Type", "Re", "Title", "Anna"})
+        EXPECT_TRUE(words.contains(QLatin1String(header))) << header;
 }
 
 } // namespace
