@@ -2,7 +2,7 @@
 
 #include "data/PrintColumns.h"
 #include "dialogs/ReportBuilder.h"
-#include "dialogs/ReportPainter.h"
+#include "dialogs/ReportPrintout.h"
 #include "library/ui/ColorConvert.h"
 #include "library/ui/ColorDialog.h"
 #include "library/ui/CommonModule.h"
@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -106,15 +107,30 @@ void SelectNear(QListWidget& list, int row)
     list.setCurrentRow(row < list.count() ? row : row - 1);
 }
 
-QLineEdit* MakeNumberField(QWidget* parent, const char* name)
+// Millimetres are never negative: a negative gap or margin would pull the
+// columns over each other or off the paper. Margins and the gap take up to
+// 999 mm, the title's largest width up to 9999 mm (its default is 1000).
+constexpr int MarginDigits = 3;
+constexpr int TitleWidthDigits = 4;
+
+QLineEdit* MakeNumberField(QWidget* parent, const char* name, int digits)
 {
     auto* const field = new QLineEdit(parent);
     field->setObjectName(QLatin1String(name));
-    field->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,6}")), field));
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+    field->setMaxLength(digits);
     field->setFixedWidth(64);
     field->setAlignment(Qt::AlignRight);
     return field;
+}
+
+// A stored value outside the field's range shows as the nearest value it takes.
+void ShowNumber(QLineEdit* field, std::int32_t value)
+{
+    int largest = 0;
+    for (int digit = 0; digit < field->maxLength(); ++digit)
+        largest = largest * 10 + 9;
+    field->setText(QString::number(std::clamp(value, 0, largest)));
 }
 
 std::int32_t ReadNumber(QLineEdit* field)
@@ -321,10 +337,10 @@ void TPrintWizardDialog::BuildLayoutPage()
     auto* const gbMargins = Named(new QGroupBox(QStringLiteral("Page margins"), tsLayout), "gbMargins");
     chkUseMargins = Named(new QCheckBox(QStringLiteral("Use margins"), gbMargins), "chkUseMargins");
     SetHelpContext(chkUseMargins, 62);
-    txtLeft = MakeNumberField(gbMargins, "txtLeft");
-    txtRight = MakeNumberField(gbMargins, "txtRight");
-    txtTop = MakeNumberField(gbMargins, "txtTop");
-    txtBottom = MakeNumberField(gbMargins, "txtBottom");
+    txtLeft = MakeNumberField(gbMargins, "txtLeft", MarginDigits);
+    txtRight = MakeNumberField(gbMargins, "txtRight", MarginDigits);
+    txtTop = MakeNumberField(gbMargins, "txtTop", MarginDigits);
+    txtBottom = MakeNumberField(gbMargins, "txtBottom", MarginDigits);
     lblMargins = {MakeLabel(QStringLiteral("Left, mm:"), "lblLeft", gbMargins),
                   MakeLabel(QStringLiteral("Right, mm:"), "lblRight", gbMargins),
                   MakeLabel(QStringLiteral("Top, mm:"), "lblTop", gbMargins),
@@ -341,10 +357,10 @@ void TPrintWizardDialog::BuildLayoutPage()
     margins->setColumnStretch(5, 1);
 
     lblExtraGap = MakeLabel(QStringLiteral("Extra gap, mm:"), "lblExtraGap", tsLayout);
-    txtExtraGap = MakeNumberField(tsLayout, "txtExtraGap");
+    txtExtraGap = MakeNumberField(tsLayout, "txtExtraGap", MarginDigits);
     lblExtraGap->setBuddy(txtExtraGap);
     lblMaxWidthTitle = MakeLabel(QStringLiteral("Title max width, mm:"), "lblMaxWidthTitle", tsLayout);
-    txtMaxWidthTitle = MakeNumberField(tsLayout, "txtMaxWidthTitle");
+    txtMaxWidthTitle = MakeNumberField(tsLayout, "txtMaxWidthTitle", TitleWidthDigits);
     lblMaxWidthTitle->setBuddy(txtMaxWidthTitle);
 
     connect(chkUseMargins, &QCheckBox::toggled, this, &TPrintWizardDialog::UpdateStatus);
@@ -533,16 +549,16 @@ void TPrintWizardDialog::FormShow()
         rbPortrait->setChecked(FOptions.Orientation == 0);
         rbLandscape->setChecked(FOptions.Orientation == 1);
         chkUseMargins->setChecked(FOptions.UseMargins);
-        txtLeft->setText(QString::number(FOptions.MarginLeft));
-        txtTop->setText(QString::number(FOptions.MarginTop));
-        txtRight->setText(QString::number(FOptions.MarginRight));
-        txtBottom->setText(QString::number(FOptions.MarginBottom));
+        ShowNumber(txtLeft, FOptions.MarginLeft);
+        ShowNumber(txtTop, FOptions.MarginTop);
+        ShowNumber(txtRight, FOptions.MarginRight);
+        ShowNumber(txtBottom, FOptions.MarginBottom);
         if (!rbPortrait->isChecked())
             rbLandscapeClick();
         else
             rbPortraitClick();
-        txtExtraGap->setText(QString::number(FOptions.ExtraGap));
-        txtMaxWidthTitle->setText(QString::number(FOptions.MaxWidthTitle));
+        ShowNumber(txtExtraGap, FOptions.ExtraGap);
+        ShowNumber(txtMaxWidthTitle, FOptions.MaxWidthTitle);
 
         PageControl->setCurrentIndex(0);
         SetPanelColor(*pnlBackColorEven, FOptions.BackColorEven);
@@ -835,11 +851,10 @@ void TPrintWizardDialog::CmdPreviewClick()
         ApplyPageSetup(*printer, PageSetup());
         const TCommonModule* const module = TCommonModule::Instance();
         TPrintReport report(FOptions, FAppHandler, FTree.VisibleRows(), module ? &module->VTreeImages : nullptr);
-        const TPreparedReport prepared = report.Prepare(PrintableSizeInUnits(*printer));
+        TReportPrintout printout(report);
+        printout.Pages(*printer);
 
-        TFrPreviewDialog preview(
-            *printer,
-            [&](QPrinter& target) { return PrintPreparedReport(target, prepared, report.Metrics()); }, true);
+        TFrPreviewDialog preview(*printer, [&](QPrinter& target) { return printout.Print(target); }, true);
         preview.resize(FOptions.PreviewWindowWidth, FOptions.PreviewWindowHeight);
         preview.ZoomMode = FOptions.PreviewZoomMode;
         waiting.Restore();

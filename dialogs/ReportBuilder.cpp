@@ -4,6 +4,7 @@
 #include "library/ui/CommonModule.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -16,6 +17,21 @@ QString FieldName(int code)
 QString Placeholder(int code)
 {
     return QLatin1Char('[') + FieldName(code) + QLatin1Char(']');
+}
+
+// The right edge of the rightmost object of any band.
+int RightEdge(const TReportLayout& layout)
+{
+    int right = 0;
+    const auto reach = [&](const TReportBand& band) {
+        for (const TReportObject& object : band.Objects)
+            right = std::max(right, object.Bounds.right() + 1);
+    };
+    reach(layout.PageHeader);
+    reach(layout.MasterData);
+    if (layout.Child)
+        reach(*layout.Child);
+    return right;
 }
 
 const QString& Caption(const std::array<QString, PrintColumnKindCount>& captions, int code)
@@ -114,18 +130,40 @@ void TPrintReport::FitHeadersToData(TColumnMeasures& m) const
     }
 }
 
-TReportLayout TPrintReport::BuildLayout()
+int TPrintReport::ColumnsWidth(const TColumnMeasures& m) const
 {
-    const TColumnMeasures m = CalcColumnWidths();
+    int width = 0;
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i] != pcNotes)
+            width += m.Widths[i];
+    return width;
+}
+
+void TPrintReport::NarrowTitleToFit(TColumnMeasures& m, int width) const
+{
+    const int excess = ColumnsWidth(m) - width;
+    const auto title = std::find(m_columns.begin(), m_columns.end(), int(pcTitle));
+    if (excess <= 0 || title == m_columns.end())
+        return;
+    const auto i = static_cast<std::size_t>(title - m_columns.begin());
+    // The title's text wraps at any width; its header stays whole.
+    const int narrowest =
+        TextExtent(m_metrics.Metrics(m_options.PrintHeaderFont), Caption(m_headerCaptions, pcTitle)).width() +
+        TextExtraWidth + m_gap;
+    m.Widths[i] = m.HeaderWidths[i] = std::max(narrowest, m.Widths[i] - excess);
+}
+
+TReportLayout TPrintReport::BuildLayout(std::optional<int> pageWidth)
+{
+    TColumnMeasures m = CalcColumnWidths();
+    if (pageWidth)
+        NarrowTitleToFit(m, *pageWidth - Left);
     // The notes print in a band of their own, so their height sets no row's height.
     int bandHeight = 0;
-    int notesWidth = 0;
-    for (std::size_t i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i] == pcNotes)
-            continue;
-        bandHeight = std::max(bandHeight, m.Heights[i]);
-        notesWidth += m.Widths[i];
-    }
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i] != pcNotes)
+            bandHeight = std::max(bandHeight, m.Heights[i]);
+    const int notesWidth = ColumnsWidth(m);
     const int bandWidth = std::accumulate(m.Widths.begin(), m.Widths.end(), 0);
 
     TReportLayout layout;
@@ -185,7 +223,20 @@ TReportLayout TPrintReport::BuildLayout()
 
 TPreparedReport TPrintReport::Prepare(QSize pageSize)
 {
-    return PrepareReport(BuildLayout(), m_metrics, pageSize, *this);
+    const TReportLayout layout = BuildLayout(pageSize.width());
+    const int right = RightEdge(layout);
+    // Columns that do not fit even with a narrow title print smaller rather
+    // than off the paper: the report is laid out on a page as wide as they
+    // are and as much taller, and that page is scaled down onto the paper.
+    double scale = 1.0;
+    QSize page = pageSize;
+    if (right > pageSize.width() && pageSize.width() > 0) {
+        scale = static_cast<double>(pageSize.width()) / right;
+        page = QSize(right, static_cast<int>(std::floor(pageSize.height() / scale)));
+    }
+    TPreparedReport report = PrepareReport(layout, m_metrics, page, *this);
+    report.Scale = scale;
+    return report;
 }
 
 void TPrintReport::First()

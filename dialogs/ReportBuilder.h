@@ -7,6 +7,7 @@
 #include "dialogs/ReportRows.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class TImageList;
@@ -54,8 +55,12 @@ public:
     const std::array<QString, PrintColumnKindCount>& HeaderCaptions() const { return m_headerCaptions; }
 
     TColumnMeasures CalcColumnWidths();
-    TReportLayout BuildLayout();
-    // The layout prepared into pages of the given printable size.
+    // The layout of the measured columns; with a page width, the title
+    // column gives up width (down to its header's) until the columns fit.
+    TReportLayout BuildLayout(std::optional<int> pageWidth = std::nullopt);
+    // The layout prepared into pages of the given printable size. Every
+    // column prints inside the page: columns that are still too wide once
+    // the title gave up its width scale the whole report down to the width.
     TPreparedReport Prepare(QSize pageSize);
 
     const TReportMetrics& Metrics() const { return m_metrics; }
@@ -72,6 +77,9 @@ private:
     void MakeHeaderCaptions();
     void MeasureData(int position, TColumnMeasures& measures);
     void FitHeadersToData(TColumnMeasures& measures) const;
+    void NarrowTitleToFit(TColumnMeasures& measures, int width) const;
+    // The width the columns other than Notes take side by side.
+    int ColumnsWidth(const TColumnMeasures& measures) const;
 
     const TTdAppOptions m_options;
     const TPrintCellValues m_values;

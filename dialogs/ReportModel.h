@@ -89,7 +89,11 @@ struct TPreparedPage {
 };
 
 struct TPreparedReport {
-    QSize PageSize; // the printable area
+    // The printable area in the report's own units: when the columns are
+    // wider than the paper, the report is laid out on a larger page that
+    // prints scaled down by Scale onto the paper.
+    QSize PageSize;
+    double Scale = 1.0;
     std::vector<TPreparedPage> Pages;
 };
 

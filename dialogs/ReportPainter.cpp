@@ -12,9 +12,10 @@ namespace {
 
 constexpr int CheckBoxSize = 12;
 
-double UnitScale(int deviceDpi)
+// Device pixels per report unit, the report's own scale included.
+double UnitScale(const TPreparedReport& report, int deviceDpi)
 {
-    return deviceDpi / ReportUnitsPerInch;
+    return deviceDpi / ReportUnitsPerInch * report.Scale;
 }
 
 void PaintText(QPainter& painter, const TPreparedObject& object, const TReportMetrics& metrics)
@@ -85,7 +86,7 @@ bool PrintPreparedReport(QPrinter& printer, const TPreparedReport& report, const
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const double scale = UnitScale(printer.resolution());
+    const double scale = UnitScale(report, printer.resolution());
     // Pages count from 1 in the print dialog's range.
     int first = 1;
     int last = static_cast<int>(report.Pages.size());
@@ -105,7 +106,7 @@ bool PrintPreparedReport(QPrinter& printer, const TPreparedReport& report, const
 
 QImage RenderReportPage(const TPreparedReport& report, int pageIndex, const TReportMetrics& metrics, int dpi)
 {
-    const double scale = UnitScale(dpi);
+    const double scale = UnitScale(report, dpi);
     QImage image(static_cast<int>(std::ceil(report.PageSize.width() * scale)),
                  static_cast<int>(std::ceil(report.PageSize.height() * scale)), QImage::Format_ARGB32_Premultiplied);
     const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));

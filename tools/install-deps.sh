@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 tzdata
   xvfb xauth
-  desktop-file-utils
+  desktop-file-utils poppler-utils
 )
 
 missing=()

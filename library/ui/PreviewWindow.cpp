@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFileInfo>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
@@ -13,8 +15,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -221,6 +226,24 @@ void TFrPreviewDialog::changeEvent(QEvent* event)
 
 void TFrPreviewDialog::FormActivate()
 {
+    ApplyZoomMode();
+    // A zoom keeps the middle of the view in place, which on a new window is
+    // the blank middle of the first page: the window opens on its top instead.
+    if (!std::exchange(FActivated, true))
+        ShowTopOfFirstPage();
+}
+
+void TFrPreviewDialog::ShowTopOfFirstPage()
+{
+    auto* const view = frPreview->findChild<QGraphicsView*>();
+    if (!view)
+        return;
+    for (QScrollBar* const bar : {view->horizontalScrollBar(), view->verticalScrollBar()})
+        bar->setValue(bar->minimum());
+}
+
+void TFrPreviewDialog::ApplyZoomMode()
+{
     switch (ZoomMode) {
     case ZoomWholePage:
         btnZoomToFit->setChecked(true);
@@ -327,14 +350,29 @@ void TFrPreviewDialog::btnPrintClick()
 {
     if (!RunPrintDialog(FPrinter, this))
         return;
-    const bool printed = PaintSafely(FPrinter);
+    const QString file = FPrinter.outputFileName();
+    if (MayReplace(file) && !PaintSafely(FPrinter))
+        ShowError(this, file.isEmpty()
+                            ? QStringLiteral("The report could not be printed on \"%1\".").arg(FPrinter.printerName())
+                            : QStringLiteral("The file \"%1\" could not be written. Check that its folder exists "
+                                             "and that you may write to it.")
+                                  .arg(file));
     // The page range chose what to print; the preview goes on showing every page.
     FPrinter.setPrintRange(QPrinter::AllPages);
     FPrinter.setFromTo(0, 0);
-    if (!printed)
-        ShowError(this, QStringLiteral("The report could not be printed on \"%1\".")
-                            .arg(FPrinter.outputFileName().isEmpty() ? FPrinter.printerName()
-                                                                     : FPrinter.outputFileName()));
     // The print dialog may have changed the paper or its orientation.
     frPreview->updatePreview();
+}
+
+// A printout to a file never replaces an existing file unasked.
+bool TFrPreviewDialog::MayReplace(const QString& file)
+{
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return true;
+    return ShowMessageBox({.Parent = this,
+                           .Caption = QStringLiteral("Print"),
+                           .Text = QStringLiteral("The file \"%1\" already exists.\nDo you want to replace it?")
+                                       .arg(file),
+                           .Icon = QMessageBox::Warning,
+                           .Buttons = QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
 }

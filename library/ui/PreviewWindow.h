@@ -48,6 +48,8 @@ protected:
 private:
     void FormShow();
     void FormActivate();
+    void ApplyZoomMode();
+    void ShowTopOfFirstPage();
     bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
     void btnZoomToFitClick();
     void btnZoomTo100Click();
@@ -57,6 +59,7 @@ private:
     void btnNextClick();
     void btnLastClick();
     void btnPrintClick();
+    bool MayReplace(const QString& file);
     void GoToPage(int page);
     // The caller's painting, with any failure turned into false.
     bool PaintSafely(QPrinter& printer) noexcept;
@@ -64,6 +67,7 @@ private:
     QPrinter& FPrinter;
     TPaintReport FPaintReport;
     bool FShown = false;
+    bool FActivated = false;
 
     QWidget* pnlToolBar = nullptr;
     QPrintPreviewWidget* frPreview = nullptr;

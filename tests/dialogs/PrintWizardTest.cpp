@@ -6,6 +6,7 @@
 #include "library/ui/HelpContext.h"
 #include "library/ui/MessageBoxes.h"
 #include "library/ui/PreviewWindow.h"
+#include "tests/dialogs/PdfText.h"
 #include "tests/dialogs/ReportTestSupport.h"
 #include "tests/support/QStringPrinter.h"
 
@@ -558,6 +559,98 @@ TEST_F(ExecutePrintWizard, PreviewShowsTheReportAndKeepsThePreviewWindowsSizeAnd
     EXPECT_EQ(options.PreviewWindowHeight, 500);
     EXPECT_EQ(options.PreviewZoomMode, 2);
     EXPECT_TRUE(Messages.empty());
+}
+
+// A page layout changed in the print dialog takes effect before anything is
+// printed: every row reaches the paper, and nothing lands below its bottom.
+TEST_F(ExecutePrintWizard, PrintingAfterThePrintDialogChangedThePaperPrintsEveryRowOnTheNewPage)
+{
+    std::vector<TReportRow> rows = Rows();
+    QStringList titles{"Buy", "milk", "--Pick", "cheese", "Pay", "rent", "%DUEDATE%", "Call", "Anna"};
+    for (int number = 1; number <= 80; ++number) {
+        const QString title = QStringLiteral("Errand %1").arg(number);
+        rows.push_back({TaskBuilder().title(title).build(Tasks), 0});
+        titles << QStringLiteral("Errand") << QString::number(number);
+    }
+    Tree = TReportRowList(rows);
+    TTdAppOptions options = ReadyOptions(); // A4 portrait
+    PreviewPrinting::SetPrintDialog([](QPrinter& printer, QWidget*) {
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    });
+    int pagesShownBefore = 0;
+    int pagesShownAfter = 0;
+    EXPECT_TRUE(Execute(options, [&](TPrintWizardDialog& dialog) {
+        QTimer::singleShot(0, [&] {
+            auto* const preview = qobject_cast<TFrPreviewDialog*>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            pagesShownBefore = preview->PreviewPanel()->pageCount();
+            QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
+            pagesShownAfter = preview->PreviewPanel()->pageCount();
+            preview->close();
+        });
+        QTest::mouseClick(&Button(dialog, "CmdPreview"), Qt::LeftButton);
+        Close(dialog);
+    }));
+    PreviewPrinting::SetPrintDialog({});
+    EXPECT_TRUE(Messages.empty());
+
+    const TPdfText pdf = ReadPdfText(Printers.OutputFile);
+    ASSERT_TRUE(pdf.Error.isEmpty()) << pdf.Error.toStdString();
+    ASSERT_GE(pdf.Pages.size(), 2u);
+    for (const QSizeF& page : pdf.Pages) {
+        EXPECT_NEAR(page.width(), 792, 1) << "Letter on its side";
+        EXPECT_NEAR(page.height(), 612, 1);
+    }
+    QStringList printed;
+    for (const TPdfWord& word : pdf.Words) {
+        const QSizeF page = pdf.Pages[static_cast<std::size_t>(word.Page)];
+        EXPECT_LE(word.Box.bottom(), page.height()) << word.Text.toStdString() << " on page " << word.Page + 1;
+        EXPECT_LE(word.Box.right(), page.width()) << word.Text.toStdString();
+        if (word.Text != QLatin1String("Title") && word.Text != QLatin1String("OK"))
+            printed << word.Text;
+    }
+    EXPECT_EQ(printed, titles) << "every row once, in order";
+    EXPECT_EQ(pdf.Texts().count(QStringLiteral("Title")), static_cast<qsizetype>(pdf.Pages.size()))
+        << "the header heads every page";
+    EXPECT_GT(pagesShownAfter, pagesShownBefore) << "the preview shows the new, shorter pages";
+    EXPECT_EQ(pagesShownAfter, static_cast<int>(pdf.Pages.size()));
+}
+
+// Millimetres are never negative and never longer than the field takes.
+TEST_F(PrintWizard, NumberFieldsTakeNoNegativeValues)
+{
+    TTdAppOptions options = ReadyOptions();
+    options.UseMargins = true;
+    options.ExtraGap = -50;
+    options.MarginTop = -5;
+    auto dialog = Show(options);
+    EXPECT_EQ(Find<QLineEdit>(*dialog, "txtExtraGap").text(), QStringLiteral("0")) << "a stored -50 shows as 0";
+    EXPECT_EQ(Find<QLineEdit>(*dialog, "txtTop").text(), QStringLiteral("0"));
+    EXPECT_EQ(Find<QLineEdit>(*dialog, "txtMaxWidthTitle").text(), QStringLiteral("1000"));
+
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"txtLeft", "-50", "50"},        {"txtRight", "-7", "7"},          {"txtTop", "1-5", "15"},
+        {"txtBottom", "12345", "123"},   {"txtExtraGap", "-50", "50"},     {"txtExtraGap", "+4", "4"},
+        {"txtMaxWidthTitle", "-12345", "1234"},
+    };
+    for (const Case& c : cases) {
+        QLineEdit& field = Find<QLineEdit>(*dialog, c.field);
+        field.clear();
+        QTest::keyClicks(&field, QLatin1String(c.typed));
+        EXPECT_EQ(field.text(), QLatin1String(c.shown)) << c.field << " typed " << c.typed;
+    }
+    const TTdAppOptions result = dialog->GetOptions();
+    EXPECT_EQ((std::vector<int>{result.MarginLeft, result.MarginRight, result.MarginTop, result.MarginBottom,
+                                result.ExtraGap, result.MaxWidthTitle}),
+              (std::vector<int>{50, 7, 15, 123, 4, 1234}));
 }
 
 TEST_F(PrintWizard, PagesRenderForReview)

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -239,6 +242,52 @@ TEST_F(PreviewWindow, PrintAsksForThePrinterThenPaintsTheReportOnIt)
     EXPECT_TRUE(window->isVisible());
 }
 
+// A printout to a file goes to the file the print dialog offers, and an
+// existing file is replaced only when the user says so.
+TEST_F(PreviewWindow, PrintingToAnExistingFileAsksBeforeReplacingIt)
+{
+    std::vector<TMessageRequest> questions;
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    const TScopedMessageBoxFunction answers([&](const TMessageRequest& question) {
+        questions.push_back(question);
+        return answer;
+    });
+    std::vector<QString> offered;
+    PreviewPrinting::SetPrintDialog([&](QPrinter& printer, QWidget*) {
+        offered.push_back(printer.outputFileName());
+        return true;
+    });
+    const QString file = Printer.outputFileName();
+    const auto write = [&](const QByteArray& content) {
+        QFile existing(file);
+        return existing.open(QIODevice::WriteOnly) && existing.write(content) == content.size();
+    };
+    const auto content = [&] {
+        QFile existing(file);
+        return existing.open(QIODevice::ReadOnly) ? existing.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(write("my own notes"));
+    const auto window = Open(0);
+
+    QTest::mouseClick(&Push(*window, "btnPrint"), Qt::LeftButton);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions.back().Text.contains(file)) << questions.back().Text.toStdString();
+    EXPECT_EQ(questions.back().Buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(content(), QByteArray("my own notes")) << "No keeps the file";
+
+    answer = QMessageBox::Yes;
+    QTest::mouseClick(&Push(*window, "btnPrint"), Qt::LeftButton);
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(PdfPageCount(file), 3) << "Yes replaces it";
+
+    // A file that is not there yet is written without a question.
+    ASSERT_TRUE(QFile::remove(file));
+    QTest::mouseClick(&Push(*window, "btnPrint"), Qt::LeftButton);
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(PdfPageCount(file), 3);
+    EXPECT_EQ(offered, (std::vector<QString>{file, file, file}));
+}
+
 TEST_F(PreviewWindow, ThePageRangeChosenHoldsForThePrintOnly)
 {
     PreviewPrinting::SetPrintDialog([&](QPrinter& printer, QWidget*) {
@@ -262,6 +311,36 @@ TEST_F(PreviewWindow, ThePageRangeChosenHoldsForThePrintOnly)
     EXPECT_EQ(Printer.printRange(), QPrinter::AllPages);
     EXPECT_EQ(ranges.back(), std::pair(0, 0)) << "the preview shows every page again";
     EXPECT_EQ(window.PreviewPanel()->pageCount(), 4);
+}
+
+// The preview opens on a page, not on the blank middle of one: whatever the
+// zoom, the top of the first page, where the report begins, is in view.
+TEST_F(PreviewWindow, OpensShowingTheTopOfTheFirstPage)
+{
+    for (const int zoomMode : {0, 1, 2}) {
+        auto window = std::make_unique<TFrPreviewDialog>(
+            Printer, [](QPrinter& printer) { return PaintNumberedPages(printer, 2); }, true);
+        window->resize(400, 400);
+        window->ZoomMode = zoomMode;
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        auto* const view = window->PreviewPanel()->findChild<QGraphicsView*>();
+        ASSERT_NE(view, nullptr);
+        QRectF firstPage;
+        for (const QGraphicsItem* item : view->scene()->items())
+            if (!item->parentItem() && (firstPage.isNull() || item->sceneBoundingRect().top() < firstPage.top()))
+                firstPage = item->sceneBoundingRect();
+        ASSERT_FALSE(firstPage.isNull());
+        const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+        // The page's top left corner (a tenth of its size in) is on screen.
+        const QPointF corner = firstPage.topLeft() + QPointF(firstPage.width() / 10, firstPage.height() / 10);
+        EXPECT_TRUE(shown.contains(corner)) << "zoom mode " << zoomMode << ": shown " << shown.top() << ".."
+                                            << shown.bottom() << ", page from " << firstPage.top();
+        if (zoomMode == 0) {
+            EXPECT_TRUE(shown.contains(firstPage.center())) << "the whole page";
+        }
+    }
 }
 
 TEST_F(PreviewWindow, CloseEndsTheModalShowingAndTheSizeReadsBack)

@@ -1,0 +1,215 @@
+#include "dialogs/ReportBuilder.h"
+#include "dialogs/ReportPrinters.h"
+#include "dialogs/ReportPrintout.h"
+#include "tests/dialogs/PdfText.h"
+#include "tests/dialogs/ReportTestSupport.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// A title of 150 characters in words, as a user types a long one.
+QString LongTitle()
+{
+    QString title = QStringLiteral("Renew the insurance of the car and the house before the end of the month");
+    while (title.size() < 150)
+        title += QStringLiteral(" and check");
+    return title.left(150);
+}
+
+// Every column code, in code order (Notes among them prints in its own band).
+std::vector<int> EveryColumn()
+{
+    std::vector<int> codes;
+    for (int code = 1; code <= PrintColumnKindCount; ++code)
+        codes.push_back(code);
+    return codes;
+}
+
+// The printable area, in report units, of the file printer set up so.
+QSize PrintableArea(const TReportPageSetup& setup)
+{
+    const std::unique_ptr<QPrinter> printer =
+        TSystemPrinterCatalogue().CreatePrinter(QLatin1String(PdfPrinterName));
+    ApplyPageSetup(*printer, setup);
+    return PrintableSizeInUnits(*printer);
+}
+
+// Where an object lands on the paper, in report units of the printable area.
+QRectF OnPaper(const TPreparedReport& report, const QRect& bounds)
+{
+    const double scale = report.Scale;
+    return {bounds.left() * scale, bounds.top() * scale, bounds.width() * scale, bounds.height() * scale};
+}
+
+bool Inside(const QRectF& object, QSize page)
+{
+    // Half a unit of slack for the scaling's rounding.
+    constexpr double slack = 0.5;
+    return object.left() >= -slack && object.top() >= -slack && object.right() <= page.width() + slack &&
+           object.bottom() <= page.height() + slack;
+}
+
+class ReportPageFit : public testing::Test, protected ReportFixture {
+protected:
+    ReportPageFit()
+    {
+        Milk->Title = LongTitle();
+        // Enough rows for several pages.
+        for (int number = 1; number <= 160; ++number)
+            TaskBuilder().title(QStringLiteral("Task number %1").arg(number)).priority(3).build(Tasks);
+    }
+
+    std::vector<TReportRow> ManyRows() const
+    {
+        std::vector<TReportRow> rows = Rows();
+        for (int number = 1; number <= 160; ++number)
+            rows.push_back({Tasks.findByTitle(QStringLiteral("Task number %1").arg(number)), 0});
+        return rows;
+    }
+
+    static TTdAppOptions WithColumns(const std::vector<int>& codes)
+    {
+        TTdAppOptions options = Options({});
+        for (std::size_t place = 0; place < codes.size(); ++place)
+            options.PrintColumn[place] = static_cast<std::uint8_t>(codes[place]);
+        return options;
+    }
+};
+
+// The layouts a user prints most, each checked on its laid-out pages: every
+// selected column's header inside the printable area of every page, every
+// row's title printed whole, and no object anywhere off the page.
+TEST_F(ReportPageFit, EverySelectedColumnAndRowPrintsInsideThePage)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> columns;
+        TReportPageSetup page;
+        bool useMargins;
+    };
+    const TReportPageSetup a4{QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait, std::nullopt};
+    const TReportPageSetup a4Margins15{QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait,
+                                       QMargins(54, 54, 54, 54)};
+    const TReportPageSetup a4Landscape{QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Landscape, std::nullopt};
+    const TReportPageSetup letter{QPageSize(QPageSize::Letter), std::nullopt, QPageLayout::Portrait, std::nullopt};
+    const Case cases[] = {
+        {"default columns, A4 portrait", {pcTitle, pcDone}, a4, false},
+        {"every column, 15 mm margins", EveryColumn(), a4Margins15, true},
+        {"every column, A4 landscape", EveryColumn(), a4Landscape, false},
+        {"every column, Letter", EveryColumn(), letter, false},
+        {"default columns, Letter landscape",
+         {pcTitle, pcDone},
+         {QPageSize(QPageSize::Letter), std::nullopt, QPageLayout::Landscape, std::nullopt},
+         false},
+    };
+    const std::vector<TReportRow> rows = ManyRows();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTdAppOptions options = WithColumns(c.columns);
+        options.UseMargins = c.useMargins;
+        const QSize printable = PrintableArea(c.page);
+        ASSERT_GT(printable.width(), 0);
+        TPrintReport report(options, *App, rows, &Images.VTreeImages);
+        const TPreparedReport prepared = report.Prepare(printable);
+
+        // The columns that print side by side, each under its own header cell.
+        int columns = 0;
+        for (const int code : c.columns)
+            columns += code == pcNotes ? 0 : 1;
+        ASSERT_GE(prepared.Pages.size(), 2u) << "scale " << prepared.Scale;
+        QStringList titleLines;
+        for (std::size_t page = 0; page < prepared.Pages.size(); ++page) {
+            int headers = 0;
+            QStringList outside;
+            for (const TPreparedObject& object : prepared.Pages[page].Objects) {
+                const QRectF paper = OnPaper(prepared, object.Bounds);
+                if (!Inside(paper, printable))
+                    outside << QStringLiteral("'%1' at %2,%3 %4x%5")
+                                   .arg(object.Name)
+                                   .arg(paper.left())
+                                   .arg(paper.top())
+                                   .arg(paper.width())
+                                   .arg(paper.height());
+                if (object.Name.isEmpty())
+                    ++headers;
+                if (object.Name == QString::number(pcTitle))
+                    titleLines << object.Lines;
+            }
+            EXPECT_EQ(outside, QStringList()) << "page " << page + 1 << " of " << printable.width() << "x"
+                                              << printable.height();
+            EXPECT_EQ(headers, columns) << "page " << page + 1;
+        }
+        // A narrow title column breaks long words too: the letters count, not where the lines break.
+        const QString printed = titleLines.join(QString()).remove(QLatin1Char(' '));
+        qsizetype from = 0;
+        for (const TReportRow& row : rows) {
+            QString title = QString(QStringLiteral("--")).repeated(row.NestingLevel) + row.Todo->Title;
+            title.remove(QLatin1Char(' '));
+            const qsizetype found = printed.indexOf(title, from);
+            EXPECT_GE(found, 0) << "row " << title.toStdString();
+            from = found >= 0 ? found + title.size() : from;
+        }
+    }
+}
+
+// The title gives up its width before anything else; only columns that do
+// not fit even then make the report smaller.
+TEST_F(ReportPageFit, TheTitleNarrowsFirstAndTheReportScalesOnlyWhenThatIsNotEnough)
+{
+    const QSize a4 = PrintableArea({QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait, std::nullopt});
+    TPrintReport fewColumns(WithColumns({pcTitle, pcDone, pcPriorityText}), *App, Rows(), &Images.VTreeImages);
+    const TPreparedReport narrowed = fewColumns.Prepare(a4);
+    EXPECT_DOUBLE_EQ(narrowed.Scale, 1.0);
+    const TPreparedObject* title = nullptr;
+    for (const TPreparedObject& object : narrowed.Pages.front().Objects)
+        if (object.Name == QString::number(pcTitle) && !title)
+            title = &object;
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(title->Lines.size(), 1) << "the long title wraps in the narrower column";
+    EXPECT_EQ(title->Lines.join(QLatin1Char(' ')), LongTitle());
+
+    TPrintReport everyColumn(WithColumns(EveryColumn()), *App, Rows(), &Images.VTreeImages);
+    const TPreparedReport scaled = everyColumn.Prepare(a4);
+    EXPECT_LT(scaled.Scale, 1.0);
+    EXPECT_EQ(std::lround(scaled.PageSize.width() * scaled.Scale), a4.width());
+    EXPECT_LE(scaled.PageSize.height() * scaled.Scale, a4.height());
+}
+
+// The scaled report as a reader of the PDF file sees it: the headers of the
+// rightmost columns are there, and no word lies off the paper.
+TEST_F(ReportPageFit, AScaledReportKeepsEveryWordOnThePaperOfItsPdfFile)
+{
+    QTemporaryDir folder;
+    const std::unique_ptr<QPrinter> printer =
+        TSystemPrinterCatalogue().CreatePrinter(QLatin1String(PdfPrinterName));
+    printer->setOutputFileName(folder.filePath(QStringLiteral("every-column.pdf")));
+    ApplyPageSetup(*printer, {QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait, std::nullopt});
+    TPrintReport report(WithColumns(EveryColumn()), *App, Rows(), &Images.VTreeImages);
+    TReportPrintout printout(report);
+    ASSERT_LT(printout.Pages(*printer).Scale, 1.0);
+    ASSERT_TRUE(printout.Print(*printer));
+
+    const TPdfText pdf = ReadPdfText(printer->outputFileName());
+    ASSERT_TRUE(pdf.Error.isEmpty()) << pdf.Error.toStdString();
+    ASSERT_EQ(pdf.Pages.size(), 1u);
+    const QSizeF page = pdf.Pages.front();
+    EXPECT_NEAR(page.width(), 595, 1);
+    for (const TPdfWord& word : pdf.Words) {
+        EXPECT_GE(word.Box.left(), 0) << word.Text.toStdString();
+        EXPECT_LE(word.Box.right(), page.width()) << word.Text.toStdString();
+        EXPECT_LE(word.Box.bottom(), page.height()) << word.Text.toStdString();
+    }
+    const QStringList words = pdf.Texts();
+    // The headers at the right end of the row: "Days Left", "Type" and "Re".
+    for (const char* header : {"Left", "Type", "Re", "Title", "Anna"})
+        EXPECT_TRUE(words.contains(QLatin1String(header))) << header;
+}
+
+} // namespace
