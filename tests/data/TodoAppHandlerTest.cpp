@@ -210,20 +210,22 @@ TEST_F(AppHandler, SettingsOnlyUnderTheOlderCompanyFolderAreCopiedAndShifted)
     ExpectShiftedOlderSettings(app->FOptions->Options);
 }
 
-// Settings copied from the older company folder, with the older version's
-// data files beside them; the program's own backup and conversion.
-class MigratedOldData : public AppHandler {
+// The older version's settings and data files, converted by the program's
+// own backup and conversion; the data lie in OldDataFolder().
+class OldDataOnDisk : public AppHandler {
 protected:
-    MigratedOldData()
+    virtual QString OldDataFolder() const = 0;
+
+    void WriteOldData() const
     {
-        AppFolders::Write(Folders.OlderSettingsFolder() + QLatin1String(SettingsFileName), OlderSettings);
         WriteOldFile(OldDataFile::Categories, OldLookupFile({{"Home", 1}, {"Work", 2}}, true));
         WriteOldFile(OldDataFile::Todos, OldTaskFile(OldTasks));
     }
 
     void WriteOldFile(const char* name, const QByteArray& bytes) const
     {
-        SaveOldFile(Folders.OlderSettingsFolder() + QLatin1String(name), bytes);
+        QDir().mkpath(OldDataFolder());
+        SaveOldFile(OldDataFolder() + QLatin1String(name), bytes);
     }
 
     std::unique_ptr<TTodoAppHandler> StartForReal() { return TTodoAppHandler::Create(Host, TTodoAppServices::Standard()); }
@@ -241,6 +243,28 @@ protected:
         {.ID = 1, .Title = "Pay the rent", .Created = 43000.0},
         {.ID = 2, .CatID = 1, .Title = "Call the plumber", .Created = 43001.0},
     };
+};
+
+// Settings found only under the older company folder, the data beside them.
+class MigratedOldData : public OldDataOnDisk {
+protected:
+    MigratedOldData()
+    {
+        AppFolders::Write(Folders.OlderSettingsFolder() + QLatin1String(SettingsFileName), OlderSettings);
+        WriteOldData();
+    }
+    QString OldDataFolder() const override { return Folders.OlderSettingsFolder(); }
+};
+
+// Settings in their place, the data in the database folder.
+class OldDataInTheDatabaseFolder : public OldDataOnDisk {
+protected:
+    OldDataInTheDatabaseFolder()
+    {
+        AppFolders::Write(Folders.SettingsFile(), OlderSettings);
+        WriteOldData();
+    }
+    QString OldDataFolder() const override { return DocumentsFolder; }
 };
 
 TEST_F(MigratedOldData, AFailedConversionRunsAgainFromTheOlderFolderUntilItSucceeds)
@@ -263,7 +287,7 @@ TEST_F(MigratedOldData, AFailedConversionRunsAgainFromTheOlderFolderUntilItSucce
     ExpectShiftedOlderSettings(OptionsOnDisk(Folders.SettingsFile()));
 }
 
-TEST_F(MigratedOldData, AStartThatEndedRightAfterTheConversionCommittedIsTakenAsConverted)
+TEST_F(OldDataInTheDatabaseFolder, AStartThatEndedRightAfterTheConversionCommittedIsTakenAsConverted)
 {
     // The program ends between the conversion's commit and the settings
     // write, as a crash there would end it.
