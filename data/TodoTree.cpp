@@ -13,7 +13,9 @@
 #include "library/core/FileHelpers.h"
 
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
