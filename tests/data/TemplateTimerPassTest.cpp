@@ -151,6 +151,14 @@ TEST_F(TemplateTimerPass, TasksUnderHiddenTemplatesShowAtTheirNearestShownAncest
                 ElementsAre("Project", "  Dragged under a template", "  Checklist", "Weekly review",
                             "Daily stand-up"));
 
+    // In another group than the ancestor it shows under, it is a row of its own group's tab.
+    TTodo& dragged = *Instances(QStringLiteral("Dragged under a template"))[0];
+    dragged.StatusID = TodoStatus::Created;
+    EXPECT_THAT(ShownRows(GroupMode::Status, TodoStatus::Created), ElementsAre("Dragged under a template"));
+    EXPECT_THAT(ShownRows(GroupMode::Status, TodoStatus::Open),
+                ElementsAre("Project", "  Checklist", "Weekly review", "Daily stand-up"));
+    dragged.StatusID = TodoStatus::Open;
+
     // Templates shown: every task sits under its own parent again.
     Options().ViewTemplates = true;
     EXPECT_THAT(ShownRows(GroupMode::None, 0),
