@@ -5,6 +5,7 @@
 #include "library/core/DateTime.h"
 
 #include <QSize>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -327,6 +328,10 @@ public:
     void SaveToIni(std::int32_t Left, std::int32_t Top, std::int32_t Height, std::int32_t Width);
     // Writes the settings that the conversion of old data changes.
     void SaveConverted();
+    // Whether the last LoadFromIni took this setting's value from the file
+    // rather than from its default (the key was missing or did not read).
+    // Known for the settings that SaveConverted writes.
+    bool ConvertedSettingRead(const QString& key) const { return m_convertedRead.contains(key); }
     bool FilterHidesCompleted() const { return Options.FilterHidesCompleted(); }
     bool FilterDefined() const { return Options.FilterDefined(); }
 
@@ -337,4 +342,5 @@ public:
 
 private:
     TTdOptionsContext m_context;
+    QSet<QString> m_convertedRead;
 };

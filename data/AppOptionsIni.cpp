@@ -463,6 +463,17 @@ void readSetting(const TExtendedIniFile& ini, const Setting& setting, Record& re
                setting.field(record));
 }
 
+// Whether the file supplies the setting's value: the key is there and, for a
+// number, reads as one (only a value that does not read gives back the fallback).
+bool suppliedByFile(const TExtendedIniFile& ini, const Setting& setting, Record& record)
+{
+    if (!ini.ValueExists(setting.section, setting.key))
+        return false;
+    if (std::holds_alternative<std::int32_t*>(setting.field(record)))
+        return ini.ReadInteger(setting.section, setting.key, 0) == ini.ReadInteger(setting.section, setting.key, 1);
+    return true;
+}
+
 void writeSetting(TExtendedIniFile& ini, const Setting& setting, Record& record)
 {
     const QString& s = setting.section;
@@ -515,6 +526,7 @@ void writeSettings(const QString& fileName, Record record, bool onlyConverted)
 void TTdAppOptionsHandler::LoadFromIni(bool hasSpeechVoice)
 {
     SetDefaults();
+    m_convertedRead.clear();
     // Freeing the object writes the file back as it was, creating it when missing.
     const TExtendedIniFile ini(IniFileName);
     const LoadContext context{Context(), hasSpeechVoice};
@@ -522,6 +534,8 @@ void TTdAppOptionsHandler::LoadFromIni(bool hasSpeechVoice)
         if (setting.rules.readDefault)
             setting.rules.readDefault(Options, context);
         readSetting(ini, setting, Options);
+        if (setting.rules.converted && suppliedByFile(ini, setting, Options))
+            m_convertedRead.insert(setting.key);
         if (setting.rules.correct)
             setting.rules.correct(Options, context);
     }

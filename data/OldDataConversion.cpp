@@ -28,25 +28,38 @@ constexpr TOldLookupFile LookupFiles[] = {
     {OldDataFile::Types, TLookupKind::Type},
 };
 
+// A folder of that name is no data file.
+QString existingFile(const QDir& dir, const char* name)
+{
+    const QString path = dir.filePath(QLatin1String(name));
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
 } // namespace
+
+bool OldDataAlreadyConverted(TNexusDbHandler& db, const QString& folder)
+{
+    const QDir dir(folder);
+    const auto converted = [&](const char* file, const char* table) {
+        return !existingFile(dir, file).isEmpty() && db.TableExists(QLatin1String(table));
+    };
+    for (const TOldLookupFile& file : LookupFiles)
+        if (converted(file.FileName, LookupTableDef(file.Kind).TableName))
+            return true;
+    return converted(OldDataFile::Todos, TodoTable::Live) || converted(OldDataFile::Archive, TodoTable::Archive);
+}
 
 void ConvertOldData(TNexusDbHandler& db, const QString& folder)
 {
     const QDir dir(folder);
-    // A folder of that name is no data file.
-    const auto existingFile = [&](const char* name) {
-        const QString path = dir.filePath(QLatin1String(name));
-        return QFileInfo(path).isFile() ? path : QString();
-    };
-
     TDbTransaction transaction(db);
     for (const TOldLookupFile& file : LookupFiles) {
-        if (const QString path = existingFile(file.FileName); !path.isEmpty())
+        if (const QString path = existingFile(dir, file.FileName); !path.isEmpty())
             TAuxHandler(db, file.Kind).ConvertFromFile(path);
     }
-    if (const QString path = existingFile(OldDataFile::Todos); !path.isEmpty())
+    if (const QString path = existingFile(dir, OldDataFile::Todos); !path.isEmpty())
         TTodoHandler(db).ImportOldFile(path);
-    if (const QString path = existingFile(OldDataFile::Archive); !path.isEmpty())
+    if (const QString path = existingFile(dir, OldDataFile::Archive); !path.isEmpty())
         TArchiveHandler(db).ImportOldFile(path);
     transaction.Commit();
 }

@@ -36,3 +36,9 @@ std::int32_t ShiftOldLookupID(TLookupKind kind, std::int32_t oldId);
 // raised and no new table is left behind, so the next start can try again.
 // The old files are only read.
 void ConvertOldData(TNexusDbHandler& db, const QString& folder);
+
+// Whether the database already holds a table that converting the folder
+// would create: the trace of a conversion that committed on an earlier start
+// which ended before it could note so in the settings. Converting again
+// would stop at that table.
+bool OldDataAlreadyConverted(TNexusDbHandler& db, const QString& folder);

@@ -23,13 +23,28 @@ void TTodoAppHandler::TimerTick() noexcept
     const QScopedValueRollback<bool> busy(FBusy, true);
     try {
         CheckReminders();
-        if (FTodos->CreateDueTemplateInstances() > 0)
-            FHost.RefreshTree();
+        CreateDueTemplateInstances();
     } catch (const std::exception& error) {
         ReportError(error);
     } catch (...) {
         ReportError(std::runtime_error("An unknown error ended the timer pass."));
     }
+}
+
+void TTodoAppHandler::CreateDueTemplateInstances()
+{
+    if (FTodos->GetTableName() == QLatin1String(TodoTable::Live)) {
+        if (FTodos->CreateDueTemplateInstances() > 0)
+            FHost.RefreshTree();
+        return;
+    }
+    // Templates make their instances in the live task list only. While the
+    // archive is shown the live tasks are not held: they are read for the
+    // pass, and the instances reach the window when it shows the live tasks
+    // again, which reads them anew.
+    TTodoHandler live(*FNexusDb);
+    live.LoadAll();
+    live.CreateDueTemplateInstances();
 }
 
 void TTodoAppHandler::CheckReminders()

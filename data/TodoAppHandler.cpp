@@ -27,32 +27,6 @@ QString withTrailingSeparator(const QString& folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-// Whether the settings file has a key in some section. Reading it is left
-// to the settings loader, which reports a file it cannot read.
-bool HoldsAnyKey(const QString& fileName)
-{
-    QByteArray content;
-    try {
-        content = ReadFileContent(fileName);
-    } catch (const EOwnHandledError&) {
-        return false;
-    }
-    bool inSection = false;
-    for (const QByteArray& rawLine : content.split('\n')) {
-        const QByteArray line = rawLine.trimmed();
-        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
-            continue;
-        if (line.startsWith('[') || line.startsWith("\xEF\xBB\xBF[")) {
-            inSection = true;
-            continue;
-        }
-        const qsizetype equals = line.indexOf('=');
-        if (inSection && equals > 0 && !line.left(equals).trimmed().isEmpty())
-            return true;
-    }
-    return false;
-}
-
 // Shows a start-up phase on the splash window and brings back the text
 // shown before when the phase ends, however it ends.
 class TSplashPhase {
@@ -66,11 +40,35 @@ private:
     ITodoAppHost& m_host;
 };
 
-void ShiftAll(TCardinalDynArray& list, TLookupKind kind)
-{
-    for (std::uint32_t& id : list)
-        id = static_cast<std::uint32_t>(ShiftOldLookupID(kind, static_cast<std::int32_t>(id)));
-}
+// The settings that hold lookup identifiers, by key and kind.
+struct TShiftedDefault {
+    const char* Key;
+    std::int32_t TTdAppOptions::*Field;
+    TLookupKind Kind;
+};
+struct TShiftedList {
+    const char* Key;
+    TCardinalDynArray TTdAppOptions::*Field;
+    TLookupKind Kind;
+};
+
+constexpr TShiftedDefault ShiftedDefaults[] = {
+    {"DefaultCategoryIndex", &TTdAppOptions::DefaultCategoryIndex, TLookupKind::Category},
+    {"DefaultResourceIndex", &TTdAppOptions::DefaultResourceIndex, TLookupKind::Resource},
+    {"DefaultPriority", &TTdAppOptions::DefaultPriority, TLookupKind::Priority},
+    {"DefaultType", &TTdAppOptions::DefaultType, TLookupKind::Type},
+    {"DefaultStatus", &TTdAppOptions::DefaultStatus, TLookupKind::Status},
+};
+
+constexpr TShiftedList ShiftedLists[] = {
+    {"FilterStatus", &TTdAppOptions::FilterStatus, TLookupKind::Status},
+    {"FilterPriority", &TTdAppOptions::FilterPriority, TLookupKind::Priority},
+    {"FilterType", &TTdAppOptions::FilterType, TLookupKind::Type},
+    {"FilterCategoryIncl", &TTdAppOptions::FilterCategoryIncl, TLookupKind::Category},
+    {"FilterCategoryExcl", &TTdAppOptions::FilterCategoryExcl, TLookupKind::Category},
+    {"FilterResourceIncl", &TTdAppOptions::FilterResourceIncl, TLookupKind::Resource},
+    {"FilterResourceExcl", &TTdAppOptions::FilterResourceExcl, TLookupKind::Resource},
+};
 
 void RemoveIdentifier(TCardinalDynArray& list, std::int32_t id)
 {
@@ -122,20 +120,17 @@ TSettingsFileLocation FindSettingsFile(const QString& programFolder, const QStri
     if (QFileInfo(besideProgram).isFile()) {
         location.FileName = besideProgram;
         location.Existed = true;
-    } else {
-        location.FileName = withTrailingSeparator(appDataFolder) + QLatin1String(SettingsFileName);
-        if (QFileInfo(location.FileName).isFile()) {
-            location.Existed = true;
-        } else {
-            const QString older = OlderCompanyPath(location.FileName);
-            if (older != location.FileName && QFileInfo(older).isFile()) {
-                CopyFileStream(older, location.FileName);
-                location.Existed = true;
-                location.Migrated = true;
-            }
-        }
+        return location;
     }
-    location.HoldsKeys = location.Existed && HoldsAnyKey(location.FileName);
+    location.FileName = withTrailingSeparator(appDataFolder) + QLatin1String(SettingsFileName);
+    const QString older = OlderCompanyPath(location.FileName);
+    location.Migrated = older != location.FileName && QFileInfo(older).isFile();
+    if (QFileInfo(location.FileName).isFile()) {
+        location.Existed = true;
+    } else if (location.Migrated) {
+        CopyFileStream(older, location.FileName);
+        location.Existed = true;
+    }
     return location;
 }
 
@@ -151,21 +146,18 @@ QString OlderCompanyPath(const QString& path)
     return path;
 }
 
-void ShiftConvertedIdentifiers(TTdAppOptions& options)
+void ShiftConvertedIdentifiers(TTdAppOptionsHandler& options)
 {
     // The same shift as the conversion gives the older version's tasks.
-    options.DefaultCategoryIndex = ShiftOldLookupID(TLookupKind::Category, options.DefaultCategoryIndex);
-    options.DefaultResourceIndex = ShiftOldLookupID(TLookupKind::Resource, options.DefaultResourceIndex);
-    options.DefaultPriority = ShiftOldLookupID(TLookupKind::Priority, options.DefaultPriority);
-    options.DefaultType = ShiftOldLookupID(TLookupKind::Type, options.DefaultType);
-    options.DefaultStatus = ShiftOldLookupID(TLookupKind::Status, options.DefaultStatus);
-    ShiftAll(options.FilterStatus, TLookupKind::Status);
-    ShiftAll(options.FilterPriority, TLookupKind::Priority);
-    ShiftAll(options.FilterType, TLookupKind::Type);
-    ShiftAll(options.FilterCategoryIncl, TLookupKind::Category);
-    ShiftAll(options.FilterCategoryExcl, TLookupKind::Category);
-    ShiftAll(options.FilterResourceIncl, TLookupKind::Resource);
-    ShiftAll(options.FilterResourceExcl, TLookupKind::Resource);
+    for (const TShiftedDefault& setting : ShiftedDefaults)
+        if (options.ConvertedSettingRead(QLatin1String(setting.Key))) {
+            std::int32_t& id = options.Options.*setting.Field;
+            id = ShiftOldLookupID(setting.Kind, id);
+        }
+    for (const TShiftedList& setting : ShiftedLists)
+        if (options.ConvertedSettingRead(QLatin1String(setting.Key)))
+            for (std::uint32_t& id : options.Options.*setting.Field)
+                id = static_cast<std::uint32_t>(ShiftOldLookupID(setting.Kind, static_cast<std::int32_t>(id)));
 }
 
 TTodoAppHandler::TTodoAppHandler(ITodoAppHost& host, TTodoAppServices services)
@@ -243,20 +235,22 @@ void TTodoAppHandler::ConvertOldDataOnce(const TSettingsFileLocation& settings)
 {
     TTdAppOptions& options = FOptions->Options;
     // Settings copied from the older company folder point at the older
-    // version's data there as long as the database stays in the default place.
+    // version's data there as long as the database stays in the default
+    // place, on every start until the conversion has succeeded.
     const QString oldDataFolder = settings.Migrated && SameFolder(options.DatabaseFolder, DocumentsFolder)
                                       ? OlderCompanyPath(AppDataFolder)
                                       : options.DatabaseFolder;
-    {
+    // A start that ended between the conversion's commit and the settings
+    // write left the converted tables behind: converting again would stop
+    // at the first of them at every start from then on.
+    if (!OldDataAlreadyConverted(*FNexusDb, oldDataFolder)) {
         const TSplashPhase phase(FHost, QStringLiteral("Converting old data..."));
         FServices.ConvertOldData(*FNexusDb, oldDataFolder);
     }
     options.Converted = true;
-    // Only settings written by the older version carry its numbering; the
-    // file a first start leaves behind is empty.
-    if (settings.Existed && settings.HoldsKeys) {
+    if (settings.Existed) {
         options.BackupFolder = options.DatabaseFolder;
-        ShiftConvertedIdentifiers(options);
+        ShiftConvertedIdentifiers(*FOptions);
     }
     FOptions->SaveConverted();
 }

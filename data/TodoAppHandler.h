@@ -36,10 +36,10 @@ struct TSettingsFileLocation {
     QString FileName;
     // The file was there before this run (here or under the older company folder).
     bool Existed = false;
-    // It was copied from the older company folder.
+    // It is the per-user copy of the older company folder's file, made on
+    // this start or an earlier one (the older file still lies there): the
+    // older version's data lie beside that file until they are converted.
     bool Migrated = false;
-    // It held at least one key: an empty file carries nothing of the older version.
-    bool HoldsKeys = false;
 };
 
 // The settings file name, beside the program and in the settings folder.
@@ -60,11 +60,11 @@ TSettingsFileLocation FindSettingsFile(const QString& programFolder, const QStri
 // case) renamed to the older company's; the path unchanged when it has none.
 QString OlderCompanyPath(const QString& path);
 
-
-
 // The settings of the older version numbered lookup items differently: moves
-// the defaults and filter lists onto the identifiers the conversion gives.
-void ShiftConvertedIdentifiers(TTdAppOptions& options);
+// the defaults and filter lists that the settings file held onto the
+// identifiers the conversion gives. A value the file did not hold is this
+// version's default and stays as it is.
+void ShiftConvertedIdentifiers(TTdAppOptionsHandler& options);
 
 // The one object that holds the program's data at run time: the settings,
 // the database, the five lookup tables, the tasks shown (live or archived),
@@ -137,6 +137,9 @@ public:
     void TimerTick() noexcept;
     // Shows the reminder window for every due task, in list order.
     void CheckReminders();
+    // Makes the due instances of the live templates, whichever tasks are
+    // shown, and refreshes the tree when the shown tasks gained some.
+    void CreateDueTemplateInstances();
 
     // Freed in the reverse of this order: the tasks and lookup tables before
     // the database they use.

@@ -300,20 +300,26 @@ int TTodoHandler::CountInDueYear(int index, bool includeTemplates) const
 
 int TTodoHandler::ChildCount(const TTodo& task, TGroupMode mode, std::int32_t groupID, bool extraAllTab) const
 {
-    return static_cast<int>(std::count_if(task.Children.begin(), task.Children.end(), [&](const TTodo* child) {
-        return childShownUnder(*child, task, mode, groupID, extraAllTab);
-    }));
+    int count = 0;
+    FList->VisitShownChildren(task, [&](const TTodo& child) {
+        count += childShownUnder(child, task, mode, groupID, extraAllTab) ? 1 : 0;
+        return true;
+    });
+    return count;
 }
 
 TTodo* TTodoHandler::GetChild(const TTodo& task, TGroupMode mode, std::int32_t groupID, int index,
                               bool extraAllTab) const
 {
+    TTodo* found = nullptr;
     if (index < 0)
-        return nullptr;
-    for (TTodo* child : task.Children)
-        if (childShownUnder(*child, task, mode, groupID, extraAllTab) && index-- == 0)
-            return child;
-    return nullptr;
+        return found;
+    FList->VisitShownChildren(task, [&](TTodo& child) {
+        if (childShownUnder(child, task, mode, groupID, extraAllTab) && index-- == 0)
+            found = &child;
+        return found == nullptr;
+    });
+    return found;
 }
 
 // --- tab captions -----------------------------------------------------------------------

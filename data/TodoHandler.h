@@ -116,7 +116,8 @@ public:
     int CountInDueWeek(int index, bool includeTemplates) const;
     int CountInDueMonth(int index, bool includeTemplates) const;
     int CountInDueYear(int index, bool includeTemplates) const;
-    // The children of a task shown under it in a grouping, and one of them by position.
+    // The tasks shown under a row of the current view in a grouping, and one of
+    // them by position (see TTodoList::VisitShownChildren).
     int ChildCount(const TTodo& task, TGroupMode mode, std::int32_t groupID, bool extraAllTab) const;
     TTodo* GetChild(const TTodo& task, TGroupMode mode, std::int32_t groupID, int index, bool extraAllTab) const;
 
@@ -179,7 +180,8 @@ public:
     void MoveToArchive(TTodo& task);
 
     // --- recurring templates ------------------------------------------------------------
-    // Makes the instances whose show date has come; gives how many.
+    // Makes the instances whose show date has come; gives how many. Only the
+    // live task list makes them: the archive list makes none.
     int CreateDueTemplateInstances();
 
 protected:

@@ -110,25 +110,59 @@ void TTodoList::unindex(TTodo* task, std::int32_t indexedID)
     }
 }
 
+bool TTodoList::ShownInView(const TTodo& task) const
+{
+    return m_viewTemplates || !task.GetIsTemplate();
+}
+
+TTodo* TTodoList::ShownParent(const TTodo& task) const
+{
+    // Bounded by the number of tasks, so a damaged chain cannot loop.
+    TTodo* parent = task.ParentID != 0 ? FindByID(task.ParentID) : nullptr;
+    for (int steps = 0; parent && !ShownInView(*parent) && steps < Count(); ++steps)
+        parent = parent->ParentID != 0 ? FindByID(parent->ParentID) : nullptr;
+    return parent && ShownInView(*parent) ? parent : nullptr;
+}
+
+void TTodoList::VisitShownChildren(const TTodo& task, const std::function<bool(TTodo&)>& visit) const
+{
+    // A work list rather than recursion, as hidden templates can nest: a
+    // stack of children still to see, each pushed in reverse so they pop in
+    // tree order. Bounded by the number of tasks, so a damaged tree cannot loop.
+    std::vector<TTodo*> pending;
+    const auto pushChildren = [&pending](const TTodo& parent) {
+        const auto first = pending.size();
+        pending.insert(pending.end(), parent.Children.begin(), parent.Children.end());
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
+    };
+    pushChildren(task);
+    for (std::size_t seen = 0; !pending.empty() && seen <= FItems.size(); ++seen) {
+        TTodo* const child = pending.back();
+        pending.pop_back();
+        if (!ShownInView(*child))
+            pushChildren(*child);
+        else if (!visit(*child))
+            return;
+    }
+}
+
 bool TTodoList::shownAsRow(const TTodo& task, TGroupingPass& pass, std::int32_t groupID) const
 {
     if (pass.GroupOf(task) != groupID)
         return false;
-    if (task.ParentID == 0)
-        return true;
-    // A task in its parent's group shows under that parent instead.
-    const TTodo* parent = FindByID(task.ParentID);
+    // A task in its shown parent's group shows under that parent instead.
+    const TTodo* parent = ShownParent(task);
     return parent == nullptr || pass.GroupOf(*parent) != groupID;
 }
 
 int TTodoList::BuildView(TGroupMode mode, std::int32_t groupID, bool extraAllTab, bool viewTemplates)
 {
     FView.clear();
-    const auto visible = [viewTemplates](const TTodo& task) { return viewTemplates || !task.GetIsTemplate(); };
+    m_viewTemplates = viewTemplates;
 
     if (mode == GroupMode::None || (groupID == AllGroupID && extraAllTab)) {
         for (const auto& task : FItems)
-            if (task->ParentID == 0 && visible(*task))
+            if (ShownInView(*task) && ShownParent(*task) == nullptr)
                 FView.push_back(task.get());
         return ViewCount();
     }
@@ -137,7 +171,7 @@ int TTodoList::BuildView(TGroupMode mode, std::int32_t groupID, bool extraAllTab
 
     TGroupingPass pass(mode);
     for (const auto& task : FItems)
-        if (visible(*task) && shownAsRow(*task, pass, groupID))
+        if (ShownInView(*task) && shownAsRow(*task, pass, groupID))
             FView.push_back(task.get());
     return ViewCount();
 }

@@ -4,6 +4,7 @@
 #include "library/core/Clock.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -100,11 +101,23 @@ public:
     void Reindex(TTodo& task);
 
     // Rebuilds the view for a grouping mode and tab page; gives its row count.
+    // Templates are shown only with viewTemplates. A task that is shown sits
+    // under its nearest shown ancestor: a hidden template never hides the
+    // tasks below it, which show in its place (at the top when no ancestor
+    // is shown).
     int BuildView(TGroupMode mode, std::int32_t groupID, bool extraAllTab, bool viewTemplates);
+    // Whether the current view shows the task (a template only while templates are viewed).
+    bool ShownInView(const TTodo& task) const;
+    // The nearest ancestor the current view shows; nullptr for a task at the top.
+    TTodo* ShownParent(const TTodo& task) const;
+    // Calls visit for each task that the current view puts right under the
+    // task, before grouping: its shown children and, in the place of a
+    // hidden one, what that one's children give, in tree order. Stops when
+    // visit says false.
+    void VisitShownChildren(const TTodo& task, const std::function<bool(TTodo&)>& visit) const;
 
     // Moving finished task trees to the archive table and back; the handler writes the statements.
     int ArchiveTask(TTodoHandler& handler, TTodo& task);
-    int ArchiveChildren(TTodoHandler& handler, TTodo& task);
     int ArchiveAllCompleted(TTodoHandler& handler);
     void RestoreTaskTree(TTodoHandler& handler, TTodo& task);
 
@@ -115,6 +128,8 @@ private:
 
     std::vector<std::unique_ptr<TTodo>> FItems;
     std::vector<TTodo*> FView;
+    // Whether the current view shows templates; every task is shown until a view is built.
+    bool m_viewTemplates = true;
     // Non-zero ID -> the first task with it; tasks without an ID are found by a scan.
     std::unordered_map<std::int32_t, TTodo*> m_byID;
     // Every task of the list -> the ID it is filed under (also the membership test).

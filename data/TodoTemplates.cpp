@@ -216,6 +216,9 @@ bool TTodo::TemplateNextDue(TDateTime& due, TDateTime& show) const
 
 int TTodoHandler::CreateDueTemplateInstances()
 {
+    // An archived template is kept for the record: it makes no more tasks.
+    if (GetTableName() != QLatin1String(TodoTable::Live))
+        return 0;
     // One walk finds the live templates and the templates that an open
     // single instance blocks; the pass then visits only the templates, so
     // it stays cheap on a large list where nothing is due.

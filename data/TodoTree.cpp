@@ -13,7 +13,9 @@
 #include "library/core/FileHelpers.h"
 
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -174,16 +176,84 @@ std::int32_t moveRow(TTodoHandler& handler, const TTodo& task, const QString& fr
     return row.ID;
 }
 
+// The identifiers that rows received in the table they moved to, by the
+// identifier they had before, for the templates among them.
+using TTemplateMoves = std::unordered_map<std::int32_t, std::int32_t>;
+
 // Moves the rows of a task and its whole subtree, each child under its
 // parent's new identifier, so the tree stays a tree in the target table.
 // Runs inside the caller's transaction; gives the number of rows moved.
 int moveTreeRows(TTodoHandler& handler, const TTodo& task, const QString& fromTable, const QString& toTable,
-                 std::int32_t parentThere)
+                 std::int32_t parentThere, TTemplateMoves& templateMoves)
 {
     const std::int32_t idThere = moveRow(handler, task, fromTable, toTable, parentThere);
+    if (task.GetIsTemplate())
+        templateMoves.emplace(task.ID, idThere);
     int moved = 1;
     for (const TTodo* child : task.Children)
-        moved += moveTreeRows(handler, *child, fromTable, toTable, idThere);
+        moved += moveTreeRows(handler, *child, fromTable, toTable, idThere, templateMoves);
+    return moved;
+}
+
+// The instances of a moved template, in both tables, follow it to its new
+// identifier, so a single-instance template still knows the open task it
+// made. Every reference is read before any is written, so a new identifier
+// that equals another template's old one is not moved twice. Runs inside the
+// caller's transaction.
+void remapTemplateReferencesInTables(TNexusDbHandler& db, const TTemplateMoves& templateMoves)
+{
+    if (templateMoves.empty())
+        return;
+    for (const QString& table : {LiveTable, ArchiveTable}) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> remapped; // row, template there
+        TDbQuery references = db.Query(
+            QStringLiteral("SELECT nTdoID,nTdoClonedFromTemplateID FROM %1 WHERE nTdoClonedFromTemplateID<>0").arg(table));
+        while (references.Next())
+            if (const auto moved = templateMoves.find(references.ColumnInt(1)); moved != templateMoves.end())
+                remapped.emplace_back(references.ColumnInt(0), moved->second);
+        for (const auto& [row, templateThere] : remapped)
+            db.Exec(TSqlLog::DebugSink,
+                    QStringLiteral("UPDATE %1 SET nTdoClonedFromTemplateID=? WHERE nTdoID=?").arg(table), templateThere,
+                    row);
+    }
+}
+
+// The in-memory half, for the tasks that stayed in the list; after the commit.
+void remapTemplateReferencesInMemory(TTodoList& list, const TTemplateMoves& templateMoves)
+{
+    if (templateMoves.empty())
+        return;
+    for (const auto& task : list.Tasks())
+        if (const auto moved = templateMoves.find(task->ClonedFromTemplateID); moved != templateMoves.end())
+            task->ClonedFromTemplateID = moved->second;
+}
+
+// Moves task trees (or single rows, without their subtrees) to the other
+// table in one transaction, the references to the templates among them
+// following, and then the tasks in memory that referred to those templates.
+// Gives the number of rows moved.
+enum class TMoveExtent { Row, Tree };
+int moveRowsWhole(TTodoHandler& handler, const std::vector<TTodo*>& tops, const QString& fromTable,
+                  const QString& toTable, TMoveExtent extent)
+{
+    TTemplateMoves templateMoves;
+    int moved = 0;
+    TDbTransaction transaction(handler.Db());
+    for (const TTodo* top : tops) {
+        if (extent == TMoveExtent::Tree) {
+            moved += moveTreeRows(handler, *top, fromTable, toTable, 0, templateMoves);
+            continue;
+        }
+        // A parent identifier of one table names nothing in the other, so a
+        // row moved alone arrives as a top-level task.
+        const std::int32_t idThere = moveRow(handler, *top, fromTable, toTable, 0);
+        if (top->GetIsTemplate())
+            templateMoves.emplace(top->ID, idThere);
+        ++moved;
+    }
+    remapTemplateReferencesInTables(handler.Db(), templateMoves);
+    transaction.Commit();
+    remapTemplateReferencesInMemory(handler.List(), templateMoves);
     return moved;
 }
 
@@ -381,18 +451,12 @@ int TTodoHandler::ArchiveAllCompleted()
 void TTodoHandler::MoveToArchive(TTodo& task)
 {
     requireLiveHandler(*this, "MoveToArchive called by TArchiveHandler");
-    // A parent identifier of one table names nothing in the other, so a row
-    // moved alone arrives as a top-level task.
-    TDbTransaction transaction(FDb);
-    moveRow(*this, task, LiveTable, ArchiveTable, 0);
-    transaction.Commit();
+    moveRowsWhole(*this, {&task}, LiveTable, ArchiveTable, TMoveExtent::Row);
 }
 
 void TArchiveHandler::DbRestoreTask(TTodo& task)
 {
-    TDbTransaction transaction(FDb);
-    moveRow(*this, task, ArchiveTable, LiveTable, 0);
-    transaction.Commit();
+    moveRowsWhole(*this, {&task}, ArchiveTable, LiveTable, TMoveExtent::Row);
 }
 
 void TArchiveHandler::RestoreTask(TTodo& task)
@@ -405,27 +469,8 @@ int TTodoList::ArchiveTask(TTodoHandler& handler, TTodo& task)
     requireLiveHandler(handler, "ArchiveTask called by TArchiveHandler");
     if (!isArchivable(handler, task))
         return 0;
-    TDbTransaction transaction(handler.Db());
-    const int moved = moveTreeRows(handler, task, LiveTable, ArchiveTable, 0);
-    transaction.Commit();
+    const int moved = moveRowsWhole(handler, {&task}, LiveTable, ArchiveTable, TMoveExtent::Tree);
     removeTree(*this, task);
-    return moved;
-}
-
-int TTodoList::ArchiveChildren(TTodoHandler& handler, TTodo& task)
-{
-    requireLiveHandler(handler, "ArchiveChildren called by TArchiveHandler");
-    TDbTransaction transaction(handler.Db());
-    int moved = 0;
-    for (const TTodo* child : task.Children)
-        moved += moveTreeRows(handler, *child, LiveTable, ArchiveTable, 0);
-    transaction.Commit();
-
-    const std::vector<TTodo*> children(task.Children.begin(), task.Children.end());
-    for (TTodo* child : children) {
-        detachChild(task, *child);
-        removeTree(*this, *child);
-    }
     return moved;
 }
 
@@ -440,11 +485,7 @@ int TTodoList::ArchiveAllCompleted(TTodoHandler& handler)
     if (finished.empty())
         return 0;
 
-    TDbTransaction transaction(handler.Db());
-    int moved = 0;
-    for (const TTodo* task : finished)
-        moved += moveTreeRows(handler, *task, LiveTable, ArchiveTable, 0);
-    transaction.Commit();
+    const int moved = moveRowsWhole(handler, finished, LiveTable, ArchiveTable, TMoveExtent::Tree);
     for (TTodo* task : finished)
         removeTree(*this, *task);
     return moved;
@@ -454,9 +495,7 @@ void TTodoList::RestoreTaskTree(TTodoHandler& handler, TTodo& task)
 {
     requireTable(handler, ArchiveTable, "RestoreTask called by TTodoHandler");
     // A task whose parent stays archived comes back as a top-level task.
-    TDbTransaction transaction(handler.Db());
-    moveTreeRows(handler, task, ArchiveTable, LiveTable, 0);
-    transaction.Commit();
+    moveRowsWhole(handler, {&task}, ArchiveTable, LiveTable, TMoveExtent::Tree);
 
     if (TTodo* const parent = task.ParentID != 0 ? FindByID(task.ParentID) : nullptr)
         detachChild(*parent, task);

@@ -209,6 +209,7 @@ private:
     // Connections of the task, archive and view commands (MainFormActions.cpp).
     void ConnectTaskCommands();
     void ConnectTreeCommands();
+    // The find actions follow the find box and are set by UpdateFindActions.
     void UpdateActionStates();
     // A drag over or a drop on the tree's rows; true when handled.
     bool VTreeDragEvent(QDropEvent& event);
@@ -312,8 +313,6 @@ private:
     std::int32_t FAddedCount = 0;
     std::int32_t FDeletedCount = 0;
     std::int32_t FArchivedCount = 0;
-    // The find dialog's current search text; find next needs one.
-    QString FFindText;
     TKeyPreview* FKeyPreview = nullptr;
     // The options dialog reopens on the page shown last, for this run only.
     int FOptionsPageIndex = 0;

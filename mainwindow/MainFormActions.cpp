@@ -60,7 +60,6 @@ void TTodoMainForm::UpdateActionStates()
     const TTodoHandler& todos = *FTodoApp->FTodos;
     const bool archived = ArchiveViewOn();
     const TTodo* const selected = FocusedTodo();
-    const bool hasRows = FTreeModel->rowCount() > 0;
 
     acAddTodo->setEnabled(!archived);
     acDeleteTodo->setEnabled(selected);
@@ -79,8 +78,6 @@ void TTodoMainForm::UpdateActionStates()
     acArchiveTasks->setEnabled(!archived && (todos.AnyOK() || todos.AnyCancelled()));
     acArchiveTask->setEnabled(!archived && selected && selected->IsCompleted() && selected->ParentID == 0);
     acCreateTemplate->setEnabled(!archived);
-    acSearchFindTree->setEnabled(hasRows);
-    acSearchFindNextTree->setEnabled(!FFindText.isEmpty() && hasRows);
     acFilterOnOff->setEnabled(FTodoApp->FOptions->FilterDefined());
     acRestoreArchived->setEnabled(archived && selected);
 

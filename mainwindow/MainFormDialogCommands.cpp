@@ -142,7 +142,6 @@ void TTodoMainForm::acEditTodoFilterExecute()
     }
     VTree->AutoFitColumns();
     UpdateActionsAndStatusBar();
-    UpdateActionsAndStatusBar();
 }
 
 void TTodoMainForm::acFilterOnOffExecute()
@@ -164,7 +163,6 @@ void TTodoMainForm::SwitchFilter()
     options.FilterOn = !options.FilterOn;
     SetFilterActionState(options.FilterOn);
     RebuildFilteredRows();
-    UpdateActionsAndStatusBar();
     UpdateActionsAndStatusBar();
 }
 
@@ -221,7 +219,6 @@ void TTodoMainForm::EditLookupList(TLookupKind kind)
         VTree->AutoFitColumns();
     }
     UpdateActionsAndStatusBar();
-    UpdateActionsAndStatusBar();
 }
 
 void TTodoMainForm::ReinitAllNodes()
@@ -277,7 +274,6 @@ void TTodoMainForm::acEditTodoOptionsExecute()
         ApplyOptions();
         BuildTabs();
     }
-    UpdateActionsAndStatusBar();
     UpdateActionsAndStatusBar();
     for (const std::exception_ptr& failure : failures)
         ReportError(failure);

@@ -86,8 +86,10 @@ struct FakeAppServices {
                     throw std::runtime_error("disk full");
                 return BackupFailure;
             },
-            .ConvertOldData = [this](TNexusDbHandler&, const QString& folder) {
+            .ConvertOldData = [this](TNexusDbHandler& db, const QString& folder) {
                 ConvertedFolders.push_back(folder);
+                if (ConvertOldDataFirst)
+                    ConvertOldDataFirst(db, folder);
                 if (ConversionThrows)
                     throw std::runtime_error("old data damaged");
             },
@@ -98,6 +100,8 @@ struct FakeAppServices {
     QString BackupFailure;
     bool BackupThrows = false;
     std::vector<QString> ConvertedFolders;
+    // Runs before the throw, when set: the work a conversion gets done before it fails.
+    std::function<void(TNexusDbHandler&, const QString&)> ConvertOldDataFirst;
     bool ConversionThrows = false;
 };
 

@@ -422,6 +422,23 @@ TEST_F(OldDataConversionTest, FailedConversionCanRunAgainOnceTheFileIsSound)
     EXPECT_THAT(LoadedLookup(TLookupKind::Category), ElementsAre(TLookupRow{1, 1, QStringLiteral("Home"), 1}));
 }
 
+TEST_F(OldDataConversionTest, ACommittedConversionIsKnownByTheTablesOfTheFilesThere)
+{
+    const QString folder = OldFolder.path() + QLatin1Char('/');
+    Write("res.tbl", OldLookupFile({{"Ann"}}, false));
+    Write("archive.tbl", OldTaskFile({SmallTask}));
+    EXPECT_FALSE(OldDataAlreadyConverted(Db, folder));
+
+    Convert();
+    EXPECT_TRUE(OldDataAlreadyConverted(Db, folder));
+
+    // A table made by this version, with no old file for it, says nothing.
+    ASSERT_TRUE(QFile::remove(OldFile("res.tbl")));
+    ASSERT_TRUE(QFile::remove(OldFile("archive.tbl")));
+    Write("todo.tbl", OldTaskFile({SmallTask}));
+    EXPECT_FALSE(OldDataAlreadyConverted(Db, folder));
+}
+
 TEST_F(OldDataConversionTest, DateOutsideTheCalendarStopsTheConversion)
 {
     for (const double created : {1.0e9, -1.0e9, std::numeric_limits<double>::infinity()}) {

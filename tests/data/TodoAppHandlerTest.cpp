@@ -4,7 +4,10 @@
 #include "library/core/Clock.h"
 #include "library/core/FileHelpers.h"
 #include "library/core/Folders.h"
+#include "data/OldDataConversion.h"
+#include "data/OldDataReader.h"
 #include "tests/data/AppHandlerTestSupport.h"
+#include "tests/data/OldDataWriter.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QFileInfo>
@@ -205,6 +208,128 @@ TEST_F(AppHandler, SettingsOnlyUnderTheOlderCompanyFolderAreCopiedAndShifted)
     app = Start();
     EXPECT_EQ(Services.ConvertedFolders.size(), 1u);
     ExpectShiftedOlderSettings(app->FOptions->Options);
+}
+
+// The older version's settings and data files, converted by the program's
+// own backup and conversion; the data lie in OldDataFolder().
+class OldDataOnDisk : public AppHandler {
+protected:
+    virtual QString OldDataFolder() const = 0;
+
+    void WriteOldData() const
+    {
+        WriteOldFile(OldDataFile::Categories, OldLookupFile({{"Home", 1}, {"Work", 2}}, true));
+        WriteOldFile(OldDataFile::Todos, OldTaskFile(OldTasks));
+    }
+
+    void WriteOldFile(const char* name, const QByteArray& bytes) const
+    {
+        QDir().mkpath(OldDataFolder());
+        SaveOldFile(OldDataFolder() + QLatin1String(name), bytes);
+    }
+
+    std::unique_ptr<TTodoAppHandler> StartForReal() { return TTodoAppHandler::Create(Host, TTodoAppServices::Standard()); }
+
+    // The older version's tasks as the program shows them once converted.
+    static void ExpectOldTasks(const TTodoAppHandler& app)
+    {
+        EXPECT_THAT(Titles(*app.FTodos), ElementsAre("Pay the rent", "Call the plumber"));
+        ASSERT_NE(app.Categories->FindByID(2), nullptr);
+        EXPECT_EQ(app.Categories->FindByID(2)->Name, "Work");
+        EXPECT_EQ(app.FTodos->List().Items(1)->CatID, 2) << "old category 1 is the second item";
+    }
+
+    const std::vector<TOldTask> OldTasks = {
+        {.ID = 1, .Title = "Pay the rent", .Created = 43000.0},
+        {.ID = 2, .CatID = 1, .Title = "Call the plumber", .Created = 43001.0},
+    };
+};
+
+// Settings found only under the older company folder, the data beside them.
+class MigratedOldData : public OldDataOnDisk {
+protected:
+    MigratedOldData()
+    {
+        AppFolders::Write(Folders.OlderSettingsFolder() + QLatin1String(SettingsFileName), OlderSettings);
+        WriteOldData();
+    }
+    QString OldDataFolder() const override { return Folders.OlderSettingsFolder(); }
+};
+
+// Settings in their place, the data in the database folder.
+class OldDataInTheDatabaseFolder : public OldDataOnDisk {
+protected:
+    OldDataInTheDatabaseFolder()
+    {
+        AppFolders::Write(Folders.SettingsFile(), OlderSettings);
+        WriteOldData();
+    }
+    QString OldDataFolder() const override { return DocumentsFolder; }
+};
+
+TEST_F(MigratedOldData, AFailedConversionRunsAgainFromTheOlderFolderUntilItSucceeds)
+{
+    WriteOldFile(OldDataFile::Todos, OldTaskFile(OldTasks).chopped(10));
+    EXPECT_THROW(StartForReal(), EOldDataError);
+    EXPECT_FALSE(OptionsOnDisk(Folders.SettingsFile()).Converted);
+
+    // The copied settings now lie in the new folder; the old data still lie beside the older ones.
+    EXPECT_THROW(StartForReal(), EOldDataError) << "the damaged file is read again";
+
+    WriteOldFile(OldDataFile::Todos, OldTaskFile(OldTasks));
+    auto app = StartForReal();
+    ExpectOldTasks(*app);
+    ExpectShiftedOlderSettings(app->FOptions->Options);
+    app.reset();
+
+    app = StartForReal();
+    ExpectOldTasks(*app);
+    ExpectShiftedOlderSettings(OptionsOnDisk(Folders.SettingsFile()));
+}
+
+TEST_F(OldDataInTheDatabaseFolder, AStartThatEndedRightAfterTheConversionCommittedIsTakenAsConverted)
+{
+    // The program ends between the conversion's commit and the settings
+    // write, as a crash there would end it.
+    Services.ConvertOldDataFirst = [](TNexusDbHandler& db, const QString& folder) { ConvertOldData(db, folder); };
+    Services.ConversionThrows = true;
+    EXPECT_THROW(Start(), std::runtime_error);
+    EXPECT_FALSE(OptionsOnDisk(Folders.SettingsFile()).Converted);
+
+    auto app = StartForReal();
+
+    ExpectOldTasks(*app);
+    EXPECT_EQ(app->Categories->Count(), 2) << "converted once";
+    ExpectShiftedOlderSettings(app->FOptions->Options);
+    ExpectShiftedOlderSettings(OptionsOnDisk(Folders.SettingsFile()));
+}
+
+TEST_F(AppHandler, OnlyIdentifiersTheOlderSettingsHeldAreShifted)
+{
+    // A few keys: most identifiers are this version's defaults, one cannot be read.
+    AppFolders::Write(Folders.OlderSettingsFolder() + QLatin1String(SettingsFileName),
+                      "[General]\r\nFirstTime=0\r\nConverted=0\r\nSplitterPercent=40\r\n"
+                      "[Defaults]\r\nDefaultStatus=1\r\nDefaultPriority=high\r\n"
+                      "[Filter]\r\nFilterType=3\r\n");
+    const TTdAppOptions defaults;
+    const auto expectShiftedAsHeld = [&defaults](const TTdAppOptions& o) {
+        EXPECT_EQ(o.SplitterPercent, 40);
+        EXPECT_EQ(o.DefaultStatus, 3) << "held: shifted by 2";
+        EXPECT_EQ(o.DefaultPriority, defaults.DefaultPriority) << "unreadable: the default stays";
+        EXPECT_EQ(o.DefaultCategoryIndex, defaults.DefaultCategoryIndex);
+        EXPECT_EQ(o.DefaultResourceIndex, defaults.DefaultResourceIndex);
+        EXPECT_EQ(o.DefaultType, defaults.DefaultType);
+        EXPECT_THAT(o.FilterType, ElementsAre(4u));
+        EXPECT_THAT(o.FilterStatus, IsEmpty());
+    };
+
+    auto app = Start();
+    expectShiftedAsHeld(app->FOptions->Options);
+    app.reset();
+
+    app = Start();
+    expectShiftedAsHeld(app->FOptions->Options);
+    expectShiftedAsHeld(OptionsOnDisk(Folders.SettingsFile()));
 }
 
 TEST_F(AppHandler, MigratedSettingsWithTheirOwnDatabaseFolderConvertFromThere)
