@@ -133,7 +133,8 @@ public:
     void VTreeDragDrop(TTodo& dragged, TTodo* target);
     // Focuses the row of the task; nothing when the task has no shown row.
     void FocusTodoByID(const TTodo* Todo);
-    // The task of the first selected row, when that row is shown.
+    // The current task: the task of the current row, which is the highlighted
+    // row, when it is shown; null when there is none.
     TTodo* FocusedTodo() const;
 
     // --- archive, templates and views (MainFormArchive.cpp) ---------------
@@ -216,8 +217,6 @@ private:
     bool ConfirmCommand(const QString& text);
     // The same with the question followed by the title in double quotes and "?".
     bool ConfirmAboutTask(const QString& question, const QString& title);
-    // The task of the focused row, when that row is shown.
-    TTodo* FocusedNodeTodo() const;
     // The task of the row that follows the task's row in tree order, else of
     // the one before it; only rows the filter shows count. With
     // outsideSubtree the task's own descendants are passed over.
@@ -247,7 +246,9 @@ private:
     void meNotesChange();
     void meNotesEnter();
     void meNotesExit();
-    // Stores the task of the notes pane while the pane has the input focus.
+    // Stores the notes typed into the pane for the task it shows, while the
+    // pane is being typed in. Every path that reloads, rebuilds or replaces
+    // the rows, or ends the program, calls it first.
     void StoreNotesBeingTyped();
     // The same before the pane turns to the task next; a failure is reported here.
     void StoreNotesOfTaskLeft(const TTodo* next) noexcept;

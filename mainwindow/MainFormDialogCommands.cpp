@@ -111,6 +111,7 @@ void TTodoMainForm::acSortTodoExecute()
 {
     if (!FTodoApp || TitleBeingEdited())
         return;
+    StoreNotesBeingTyped();
     TTdAppOptions options;
     FTodoApp->GetOptions(options);
     if (!ExecuteTdEditSortDialog(options))
@@ -123,6 +124,7 @@ void TTodoMainForm::acEditTodoFilterExecute()
 {
     if (!FTodoApp || TitleBeingEdited())
         return;
+    StoreNotesBeingTyped();
     TTdAppOptions options;
     FTodoApp->GetOptions(options);
     if (!ExecuteTdEditFilterDialog(options, *FTodoApp))
@@ -190,6 +192,7 @@ void TTodoMainForm::EditLookupList(TLookupKind kind)
 {
     if (!FTodoApp || TitleBeingEdited())
         return;
+    StoreNotesBeingTyped();
     const TLookupCommand& command = LookupCommandOf(kind);
     TTdAppOptions options;
     FTodoApp->GetOptions(options);
@@ -236,6 +239,7 @@ void TTodoMainForm::acEditTodoOptionsExecute()
 {
     if (!FTodoApp || TitleBeingEdited())
         return;
+    StoreNotesBeingTyped();
     TTdAppOptions options;
     FTodoApp->GetOptions(options);
     const bool oldAutoStart = options.AutoStart;
