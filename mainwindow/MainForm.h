@@ -272,6 +272,8 @@ private:
     void acHelpContentsExecute();
     void acWebLinkExecute();
     void SwitchFilter();
+    // The filter is on while no filter is defined: the switch turns it off.
+    bool FilterOnWithNothingToFilter() const;
     // Rebuilds the tab pages and rows after the filter changed, keeping the selected task.
     void RebuildFilteredRows();
     // Filters, repaints and re-measures every row.
@@ -305,8 +307,14 @@ private:
     // first row. A rebuild of the rows leaves an invalid index here.
     std::optional<QPersistentModelIndex> FFindNode;
     TFindDialog* FindDialog = nullptr;
-    // The tree's share of the splitter, waiting for the splitter's first layout; -1 when none waits.
-    int FSplitterPercentPending = -1;
+    // The tree's share of the splitter in percent, kept whatever the window's
+    // size; -1 until the options have set it.
+    int FSplitterPercent = -1;
+    // The splitter has had a height to share out: its panes show a share.
+    bool FSplitterSized = false;
+    // File > Exit is closing the window: the program ends, also with the
+    // notification-area icon in use.
+    bool FExitRequested = false;
     std::int32_t FAddedCount = 0;
     std::int32_t FDeletedCount = 0;
     std::int32_t FArchivedCount = 0;

@@ -217,7 +217,9 @@ void TTodoMainForm::acAddTodoExecute(bool AsTemplate)
         TTodo& added = *todos.AddTodo(std::move(task));
         ++FAddedCount;
         FTodoApp->AddAssociationIcon(added);
-        RefreshTreeNow();
+        // The user sees what was added: the new task becomes the current row, in view.
+        BuildTabs();
+        FocusTodoByID(&added);
     }
     UpdateActionsAndStatusBar();
 }

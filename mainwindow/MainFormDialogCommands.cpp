@@ -133,14 +133,11 @@ void TTodoMainForm::acEditTodoFilterExecute()
 
     // A filter that is on shows the new one at once; one that became empty
     // switches off. A filter that is off stays off and the rows stay.
-    const TTdAppOptions& held = Options();
-    if (held.FilterOn) {
-        if (held.FilterDefined()) {
-            const TWaitCursor waitCursor;
-            RebuildFilteredRows();
-        } else {
-            SwitchFilter();
-        }
+    if (FilterOnWithNothingToFilter()) {
+        SwitchFilter();
+    } else if (Options().FilterOn) {
+        const TWaitCursor waitCursor;
+        RebuildFilteredRows();
     }
     VTree->AutoFitColumns();
     UpdateActionsAndStatusBar();
@@ -157,6 +154,12 @@ void TTodoMainForm::acFilterOnOffExecute()
         return;
     }
     SwitchFilter();
+}
+
+bool TTodoMainForm::FilterOnWithNothingToFilter() const
+{
+    const TTdAppOptions& held = Options();
+    return held.FilterOn && !held.FilterDefined();
 }
 
 void TTodoMainForm::SwitchFilter()
@@ -281,6 +284,11 @@ void TTodoMainForm::acEditTodoOptionsExecute()
         ApplyOptions();
         BuildTabs();
     }
+    // Switching a field off or grouping by it empties its part of the
+    // filter; a filter left with nothing to filter goes off as after the
+    // filter dialog.
+    if (FilterOnWithNothingToFilter())
+        SwitchFilter();
     UpdateActionsAndStatusBar();
     UpdateActionsAndStatusBar();
     for (const std::exception_ptr& failure : failures)
