@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <vector>
@@ -373,14 +374,10 @@ QModelIndex TTaskTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
 template <typename Handler>
 void TTaskTreeView::reportingOnceAfter(Handler&& handler)
 {
-    ++m_reportsHeld;
-    try {
+    {
+        const QScopedValueRollback held(m_reportsHeld, m_reportsHeld + 1);
         handler();
-    } catch (...) {
-        --m_reportsHeld;
-        throw;
     }
-    --m_reportsHeld;
     reportCurrentTodo();
 }
 
