@@ -7,6 +7,7 @@
 #include "tests/support/QStringPrinter.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTabBar>
 
 #include "mainwindow/TaskTabBar.h"
@@ -169,6 +170,40 @@ TEST_F(CurrentRowOnDisplayTest, TheClickedRowIsHighlightedShownAndActedOnWhateve
         EXPECT_EQ(TitleInEditorOpenedBy([&] { DoubleClickRow(clicked); }), std::optional<QString>(clicked));
         Form.reset();
     }
+}
+
+TEST_F(CurrentRowOnDisplayTest, TheTreeReportsEachNewCurrentTaskOnceWithItsRowHighlighted)
+{
+    StartShown();
+    Tree().expandAll();
+    std::vector<std::pair<const TTodo*, bool>> reports; // the task, and whether its row was highlighted then
+    QObject::connect(&Tree(), &TTaskTreeView::FocusedTodoChanged, [&](TTodo* todo) {
+        const QModelIndex row = Model().IndexOfTodo(todo);
+        reports.emplace_back(todo, Tree().selectionModel()->rowIntersectsSelection(row.row(), row.parent()));
+    });
+    const auto reportsAfter = [&](const std::function<void()>& gesture) {
+        reports.clear();
+        gesture();
+        return reports;
+    };
+    using TReports = std::vector<std::pair<const TTodo*, bool>>;
+    const TTodo* const plumber = Task(QStringLiteral("Call plumber"));
+    const TTodo* const figures = Task(QStringLiteral("Collect figures"));
+
+    EXPECT_EQ(reportsAfter([&] { ClickRow(plumber->Title); }), (TReports{{plumber, true}}));
+    EXPECT_EQ(reportsAfter([&] { ClickRow(plumber->Title); }), TReports{}) << "the same row again";
+    EXPECT_EQ(reportsAfter([&] {
+                  QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::ControlModifier,
+                                    Tree().visualRect(Cell(figures->Title, TodoColumn::Title)).center());
+              }),
+              (TReports{{figures, true}}))
+        << "Ctrl with the button keeps a row highlighted";
+    EXPECT_EQ(reportsAfter([&] {
+                  QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::ControlModifier,
+                                    Tree().visualRect(Cell(figures->Title, TodoColumn::Title)).center());
+              }),
+              TReports{});
+    EXPECT_EQ(Form->FocusedTodo(), figures);
 }
 
 TEST_F(CurrentRowOnDisplayTest, RowsReachedByKeysAreHighlightedWithTheDoneColumnHidden)
