@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -190,8 +191,9 @@ void TTodoMainForm::CreateActions()
         action->setObjectName(QLatin1String(def.Name));
         const QString caption = QString::fromUtf8(def.Caption);
         action->setText(def.MenuCaption ? QString::fromUtf8(def.MenuCaption) : caption);
-        // Toolbar buttons show the action's own caption, underlined letter included.
-        action->setIconText(caption);
+        // Toolbar buttons show the action's own caption without an underlined
+        // letter: Alt with a letter belongs to the menus.
+        action->setIconText(QString(caption).remove(QLatin1Char('&')));
         if (def.Hint) {
             const QStringList parts = QString::fromUtf8(def.Hint).split(QLatin1Char('|'));
             action->setToolTip(parts.first());
@@ -295,6 +297,8 @@ void TTodoMainForm::CreateLayout()
     RzSplitter->setHandleWidth(3);
     RzSplitter->setChildrenCollapsible(false);
     RzSplitter->installEventFilter(this);
+    // A share the user drags the bar to is kept from then on.
+    connect(RzSplitter, &QSplitter::splitterMoved, this, [this] { FSplitterPercent = SplitterPercent(*RzSplitter); });
     holderLayout->addWidget(RzSplitter);
 
     pnlNotes = new QFrame(RzSplitter);
@@ -398,7 +402,11 @@ void TTodoMainForm::ConnectActions()
     const auto on = [this](QAction* action, std::function<void()> handler) {
         connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { Guarded(handler); });
     };
-    on(acFileExit, [this] { close(); });
+    on(acFileExit, [this] {
+        // Exit ends the program; only the close box hides the window in the notification area.
+        const QScopedValueRollback exiting(FExitRequested, true);
+        close();
+    });
     on(FExitButtonAction, [this] { acFileExit->trigger(); });
     on(acRestoreFromTray, [this] { RestoreFromTray(); });
     on(acTrayExit, [this] { ExitFromTray(); });
@@ -614,7 +622,7 @@ void TTodoMainForm::ReportError(const std::exception_ptr& error) noexcept
 
 void TTodoMainForm::closeEvent(QCloseEvent* event)
 {
-    if (FHideOnClose && FTrayIcon && FTrayIcon->isVisible()) {
+    if (!FExitRequested && FHideOnClose && FTrayIcon && FTrayIcon->isVisible()) {
         event->ignore();
         // The notes being typed are stored before the window goes into the notification area.
         Guarded([this] { StoreNotesBeingTyped(); });
@@ -648,10 +656,11 @@ bool TTodoMainForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (event->type() == QEvent::ToolTip && ToolTipsHidden(watched))
         return true;
-    if (watched == RzSplitter && event->type() == QEvent::Resize && FSplitterPercentPending >= 0 &&
-        RzSplitter->height() > 0) {
-        SetSplitterPercent(*RzSplitter, FSplitterPercentPending);
-        FSplitterPercentPending = -1;
+    if (watched == RzSplitter && event->type() == QEvent::Resize && RzSplitter->height() > 0) {
+        FSplitterSized = true;
+        // The panes keep their shares when the window changes its size.
+        if (FSplitterPercent >= 0)
+            SetSplitterPercent(*RzSplitter, FSplitterPercent);
         return false;
     }
     if (auto* const menu = qobject_cast<QMenu*>(watched)) {

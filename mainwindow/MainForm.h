@@ -136,7 +136,8 @@ public:
     void VTreeDragDrop(TTodo& dragged, TTodo* target);
     // Focuses the row of the task; nothing when the task has no shown row.
     void FocusTodoByID(const TTodo* Todo);
-    // The task of the first selected row, when that row is shown.
+    // The current task: the task of the current row, which is the highlighted
+    // row, when it is shown; null when there is none.
     TTodo* FocusedTodo() const;
 
     // --- archive, templates and views (MainFormArchive.cpp) ---------------
@@ -220,8 +221,6 @@ private:
     bool ConfirmCommand(const QString& text);
     // The same with the question followed by the title in double quotes and "?".
     bool ConfirmAboutTask(const QString& question, const QString& title);
-    // The task of the focused row, when that row is shown.
-    TTodo* FocusedNodeTodo() const;
     // The task of the row that follows the task's row in tree order, else of
     // the one before it; only rows the filter shows count. With
     // outsideSubtree the task's own descendants are passed over.
@@ -251,7 +250,9 @@ private:
     void meNotesChange();
     void meNotesEnter();
     void meNotesExit();
-    // Stores the task of the notes pane while the pane has the input focus.
+    // Stores the notes typed into the pane for the task it shows, while the
+    // pane is being typed in. Every path that reloads, rebuilds or replaces
+    // the rows, or ends the program, calls it first.
     void StoreNotesBeingTyped();
     // The same before the pane turns to the task next; a failure is reported here.
     void StoreNotesOfTaskLeft(const TTodo* next) noexcept;
@@ -275,6 +276,8 @@ private:
     void acHelpContentsExecute();
     void acWebLinkExecute();
     void SwitchFilter();
+    // The filter is on while no filter is defined: the switch turns it off.
+    bool FilterOnWithNothingToFilter() const;
     // Rebuilds the tab pages and rows after the filter changed, keeping the selected task.
     void RebuildFilteredRows();
     // Filters, repaints and re-measures every row.
@@ -308,8 +311,14 @@ private:
     // first row. A rebuild of the rows leaves an invalid index here.
     std::optional<QPersistentModelIndex> FFindNode;
     TFindDialog* FindDialog = nullptr;
-    // The tree's share of the splitter, waiting for the splitter's first layout; -1 when none waits.
-    int FSplitterPercentPending = -1;
+    // The tree's share of the splitter in percent, kept whatever the window's
+    // size; -1 until the options have set it.
+    int FSplitterPercent = -1;
+    // The splitter has had a height to share out: its panes show a share.
+    bool FSplitterSized = false;
+    // File > Exit is closing the window: the program ends, also with the
+    // notification-area icon in use.
+    bool FExitRequested = false;
     std::int32_t FAddedCount = 0;
     std::int32_t FDeletedCount = 0;
     std::int32_t FArchivedCount = 0;

@@ -19,7 +19,7 @@ void TTodoMainForm::acArchiveTaskExecute()
 {
     if (ArchiveViewOn())
         return;
-    TTodo* const task = FocusedNodeTodo();
+    TTodo* const task = FocusedTodo();
     if (!task)
         return;
     // Asked every time: archiving one task cannot be confirmed away.
@@ -31,7 +31,7 @@ void TTodoMainForm::acArchiveTaskExecute()
     {
         const TUpdatesHeld held(*VTree);
         RebuildAfterTasksLeft();
-        if (!FocusedNodeTodo())
+        if (!FocusedTodo())
             ShowNotesOf(nullptr);
     }
     VTree->AutoFitColumns();
@@ -53,7 +53,7 @@ void TTodoMainForm::acArchiveTasksExecute()
         RebuildAfterTasksLeft();
         // The selected task keeps the focus when it was not archived.
         FocusTodoByID(StillListed(selected));
-        if (!FocusedNodeTodo())
+        if (!FocusedTodo())
             ShowNotesOf(nullptr);
     }
     VTree->AutoFitColumns();
@@ -64,7 +64,7 @@ void TTodoMainForm::acRestoreArchivedExecute()
 {
     if (!ArchiveViewOn())
         return;
-    TTodo* const task = FocusedNodeTodo();
+    TTodo* const task = FocusedTodo();
     if (!task)
         return;
     if (Options().ConfirmRestore && !ConfirmCommand(u"Do you want to restore this archived Task?"_s))
@@ -90,6 +90,7 @@ void TTodoMainForm::acViewArchivedExecute()
 
     const TWaitCursor waitCursor;
     // Every task shown so far is freed by the switch.
+    StoreNotesBeingTyped();
     ShowNotesOf(nullptr);
     std::exception_ptr failure;
     try {

@@ -93,14 +93,10 @@ bool TTodoMainForm::ConfirmAboutTask(const QString& question, const QString& tit
     return ConfirmCommand(question + u'"' + title + u"\"?"_s);
 }
 
-TTodo* TTodoMainForm::FocusedNodeTodo() const
-{
-    const QModelIndex current = VTree->currentIndex();
-    return VTree->IsShown(current) ? FTreeModel->TodoOfIndex(current) : nullptr;
-}
-
 TTodo* TTodoMainForm::FocusedTodo() const
 {
+    // The one current task: the action states, the notes pane and every
+    // command follow it.
     return VTree->FirstSelectedTodo();
 }
 
@@ -221,7 +217,9 @@ void TTodoMainForm::acAddTodoExecute(bool AsTemplate)
         TTodo& added = *todos.AddTodo(std::move(task));
         ++FAddedCount;
         FTodoApp->AddAssociationIcon(added);
-        RefreshTreeNow();
+        // The user sees what was added: the new task becomes the current row, in view.
+        BuildTabs();
+        FocusTodoByID(&added);
     }
     UpdateActionsAndStatusBar();
 }
@@ -230,7 +228,7 @@ void TTodoMainForm::acEditTodoExecute()
 {
     if (TitleBeingEdited())
         return;
-    if (TTodo* const task = FocusedNodeTodo()) {
+    if (TTodo* const task = FocusedTodo()) {
         TTodo before;
         before.Assign(*task);
         bool accepted = false;
@@ -320,7 +318,7 @@ void TTodoMainForm::acDeleteTodoExecute()
         QApplication::sendEvent(editor, &key);
         return;
     }
-    TTodo* const task = FocusedNodeTodo();
+    TTodo* const task = FocusedTodo();
     if (!task)
         return;
     if (Options().ConfirmDelete && !ConfirmAboutTask(u"Do you want to delete "_s, task->Title))
@@ -360,7 +358,7 @@ void TTodoMainForm::acReleaseFromParentExecute()
     if (ArchiveViewOn())
         return;
     const TWaitCursor waitCursor;
-    TTodo* const task = FocusedNodeTodo();
+    TTodo* const task = FocusedTodo();
     if (!task || task->ParentID == 0)
         return;
     TTodo* const neighbour = NeighbourOf(*task);

@@ -111,6 +111,7 @@ void TTodoMainForm::acSortTodoExecute()
 {
     if (!FTodoApp || TitleBeingEdited())
         return;
+    StoreNotesBeingTyped();
     TTdAppOptions options;
     FTodoApp->GetOptions(options);
     if (!ExecuteTdEditSortDialog(options))
@@ -123,6 +124,7 @@ void TTodoMainForm::acEditTodoFilterExecute()
 {
     if (!FTodoApp || TitleBeingEdited())
         return;
+    StoreNotesBeingTyped();
     TTdAppOptions options;
     FTodoApp->GetOptions(options);
     if (!ExecuteTdEditFilterDialog(options, *FTodoApp))
@@ -131,14 +133,11 @@ void TTodoMainForm::acEditTodoFilterExecute()
 
     // A filter that is on shows the new one at once; one that became empty
     // switches off. A filter that is off stays off and the rows stay.
-    const TTdAppOptions& held = Options();
-    if (held.FilterOn) {
-        if (held.FilterDefined()) {
-            const TWaitCursor waitCursor;
-            RebuildFilteredRows();
-        } else {
-            SwitchFilter();
-        }
+    if (FilterOnWithNothingToFilter()) {
+        SwitchFilter();
+    } else if (Options().FilterOn) {
+        const TWaitCursor waitCursor;
+        RebuildFilteredRows();
     }
     VTree->AutoFitColumns();
     UpdateActionsAndStatusBar();
@@ -154,6 +153,12 @@ void TTodoMainForm::acFilterOnOffExecute()
         return;
     }
     SwitchFilter();
+}
+
+bool TTodoMainForm::FilterOnWithNothingToFilter() const
+{
+    const TTdAppOptions& held = Options();
+    return held.FilterOn && !held.FilterDefined();
 }
 
 void TTodoMainForm::SwitchFilter()
@@ -188,6 +193,7 @@ void TTodoMainForm::EditLookupList(TLookupKind kind)
 {
     if (!FTodoApp || TitleBeingEdited())
         return;
+    StoreNotesBeingTyped();
     const TLookupCommand& command = LookupCommandOf(kind);
     TTdAppOptions options;
     FTodoApp->GetOptions(options);
@@ -233,6 +239,7 @@ void TTodoMainForm::acEditTodoOptionsExecute()
 {
     if (!FTodoApp || TitleBeingEdited())
         return;
+    StoreNotesBeingTyped();
     TTdAppOptions options;
     FTodoApp->GetOptions(options);
     const bool oldAutoStart = options.AutoStart;
@@ -274,6 +281,11 @@ void TTodoMainForm::acEditTodoOptionsExecute()
         ApplyOptions();
         BuildTabs();
     }
+    // Switching a field off or grouping by it empties its part of the
+    // filter; a filter left with nothing to filter goes off as after the
+    // filter dialog.
+    if (FilterOnWithNothingToFilter())
+        SwitchFilter();
     UpdateActionsAndStatusBar();
     for (const std::exception_ptr& failure : failures)
         ReportError(failure);

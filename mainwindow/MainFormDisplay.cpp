@@ -130,12 +130,9 @@ void TTodoMainForm::ApplySplitterPercent(int percent)
 {
     // A splitter shares out only the height it has: one not laid out yet
     // takes the share once it has its height.
-    if (RzSplitter->height() > 0 && RzSplitter->isVisible()) {
+    FSplitterPercent = percent;
+    if (RzSplitter->height() > 0 && RzSplitter->isVisible())
         SetSplitterPercent(*RzSplitter, percent);
-        FSplitterPercentPending = -1;
-    } else {
-        FSplitterPercentPending = percent;
-    }
 }
 
 void TTodoMainForm::SetFilterActionState(bool FilterIsOn)
@@ -161,7 +158,8 @@ void TTodoMainForm::SaveColumnPositions()
     TTdAppOptions options;
     FTodoApp->GetOptions(options);
     StoreColumnPositions(*VTree->header(), options);
-    const int percent = FSplitterPercentPending >= 0 ? FSplitterPercentPending : SplitterPercent(*RzSplitter);
+    // The share shown once the splitter has had its height; else the one it will take.
+    const int percent = FSplitterSized ? SplitterPercent(*RzSplitter) : FSplitterPercent;
     if (percent >= 0)
         options.SplitterPercent = percent;
     FTodoApp->SetOptions(options);

@@ -41,6 +41,8 @@ void TTodoMainForm::acSearchFindNextTreeExecute()
 
 bool TTodoMainForm::FindNext(const QString& Text)
 {
+    // The search gives the tree the focus and may select another row.
+    StoreNotesBeingTyped();
     const std::vector<TTodo*> todos = FTreeModel->TodosInTreeOrder();
     // The first search starts at the top; a later one after the focused row,
     // or after the last match when no row has the focus. A match whose row

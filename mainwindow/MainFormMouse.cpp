@@ -107,8 +107,9 @@ void TTodoMainForm::NodeDoubleClicked(const QModelIndex& Node)
     if (TitleBeingEdited())
         return;
     if (!Node.isValid()) {
-        // Below the rows: a new task, never a template.
-        acAddTodo->trigger();
+        // Below the rows: a new task, never a template; in the archive view
+        // the add command says why it cannot add one.
+        acAddTodoExecute();
         return;
     }
     TTodo* const todo = FTreeModel->TodoOfIndex(Node);

@@ -59,8 +59,7 @@ void TTodoMainForm::meNotesChange()
 void TTodoMainForm::meNotesEnter()
 {
     // Notes cannot be typed without a task to take them.
-    const QModelIndex focused = VTree->currentIndex();
-    if (!focused.isValid() || !VTree->IsShown(focused)) {
+    if (!FocusedTodo()) {
         VTree->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -69,8 +68,11 @@ void TTodoMainForm::meNotesEnter()
 
 void TTodoMainForm::meNotesExit()
 {
+    // Only a pane entered for its task is stored when it is left.
+    if (!FNotesActive)
+        return;
     FNotesActive = false;
-    TTodo* const todo = FTreeModel->TodoOfIndex(VTree->currentIndex());
+    TTodo* const todo = FocusedTodo();
     // The pane shows the notes of FNotesTodo; they never go into another task.
     if (!todo || todo != FNotesTodo)
         return;
@@ -84,8 +86,15 @@ void TTodoMainForm::meNotesExit()
 
 void TTodoMainForm::StoreNotesBeingTyped()
 {
-    if (FNotesActive && FTodoApp)
-        meNotesExit();
+    // A task deleted in the meantime is no longer in the list and has
+    // nothing left to store.
+    if (!FNotesActive || !FNotesTodo || !FTodoApp || !FTodoApp->FTodos)
+        return;
+    TTodoHandler& todos = *FTodoApp->FTodos;
+    if (!todos.List().Contains(FNotesTodo))
+        return;
+    FNotesTodo->Notes = meNotes->toPlainText();
+    todos.DbUpdate(*FNotesTodo);
 }
 
 bool TTodoMainForm::ConfirmQuit()
@@ -108,17 +117,16 @@ bool TTodoMainForm::FormCloseQuery()
 
 void TTodoMainForm::StoreNotesOfTaskLeft(const TTodo* next) noexcept
 {
-    // The focused row can change while the user types in the pane (a rebuild
-    // after the timer made tasks, a page switched by key): the notes typed so
-    // far are stored before the pane shows another task. A task deleted in
-    // the meantime is no longer in the list and has nothing left to store.
-    if (!FNotesActive || !FNotesTodo || FNotesTodo == next || !FTodoApp)
+    if (FNotesTodo == next)
         return;
     try {
-        TTodoHandler& todos = *FTodoApp->FTodos;
-        if (todos.List().Contains(FNotesTodo))
-            todos.DbUpdate(*FNotesTodo);
+        StoreNotesBeingTyped();
     } catch (...) {
         ReportError(std::current_exception());
     }
+    // The typing goes on for the next task only while the pane still has the
+    // input focus (the rows were rebuilt under it). A row chosen from another
+    // window, the find box for one, ends it: the pane was left, even though
+    // it never heard so while its window was inactive.
+    FNotesActive = FNotesActive && QApplication::focusWidget() == meNotes;
 }

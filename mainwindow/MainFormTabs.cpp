@@ -84,6 +84,7 @@ void TTodoMainForm::SetGroupBy(std::int32_t Mode)
 
 void TTodoMainForm::BuildTabs()
 {
+    StoreNotesBeingTyped();
     TTdAppOptions& options = Options();
     TTodoHandler& todos = *FTodoApp->FTodos;
     const std::int32_t mode = options.QuickFilterMode;
@@ -151,6 +152,7 @@ void TTodoMainForm::ReinitTree()
 
 void TTodoMainForm::RefreshRootNodes()
 {
+    StoreNotesBeingTyped();
     VTree->RefreshSortedRootNodes(CurrentTabGroupID());
 }
 

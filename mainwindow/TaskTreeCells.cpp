@@ -102,7 +102,9 @@ QString Text(const TTodo& todo, int column, const TTdAppOptions& options, const 
     case TodoColumn::DaysGone:
         return options.DisplayDaysGone ? oneDecimal(todo.DaysGone()) : QString();
     case TodoColumn::DaysLeft:
-        return options.DisplayDaysLeft ? oneDecimal(todo.DaysLeft()) : QString();
+        // Without a due date (templates have none in force) there is nothing to count down to.
+        return options.DisplayDaysLeft && todo.Due.isSet() && !todo.GetIsTemplate() ? oneDecimal(todo.DaysLeft())
+                                                                                   : QString();
     case TodoColumn::Type:
         return options.DisplayTextType ? nameOf(lookups.Types, todo.TypID) : QString();
     default:
@@ -285,6 +287,13 @@ QString HeaderHint(int column)
     if (column < 0 || column >= TodoColumnCount)
         return {};
     return QLatin1String(hints[static_cast<std::size_t>(column)]);
+}
+
+QString RichHint(const QString& hint)
+{
+    QString escaped = hint.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    return QLatin1String("<p style='white-space:pre'>") + escaped + QLatin1String("</p>");
 }
 
 QString WrapText(const QString& text, int maxColumn)

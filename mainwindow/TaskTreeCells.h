@@ -39,6 +39,11 @@ bool ColumnVisible(int column, const TTdAppOptions& options);
 QString HeaderCaption(int column, const TTdAppOptions& options);
 QString HeaderHint(int column);
 
+// The hint as rich text for a tooltip: every character escaped, so a title
+// or a note that looks like markup reads as typed, and the lines kept as the
+// hint breaks them (a rich-text tooltip would otherwise wrap them anew).
+QString RichHint(const QString& hint);
+
 // Breaks every line longer than maxColumn characters after its last blank,
 // hyphen or tab within the limit (or the first one beyond it when a word is
 // longer); the break characters that follow a break are dropped.

@@ -383,10 +383,8 @@ QVariant TTaskTreeModel::cellData(const TTodo& todo, int column, int role) const
     case TaskTreeRole::ImageIndex:
         return TaskTreeCells::ImageIndex(todo, column, options, lookups, m_context.AssociationImageIndex);
     case Qt::ToolTipRole: {
-        // Shown as rich text with every character escaped, so a title or a
-        // note that looks like markup reads as typed.
         const QString hint = TaskTreeCells::Hint(todo, column, options, lookups);
-        return hint.isEmpty() ? QVariant() : QVariant(Qt::convertFromPlainText(hint, Qt::WhiteSpaceNormal));
+        return hint.isEmpty() ? QVariant() : QVariant(TaskTreeCells::RichHint(hint));
     }
     case TaskTreeRole::PlainHint:
         return TaskTreeCells::Hint(todo, column, options, lookups);

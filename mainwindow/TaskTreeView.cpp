@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <vector>
@@ -35,7 +36,9 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
     setItemDelegate(new TTaskTreeDelegate([&model]() -> const TTdAppOptions& { return model.Options(); }, this));
     setUniformRowHeights(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // One highlighted row, the current one: the row the user sees marked is
+    // the row every command acts on.
+    setSelectionMode(QAbstractItemView::SingleSelection);
     // The focus frame of a whole row would tint the selection colour.
     setAllColumnsShowFocus(false);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
@@ -52,6 +55,7 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
     // The view has dropped its hidden rows with the old ones by now.
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_rowsHidden = false;
+        m_reported = nullptr;
         guarded([this] { initNodes(); });
     });
     connect(&m_model, &TTaskTreeModel::HeaderSortChanged, this, &TTaskTreeView::showHeaderSort);
@@ -223,6 +227,8 @@ void TTaskTreeView::ApplyTreeOptions()
     for (int column = 0; column < TodoColumnCount; ++column)
         setColumnHidden(column, !TaskTreeCells::ColumnVisible(column, options));
     placeTreeColumn();
+    if (selectionModel() && currentIndex().isValid())
+        selectionModel()->setCurrentIndex(shownCell(currentIndex()), QItemSelectionModel::NoUpdate);
 
     QHeaderView* const columns = header();
     columns->setSortIndicatorShown(options.ShowSortMarkers);
@@ -258,26 +264,28 @@ void TTaskTreeView::showHeaderSort()
 
 void TTaskTreeView::SelectTodo(const TTodo* todo)
 {
-    GVTree::SelectNode(*this, m_model.IndexOfTodo(todo));
+    GVTree::SelectNode(*this, shownCell(m_model.IndexOfTodo(todo)));
+}
+
+QModelIndex TTaskTreeView::shownCell(const QModelIndex& index) const
+{
+    if (!index.isValid() || !isColumnHidden(index.column()))
+        return index;
+    for (int visual = 0; visual < header()->count(); ++visual)
+        if (const int column = header()->logicalIndex(visual); !isColumnHidden(column))
+            return index.siblingAtColumn(column);
+    return index;
 }
 
 TTodo* TTaskTreeView::FirstSelectedTodo() const
 {
     const QItemSelectionModel* const selection = selectionModel();
-    if (!selection || !selection->hasSelection())
+    const QModelIndex current = currentIndex();
+    // A row counts as highlighted when any of its cells is: which columns
+    // are hidden or moved makes no difference.
+    if (!selection || !current.isValid() || !selection->rowIntersectsSelection(current.row(), current.parent()))
         return nullptr;
-    const QModelIndexList rows = selection->selectedRows();
-    const QModelIndex first = [&]() -> QModelIndex {
-        if (rows.size() == 1)
-            return rows.first();
-        for (TTodo* const todo : m_model.TodosInTreeOrder()) {
-            const QModelIndex index = m_model.IndexOfTodo(todo);
-            if (selection->isRowSelected(index.row(), index.parent()))
-                return index;
-        }
-        return {};
-    }();
-    return IsShown(first) ? m_model.TodoOfIndex(first) : nullptr;
+    return IsShown(current) ? m_model.TodoOfIndex(current) : nullptr;
 }
 
 TTodo* TTaskTreeView::HotTodo() const
@@ -313,7 +321,7 @@ bool TTaskTreeView::IncrementalSearch(const QString& text)
         const TTodo* const todo = todos[(first + step) % todos.size()];
         const QModelIndex index = m_model.IndexOfTodo(todo);
         if (IsShown(index) && TitleMatches(todo->Title, text)) {
-            GVTree::SelectNode(*this, index);
+            GVTree::SelectNode(*this, shownCell(index));
             return true;
         }
     }
@@ -334,9 +342,70 @@ void TTaskTreeView::keyboardSearch(const QString& search)
 void TTaskTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTreeView::currentChanged(current, previous);
-    TTodo* const now = m_model.TodoOfIndex(current);
-    if (now != m_model.TodoOfIndex(previous))
-        emit FocusedTodoChanged(now);
+    reportCurrentTodo();
+}
+
+void TTaskTreeView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTreeView::selectionChanged(selected, deselected);
+    reportCurrentTodo();
+}
+
+QItemSelectionModel::SelectionFlags TTaskTreeView::selectionCommand(const QModelIndex& index,
+                                                                    const QEvent* event) const
+{
+    // Ctrl with the button starts a drag of the row; it never takes the
+    // highlight off the row, which would leave a current row unmarked.
+    const QItemSelectionModel::SelectionFlags command = QTreeView::selectionCommand(index, event);
+    if (command.testFlag(QItemSelectionModel::Deselect))
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    return command;
+}
+
+QModelIndex TTaskTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // Ctrl+Left and Ctrl+Right switch the tab pages; the row stays as the
+    // page switch left it, as after a switch by mouse.
+    if ((modifiers & Qt::ControlModifier) && (cursorAction == MoveLeft || cursorAction == MoveRight))
+        return currentIndex();
+    return shownCell(QTreeView::moveCursor(cursorAction, modifiers));
+}
+
+template <typename Handler>
+void TTaskTreeView::reportingOnceAfter(Handler&& handler)
+{
+    {
+        const QScopedValueRollback held(m_reportsHeld, m_reportsHeld + 1);
+        handler();
+    }
+    reportCurrentTodo();
+}
+
+void TTaskTreeView::mousePressEvent(QMouseEvent* event)
+{
+    // The view makes the clicked row current before it highlights it.
+    reportingOnceAfter([this, event] { QTreeView::mousePressEvent(event); });
+}
+
+void TTaskTreeView::mouseReleaseEvent(QMouseEvent* event)
+{
+    reportingOnceAfter([this, event] { QTreeView::mouseReleaseEvent(event); });
+}
+
+void TTaskTreeView::keyPressEvent(QKeyEvent* event)
+{
+    reportingOnceAfter([this, event] { QTreeView::keyPressEvent(event); });
+}
+
+void TTaskTreeView::reportCurrentTodo()
+{
+    if (m_reportsHeld > 0)
+        return;
+    TTodo* const now = FirstSelectedTodo();
+    if (now == m_reported)
+        return;
+    m_reported = now;
+    emit FocusedTodoChanged(now);
 }
 
 void TTaskTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -366,7 +435,7 @@ void TTaskTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& optio
 void TTaskTreeView::mouseMoveEvent(QMouseEvent* event)
 {
     m_hot = indexAt(event->position().toPoint());
-    QTreeView::mouseMoveEvent(event);
+    reportingOnceAfter([this, event] { QTreeView::mouseMoveEvent(event); });
 }
 
 bool TTaskTreeView::viewportEvent(QEvent* event)

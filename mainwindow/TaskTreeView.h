@@ -55,7 +55,9 @@ public:
     // Focuses, selects and reveals the row of the task; nothing when the task
     // has no row or its row is hidden by the filter.
     void SelectTodo(const TTodo* todo);
-    // The task of the first selected row in tree order, when that row is shown.
+    // The current task: the task of the current row when that row is shown
+    // and highlighted. One row at most is highlighted, and it is the current
+    // row, so this is the first (and only) selected task.
     TTodo* FirstSelectedTodo() const;
     // The task under the mouse pointer, or null.
     TTodo* HotTodo() const;
@@ -74,11 +76,21 @@ public:
     static bool TitleMatches(const QString& title, const QString& text);
 
 signals:
-    // The focused row changed; the task is null when no row has the focus.
+    // The current task (FirstSelectedTodo) changed; null when there is none.
+    // Sent once the view has moved both its current row and its highlight,
+    // never in between. A rebuild of the rows sends nothing: whoever
+    // rebuilds shows the outcome.
     void FocusedTodoChanged(TTodo* todo);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -95,12 +107,26 @@ private:
     void setRowFiltered(const QModelIndex& index, const TTdAppOptions& options);
     void hideRow(const QModelIndex& index, bool hide);
     void filterBranch(const QModelIndex& top, const TTdAppOptions& options);
+    // The cell of the index's row in the leftmost column shown, when the
+    // index stands in a hidden column: the view moves and highlights rows
+    // from the current cell, which must be one the user can see.
+    QModelIndex shownCell(const QModelIndex& index) const;
+    // Sends FocusedTodoChanged when the current task is not the one last sent.
+    void reportCurrentTodo();
+    // Runs one of the view's own input handlers, which may move the current
+    // row and the highlight in separate steps, and reports once after it.
+    template <typename Handler>
+    void reportingOnceAfter(Handler&& handler);
 
     TTaskTreeModel& m_model;
     QPersistentModelIndex m_hot;
     bool m_expandingAll = false;
     // Whether the filter may have hidden a row since the last rebuild.
     bool m_rowsHidden = false;
+    // The current task last reported; a rebuild of the rows forgets it.
+    const TTodo* m_reported = nullptr;
+    // Inside an input handler of the view: reports wait for its end.
+    int m_reportsHeld = 0;
     QString m_searchText;
     QElapsedTimer m_searchTyped;
 };

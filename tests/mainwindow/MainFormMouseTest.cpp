@@ -72,7 +72,8 @@ TEST_F(MainFormMouseTest, ADoubleClickTogglesAFlagOpensTheLinkOrRunsTheEditOrAdd
     Start();
     const ModalDialogAnswerer answerer;
     QSignalSpy edits(Action("acEditTodo"), &QAction::triggered);
-    QSignalSpy adds(Action("acAddTodo"), &QAction::triggered);
+    // Every task editor that opened and was not for an edit was for an add.
+    const auto adds = [&] { return answerer.Rejected() - static_cast<int>(edits.count()); };
     TTodo* const milk = Task(QStringLiteral("Buy milk"));
     TTodo* const figures = Task(QStringLiteral("Collect figures"));
     TTodo* const report = Task(QStringLiteral("Write report"));
@@ -85,7 +86,7 @@ TEST_F(MainFormMouseTest, ADoubleClickTogglesAFlagOpensTheLinkOrRunsTheEditOrAdd
     EXPECT_FALSE(figures->RedFlag);
     DoubleClick(milk->Title, TodoColumn::BlueFlag);
     EXPECT_TRUE(milk->BlueFlag);
-    EXPECT_EQ(edits.count() + adds.count(), 0);
+    EXPECT_EQ(answerer.Rejected(), 0);
 
     // A link opens; no link, nothing. Only a file that exists reaches the desktop.
     QTemporaryDir reports;
@@ -103,7 +104,7 @@ TEST_F(MainFormMouseTest, ADoubleClickTogglesAFlagOpensTheLinkOrRunsTheEditOrAdd
     DoubleClick(milk->Title, TodoColumn::Category);
     EXPECT_EQ(edits.count(), 2);
     DoubleClick(BelowTheRows());
-    EXPECT_EQ(adds.count(), 1);
+    EXPECT_EQ(adds(), 1);
     EXPECT_EQ(edits.count(), 2);
 
     // Other buttons do nothing on a double click.

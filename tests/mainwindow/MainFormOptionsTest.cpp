@@ -90,7 +90,8 @@ TEST_F(MainFormOptionsTest, TheWindowFollowsTheOptions)
              EXPECT_EQ(ToolBar().height(), 46);
              EXPECT_EQ(FirstToolButton().size(), QSize(71, 44));
              EXPECT_EQ(FirstToolButton().toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-             EXPECT_EQ(FirstToolButton().text(), QStringLiteral("&Add Task..."));
+             // No underlined letter: Alt with a letter opens the menus.
+             EXPECT_EQ(FirstToolButton().text(), QStringLiteral("Add Task..."));
              EXPECT_TRUE(FirstToolButton().autoRaise());
          }},
         {"buttons in slot order, a code listed twice at its later slot",

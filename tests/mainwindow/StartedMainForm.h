@@ -69,13 +69,18 @@ public:
     ModalDialogAnswerer()
     {
         m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 dialog->reject();
+                ++m_rejected;
+            }
         });
         m_timer.start();
     }
+    // How many dialogs it has rejected.
+    int Rejected() const { return m_rejected; }
 
 private:
     QTimer m_timer;
+    int m_rejected = 0;
 };

@@ -1,0 +1,178 @@
+// Notes typed into the pane below the tree reach the database whatever the
+// user does next, and only the task typed for is written.
+
+#include "tests/mainwindow/StartedMainForm.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QSystemTrayIcon>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+class NotesPaneOnDisplayTest : public StartedMainFormTest {
+protected:
+    void ClickRow(const QString& title)
+    {
+        const QModelIndex cell = Cell(title, TodoColumn::Title);
+        ASSERT_TRUE(cell.isValid()) << title.toStdString();
+        Tree().scrollTo(cell);
+        QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().visualRect(cell).center());
+    }
+    // Clicks the row, then into the notes pane, and types at the end of the notes.
+    void TypeNotes(const QString& title, const QString& typed)
+    {
+        ClickRow(title);
+        QTest::mouseClick(Notes().viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_TRUE(Notes().hasFocus());
+        QTest::keyClick(&Notes(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(&Notes(), typed);
+    }
+
+    // The task as the database holds it now, read on the window's own connection.
+    std::unique_ptr<TTodo> Stored(std::int32_t id, const char* table = TodoTable::Live) const
+    {
+        TNexusDbHandler& db = *Form->TodoApp()->FNexusDb;
+        std::unique_ptr<TTodoHandler> todos = QLatin1String(table) == QLatin1String(TodoTable::Archive)
+                                                  ? std::make_unique<TArchiveHandler>(db)
+                                                  : std::make_unique<TTodoHandler>(db);
+        todos->LoadAll();
+        auto copy = std::make_unique<TTodo>();
+        if (const TTodo* const stored = todos->List().FindByID(id))
+            copy->Assign(*stored);
+        return copy;
+    }
+    static TDateTime Untouched() { return Clock::Now() - 10.0; }
+};
+
+// Ends every modal dialog that opens while it lives: with OK, or with Cancel.
+class DialogCloser {
+public:
+    explicit DialogCloser(bool accept)
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [accept] {
+            if (auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                accept ? dialog->accept() : dialog->reject();
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+TEST_F(NotesPaneOnDisplayTest, TypedNotesAreStoredBeforeAnyPathReloadsTheRows)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void()> Path;
+        const char* Table = TodoTable::Live;
+        // Done before typing.
+        std::function<void()> Before = {};
+        std::function<void(TTdAppOptions&)> Settings = {};
+    };
+    const std::vector<TCase> cases = {
+        {"archive view on", [this] { Action("acViewArchived")->trigger(); }},
+        {"archive view off", [this] { Action("acViewArchived")->trigger(); }, TodoTable::Archive,
+         [this] {
+             TScopedMessageBoxFunction yes([](const TMessageRequest&) { return QMessageBox::Yes; });
+             ClickRow(QStringLiteral("Buy milk"));
+             Form->acArchiveTaskExecute();
+             Action("acViewArchived")->trigger();
+         }},
+        {"grouping", [this] { Action("acByCategory")->trigger(); }},
+        {"filter switch", [this] { Action("acFilterOnOff")->trigger(); }, TodoTable::Live, {},
+         [](TTdAppOptions& o) {
+             o.FilterOn = true;
+             o.FilterCategoryIncl = {static_cast<std::uint32_t>(FixtureID::Home),
+                                     static_cast<std::uint32_t>(FixtureID::Work)};
+         }},
+        {"options", [this] {
+             const DialogCloser ok(true);
+             Action("acEditTodoOptions")->trigger();
+         }},
+        {"sort dialog", [this] {
+             const DialogCloser ok(true);
+             Action("acSortTodo")->trigger();
+         }},
+        {"filter dialog", [this] {
+             const DialogCloser ok(true);
+             Action("acEditTodoFilter")->trigger();
+         }},
+        {"lookup-list editor", [this] {
+             const DialogCloser cancel(false);
+             Action("acEditCategory")->trigger();
+         }},
+        {"the timer's rebuild", [this] {
+             Form->RefreshTree();
+             WaitUntil([this] { return Notes().toPlainText() != QStringLiteral("Oat milk"); });
+         }},
+        {"tray exit", [this] { Form->TrayIcon()->contextMenu()->actions().last()->trigger(); }},
+        {"quit", [this] { Form->close(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StartShown(
+            [&](TTdAppOptions& o) {
+                o.UseSystemTray = true;
+                if (c.Settings)
+                    c.Settings(o);
+            },
+            true);
+        if (c.Before)
+            c.Before();
+        TTodo* const milk = Task(QStringLiteral("Buy milk"));
+        ASSERT_NE(milk, nullptr);
+        const std::int32_t id = milk->ID;
+        TypeNotes(milk->Title, QStringLiteral("Oat milk"));
+
+        c.Path();
+
+        EXPECT_EQ(Stored(id, c.Table)->Notes, QStringLiteral("Oat milk"));
+        Form.reset();
+    }
+}
+
+TEST_F(NotesPaneOnDisplayTest, RowsPassedAfterFindingFromTheNotesPaneAreNotWritten)
+{
+    StartShown();
+    TTodo* const milk = Task(QStringLiteral("Buy milk"));
+    const std::int32_t milkID = milk->ID;
+    const TTodo* const next = Model().TodoOfIndex(Tree().indexBelow(Cell(milk->Title, 0)));
+    ASSERT_NE(next, nullptr);
+
+    // The find box stays open beside the window while the user types notes.
+    Action("acSearchFindTree")->trigger();
+    auto* const dialog = Form->findChild<QDialog*>(QStringLiteral("FindDialog"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClicks(dialog->focusWidget(), next->Title);
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    TypeNotes(milk->Title, QStringLiteral("Oat milk"));
+
+    // Over to the find box, whose Find Next selects the next task. A window
+    // manager hands the activation over as for a click into the other window
+    // (a bare X server without one moves the focus by other means).
+    QApplication::setActiveWindow(dialog);
+    ASSERT_EQ(QApplication::activeWindow(), dialog);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnFindNext")), Qt::LeftButton);
+    ASSERT_EQ(Form->FocusedTodo(), next);
+    EXPECT_EQ(Stored(milkID)->Notes, QStringLiteral("Oat milk"));
+
+    // Back in the main window the user walks over the rows.
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    ClickRow(QStringLiteral("Write report"));
+    ClickRow(QStringLiteral("Call plumber"));
+    QTest::keyClick(&Tree(), Qt::Key_Up);
+    ClickRow(QStringLiteral("Buy milk"));
+
+    for (const char* title : {"Write report", "Call plumber", "Collect figures"}) {
+        SCOPED_TRACE(title);
+        EXPECT_EQ(Stored(Task(QLatin1String(title))->ID)->Changed, Untouched());
+    }
+    EXPECT_EQ(Stored(milkID)->Notes, QStringLiteral("Oat milk"));
+}
