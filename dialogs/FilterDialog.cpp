@@ -407,17 +407,24 @@ void TTdEditFilterDialog::LoadControls()
     loadRestriction(Priorities, TLookupKind::Priority, FOptions.FilterPriority);
     loadRestriction(Types, TLookupKind::Type, FOptions.FilterType);
 
-    // With both lists set, exclusion wins the radio group and its list is ticked.
+    // With both lists set the filter applies the include list alone, so the
+    // dialog shows that one.
     const auto loadInOrOut = [this](TLookupGroup& group, TLookupKind kind, const TCardinalDynArray& included,
                                     const TCardinalDynArray& excluded) {
         FillCheckList(group, kind);
-        group.All->setChecked(included.empty() && excluded.empty());
-        group.Selected->setChecked(!included.empty());
-        group.NotSelected->setChecked(!excluded.empty());
-        if (group.Selected->isChecked())
+        if (!included.empty()) {
+            group.Selected->setChecked(true);
             TickIDs(*group.List, included);
-        else if (group.NotSelected->isChecked())
+        } else if (!excluded.empty()) {
+            group.NotSelected->setChecked(true);
             TickIDs(*group.List, excluded);
+        } else {
+            group.All->setChecked(true);
+        }
+        group.LoadedChoice = group.Selected->isChecked() ? group.Selected
+                             : group.NotSelected->isChecked() ? group.NotSelected
+                                                              : group.All;
+        group.LoadedTicks = TickedIDs(*group.List);
     };
     loadInOrOut(Categories, TLookupKind::Category, FOptions.FilterCategoryIncl, FOptions.FilterCategoryExcl);
     loadInOrOut(Resources, TLookupKind::Resource, FOptions.FilterResourceIncl, FOptions.FilterResourceExcl);
@@ -460,6 +467,10 @@ TTdAppOptions TTdEditFilterDialog::GetOptions() const
     options.FilterType = restriction(Types);
 
     const auto inOrOut = [&](const TLookupGroup& group, TCardinalDynArray& included, TCardinalDynArray& excluded) {
+        // Untouched, the group keeps an exclude list that its include list
+        // overrides, as the settings file has it.
+        if (LeftAsLoaded(group))
+            return;
         TCardinalDynArray ids = restriction(group);
         const bool including = group.Selected->isChecked();
         included = including ? ids : TCardinalDynArray();
@@ -494,6 +505,11 @@ TTdAppOptions TTdEditFilterDialog::GetOptions() const
     options.FilterBlueFlagMode = mode(*rbBlueFlagMode, FOptions.FilterBlueFlagMode);
     options.FilterNotesMode = mode(*rbNotesMode, FOptions.FilterNotesMode);
     return options;
+}
+
+bool TTdEditFilterDialog::LeftAsLoaded(const TLookupGroup& group)
+{
+    return group.LoadedChoice && group.LoadedChoice->isChecked() && TickedIDs(*group.List) == group.LoadedTicks;
 }
 
 void TTdEditFilterDialog::ChangeDone()

@@ -300,10 +300,12 @@ TEST_F(EditTodoLoad, SwitchedOffFieldsLeaveNoGaps)
          401, {{"chkRedFlag", {24, 272}}, {"imgRedFlag", {96, 272}}, {"chkBlueFlag", {248, 272}}}},
         {"due date off", [](TTdAppOptions& o) { o.UseDTDue = false; }, 461,
          {{"lblPercent", {24, 272}}, {"cmbPercent", {24, 288}}, {"chkRedFlag", {24, 336}}}},
-        {"due date, percent, notes and flags off",
+        // With reminders on, the reminder page keeps some of the height (EditTodoLayoutTest).
+        {"due date, percent, notes, flags and reminders off",
          [](TTdAppOptions& o) {
              o.UseDTDue = o.UsePercent = o.UseNotes = false;
              o.UseFlagged = o.UseGreenFlag = o.UseBlueFlag = false;
+             o.UseDTReminder = false;
          },
          301, {{"cmbStatus", {24, 152}}}},
     };
