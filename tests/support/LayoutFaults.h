@@ -81,6 +81,18 @@ inline int MissingTextWidth(const QWidget& widget)
     return 0;
 }
 
+// Two controls cover each other; a group box drawn wholly around another
+// control is the frame of that control, not in its way.
+inline bool Overlap(const QWidget& a, const QWidget& b)
+{
+    if (!a.geometry().intersects(b.geometry()))
+        return false;
+    const auto frames = [](const QWidget& frame, const QWidget& inside) {
+        return qobject_cast<const QGroupBox*>(&frame) && frame.geometry().contains(inside.geometry());
+    };
+    return !frames(a, b) && !frames(b, a);
+}
+
 // The faults of every shown control under window, in words; empty when a
 // user sees every control whole.
 inline QStringList Of(const QWidget& window)
@@ -106,7 +118,7 @@ inline QStringList Of(const QWidget& window)
                 siblings << child;
         for (qsizetype i = 0; i < siblings.size(); ++i)
             for (qsizetype j = i + 1; j < siblings.size(); ++j)
-                if (siblings[i]->geometry().intersects(siblings[j]->geometry()))
+                if (Overlap(*siblings[i], *siblings[j]))
                     faults << QStringLiteral("%1 overlaps %2").arg(NameOf(*siblings[i]), NameOf(*siblings[j]));
     }
     return faults;
@@ -131,6 +143,27 @@ inline QStringList OfEveryPage(QWidget& window, QTabWidget& pages)
     }
     pages.setCurrentIndex(shown);
     return faults;
+}
+
+// Every text the window shows or offers as a hint: its caption, the
+// captions of its controls and pages, and their tooltips.
+inline QStringList ShownTexts(const QWidget& window)
+{
+    QStringList texts{window.windowTitle()};
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (const auto* label = qobject_cast<const QLabel*>(control))
+            texts << label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+            texts << button->text();
+        else if (const auto* box = qobject_cast<const QGroupBox*>(control))
+            texts << box->title();
+        else if (const auto* pages = qobject_cast<const QTabWidget*>(control))
+            for (int page = 0; page < pages->count(); ++page)
+                texts << pages->tabText(page);
+        texts << control->toolTip();
+    }
+    texts.removeAll(QString());
+    return texts;
 }
 
 } // namespace LayoutFaults
