@@ -4,6 +4,7 @@
 #include "data/TodoAppHandler.h"
 #include "data/TodoHandler.h"
 #include "dialogs/EditTodoWidgets.h"
+#include "library/ui/DateTimeFieldWidth.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -165,6 +167,7 @@ TEditTodoDialog::TEditTodoDialog(TTodo& ATodo, TTodoAppHandler& AAppHandler, boo
     BuildReminderPage(tsReminder);
     BuildLinkPage(tsAssociation);
     BuildButtons();
+    FitDateFields();
     LayoutPanels();
 
     // The title font: the size last chosen, and the up-down buttons counting from it.
@@ -343,6 +346,23 @@ void TEditTodoDialog::BuildLinkPage(QWidget* page)
     CmdSelectFolder =
         MakeGlyphButton(page, "CmdSelectFolder", 507, 39, QStringLiteral("Select a folder"), QStyle::SP_DirOpenIcon);
     CmdRun = MakeGlyphButton(page, "CmdRun", 534, 40, QStringLiteral("Open the file"), QStyle::SP_MediaPlay);
+}
+
+// Each date and time field as wide as its locale's longest text; the
+// controls right of it on its row move over by what it grew.
+void TEditTodoDialog::FitDateFields()
+{
+    const auto fit = [](QDateTimeEdit* field, std::initializer_list<QWidget*> rightOfIt) {
+        const int growth = DateTimeFieldWidth::Fit(*field);
+        for (QWidget* control : rightOfIt)
+            control->move(control->x() + growth, control->y());
+    };
+    fit(txtDueDate, {lblTimeDue, txtDueTime, lblPercent, cmbPercent});
+    fit(txtDueTime, {lblPercent, cmbPercent});
+    fit(txtRecurFirstDate, {lblRecurLastDate, txtRecurLastDate});
+    fit(txtRecurLastDate, {});
+    fit(txtReminderDate, {lblReminderTime, txtReminderTime});
+    fit(txtReminderTime, {});
 }
 
 void TEditTodoDialog::BuildButtons()

@@ -68,6 +68,7 @@ private:
     void BuildReminderPage(QWidget* page);
     void BuildLinkPage(QWidget* page);
     void BuildButtons();
+    void FitDateFields();
     void ConnectHandlers();
     void LayoutPanels();
 

@@ -3,6 +3,8 @@
 #include "data/AuxHandler.h"
 #include "data/TodoAppHandler.h"
 #include "data/TodoHandler.h"
+#include "dialogs/EditTodoWidgets.h"
+#include "library/ui/DateTimeFieldWidth.h"
 #include "library/ui/HelpContext.h"
 #include "library/ui/ListBoxHelpers.h"
 #include "library/ui/WaitCursor.h"
@@ -55,16 +57,6 @@ constexpr int ButtonMinimumWidth = 80;
 
 const QTime StartOfDay(0, 0);
 const QTime EndOfDay(23, 59, 59, 999);
-
-// The program's short date with the year in four digits: a picker that
-// shows "5/3/11" leaves the century to guesswork.
-QString PickerDateFormat()
-{
-    QString format = TodoFormatSettings().ShortDateFormat;
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
-}
 
 void MoveLeft(std::initializer_list<QWidget*> widgets, int distance)
 {
@@ -200,22 +192,26 @@ TTdEditFilterDialog::TTdEditFilterDialog(const TTdAppOptions& Options, TTodoAppH
                                  QStringLiteral("txtLastCompleted"), QStringLiteral("completed"));
     ReminderDates = MakeDateRow(3, QStringLiteral("chkFilterReminderDates"), QStringLiteral("txtFirstReminder"),
                                 QStringLiteral("txtLastReminder"), QStringLiteral("reminder"));
+    FitDates();
     DueDates.FirstLabel->setObjectName(QStringLiteral("lblFirstDue"));
     DueDates.LastLabel->setObjectName(QStringLiteral("lblLastDue"));
     ReminderDates.FirstLabel->setObjectName(QStringLiteral("lblFirstReminder"));
     ReminderDates.LastLabel->setObjectName(QStringLiteral("lblLastReminder"));
 
     const QStringList flagChoices{QStringLiteral("All"), QStringLiteral("Flagged"), QStringLiteral("Not Flagged")};
+    // The flag and notes groups stand right of the dates, however wide the
+    // locale's dates made that box.
+    const QPoint datesGrowth(gbDateTime->width() - DateTimePlace.width(), 0);
     rbRedFlagMode = MakeModeGroup(QStringLiteral("rbRedFlagMode"), QStringLiteral("Red Flag"), flagChoices);
-    rbRedFlagMode->move(RedFlagPlace);
+    rbRedFlagMode->move(RedFlagPlace + datesGrowth);
     rbNotesMode = MakeModeGroup(
         QStringLiteral("rbNotesMode"), QStringLiteral("Notes"),
         {QStringLiteral("All"), QStringLiteral("With Notes"), QStringLiteral("Without Notes")});
-    rbNotesMode->move(NotesPlace);
+    rbNotesMode->move(NotesPlace + datesGrowth);
     rbGreenFlagMode = MakeModeGroup(QStringLiteral("rbGreenFlagMode"), QStringLiteral("Green Flag"), flagChoices);
-    rbGreenFlagMode->move(GreenFlagPlace);
+    rbGreenFlagMode->move(GreenFlagPlace + datesGrowth);
     rbBlueFlagMode = MakeModeGroup(QStringLiteral("rbBlueFlagMode"), QStringLiteral("Blue Flag"), flagChoices);
-    rbBlueFlagMode->move(BlueFlagPlace);
+    rbBlueFlagMode->move(BlueFlagPlace + datesGrowth);
 
     CmdOK = MakeButton(QStringLiteral("OK"), QStringLiteral("CmdOK"), this);
     CmdCancel = MakeButton(QStringLiteral("Cancel"), QStringLiteral("CmdCancel"), this);
@@ -268,11 +264,8 @@ TTdEditFilterDialog::TDateRow TTdEditFilterDialog::MakeDateRow(int row, const QS
 {
     auto& grid = static_cast<QGridLayout&>(*gbDateTime->layout());
     const auto makePicker = [&](const QString& name) {
-        auto* const picker = new QDateEdit(gbDateTime);
+        auto* const picker = new TDatePicker(gbDateTime);
         picker->setObjectName(name);
-        picker->setCalendarPopup(true);
-        picker->setLocale(TodoFormatSettings().Locale);
-        picker->setDisplayFormat(PickerDateFormat());
         return picker;
     };
     TDateRow dates;
@@ -294,13 +287,26 @@ TTdEditFilterDialog::TDateRow TTdEditFilterDialog::MakeDateRow(int row, const QS
     return dates;
 }
 
+// Each picker is as wide as the locale's longest date; the box widens when
+// the pickers need more than its designed width.
+void TTdEditFilterDialog::FitDates()
+{
+    for (const TDateRow* row : {&CreatedDates, &DueDates, &CompletedDates, &ReminderDates}) {
+        DateTimeFieldWidth::Fit(*row->First);
+        DateTimeFieldWidth::Fit(*row->Last);
+    }
+    gbDateTime->resize(std::max(DateTimePlace.width(), gbDateTime->layout()->minimumSize().width()),
+                       gbDateTime->height());
+}
+
 TTdEditFilterDialog::TModeGroup* TTdEditFilterDialog::MakeModeGroup(const QString& name, const QString& caption,
                                                                     const QStringList& choices)
 {
     auto* const group = new TModeGroup(caption, choices, this);
     group->setObjectName(name);
     group->NameChoices(name);
-    group->resize(ModeBoxSize);
+    // The designed size is a floor: a choice's caption is never cut.
+    group->resize(ModeBoxSize.expandedTo(group->sizeHint()));
     return group;
 }
 

@@ -67,6 +67,7 @@ private:
                          const QString& what);
     TModeGroup* MakeModeGroup(const QString& name, const QString& caption, const QStringList& choices);
 
+    void FitDates();
     void FormShow();
     void LayoutGroups();
     void LoadControls();
