@@ -5,6 +5,7 @@
 #include "library/core/Clock.h"
 #include "library/ui/HelpContext.h"
 #include "tests/data/AppHandlerTestSupport.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestDates.h"
 
@@ -756,15 +757,18 @@ TEST_F(ExecuteFilterDialog, CancelEscapeAndCloseBoxLeaveTheRecordAlone)
     }
 }
 
-// Renders the dialog as designed and with fields switched off, for a reviewer to look at.
-TEST_F(FilterDialog, IsTheFixedSizeEditFilterWindowAndRendersForReview)
+// As designed and with fields switched off: every control inside the window, whole.
+TEST_F(FilterDialog, IsTheFixedSizeEditFilterWindowWithEveryControlWhole)
 {
     const std::pair<const char*, std::function<void(TTdAppOptions&)>> variants[] = {
-        {"FilterDialog.png", [](TTdAppOptions&) {}},
-        {"FilterDialogFewFields.png",
-         [](TTdAppOptions& o) { o.UseCategory = o.UseType = o.UseDTReminder = o.UseFlagged = false; }},
+        {"as designed", [](TTdAppOptions&) {}},
+        {"few fields", [](TTdAppOptions& o) { o.UseCategory = o.UseType = o.UseDTReminder = o.UseFlagged = false; }},
+        {"no resource", [](TTdAppOptions& o) { o.UseResource = false; }},
+        {"no category", [](TTdAppOptions& o) { o.UseCategory = false; }},
+        {"no flags or notes",
+         [](TTdAppOptions& o) { o.UseFlagged = o.UseGreenFlag = o.UseBlueFlag = o.UseNotes = false; }},
     };
-    for (const auto& [file, change] : variants) {
+    for (const auto& [name, change] : variants) {
         TTdAppOptions options = EveryFilterFieldSet(Home, Ben);
         change(options);
         auto dialog = Show(options);
@@ -773,9 +777,7 @@ TEST_F(FilterDialog, IsTheFixedSizeEditFilterWindowAndRendersForReview)
         EXPECT_TRUE(Button(*dialog, "CmdOK").isDefault());
         EXPECT_EQ(Button(*dialog, "CmdReset").text(), QStringLiteral("&Clear"));
 
-        const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(file));
-        ASSERT_TRUE(dialog->grab().save(png));
-        EXPECT_GT(QFileInfo(png).size(), 0);
+        EXPECT_THAT(LayoutFaults::Of(*dialog), IsEmpty()) << name;
     }
 }
 
