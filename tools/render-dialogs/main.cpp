@@ -15,6 +15,7 @@
 #include "dialogs/SortDialog.h"
 #include "library/core/Folders.h"
 #include "library/core/IAlertOutput.h"
+#include "library/ui/AboutBox.h"
 #include "library/ui/CommonModule.h"
 
 #include <QApplication>
@@ -259,6 +260,10 @@ int main(int argc, char** argv)
         SilentAlert alert;
         TReminderDialog reminder(*app->FTodos, task, 60, alert, [](const std::exception&) {});
         out.Save(reminder, QStringLiteral("Reminder"));
+    }
+    {
+        TAboutBox about(nullptr, QStringLiteral("Vantrel"), QStringLiteral("Vantrel"), QApplication::windowIcon());
+        out.Save(about, QStringLiteral("About"));
     }
     RenderImageSheets(out, images);
     return out.Failed() ? 1 : 0;
