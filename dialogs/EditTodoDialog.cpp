@@ -4,6 +4,7 @@
 #include "data/TodoAppHandler.h"
 #include "data/TodoHandler.h"
 #include "dialogs/EditTodoWidgets.h"
+#include "library/ui/DateTimeFieldWidth.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -67,14 +69,15 @@ QComboBox* MakeLookupCombo(QWidget* parent, const char* name, int left, int top,
     return combo;
 }
 
-// Whole numbers of at most three digits, always within their range.
+// Whole numbers of at most three digits, always within their range; the
+// designed width is a floor, so that three digits show whole beside the arrows.
 QSpinBox* MakeNumericEdit(QWidget* parent, const char* name, int left, int top, int minimum)
 {
     auto* const edit = Named(new QSpinBox(parent), name);
     edit->setRange(minimum, 999);
     edit->setValue(0);
     edit->setAlignment(Qt::AlignRight);
-    edit->setGeometry(left, top, 41, 21);
+    edit->setGeometry(left, top, std::max(41, edit->sizeHint().width()), 21);
     return edit;
 }
 
@@ -164,10 +167,11 @@ TEditTodoDialog::TEditTodoDialog(TTodo& ATodo, TTodoAppHandler& AAppHandler, boo
     BuildReminderPage(tsReminder);
     BuildLinkPage(tsAssociation);
     BuildButtons();
+    FitDateFields();
     LayoutPanels();
 
     // The title font: the size last chosen, and the up-down buttons counting from it.
-    SetTitleFontSize(Options().HeaderFieldSize);
+    SetTitleFontSize(NearestTitleFontSize(Options().HeaderFieldSize));
     btnUpDown->SetPosition(txtHeader->font().pointSize());
     FUpDownPosition = btnUpDown->Position();
 
@@ -289,6 +293,9 @@ void TEditTodoDialog::BuildRecurringPage(QWidget* page)
     txtRecurLastDate->setGeometry(248, 20, 90, 21);
     lblShowFreq1 = MakeLabel(gbSettings, "lblShowFreq1", QStringLiteral("Show"), 24, 52);
     txtShowFreq = MakeNumericEdit(gbSettings, "txtShowFreq", 80, 48, 0);
+    // The reminder days follow a finished number (Enter, leaving the field,
+    // an arrow step), never the half-typed one: typing 10 passes through 1.
+    txtShowFreq->setKeyboardTracking(false);
     lblShowFreq2 = MakeLabel(gbSettings, "lblShowFreq2", QStringLiteral("day(s) before due date"), 128, 52);
     chkOnlyOne = MakeCheckable<QCheckBox>(gbSettings, "chkOnlyOne",
                                           QStringLiteral("Show next only when previous task is completed"), 248, 50);
@@ -341,6 +348,23 @@ void TEditTodoDialog::BuildLinkPage(QWidget* page)
     CmdRun = MakeGlyphButton(page, "CmdRun", 534, 40, QStringLiteral("Open the file"), QStyle::SP_MediaPlay);
 }
 
+// Each date and time field as wide as its locale's longest text; the
+// controls right of it on its row move over by what it grew.
+void TEditTodoDialog::FitDateFields()
+{
+    const auto fit = [](QDateTimeEdit* field, std::initializer_list<QWidget*> rightOfIt) {
+        const int growth = DateTimeFieldWidth::Fit(*field);
+        for (QWidget* control : rightOfIt)
+            control->move(control->x() + growth, control->y());
+    };
+    fit(txtDueDate, {lblTimeDue, txtDueTime, lblPercent, cmbPercent});
+    fit(txtDueTime, {lblPercent, cmbPercent});
+    fit(txtRecurFirstDate, {lblRecurLastDate, txtRecurLastDate});
+    fit(txtRecurLastDate, {});
+    fit(txtReminderDate, {lblReminderTime, txtReminderTime});
+    fit(txtReminderTime, {});
+}
+
 void TEditTodoDialog::BuildButtons()
 {
     Panel2 = Named(new QWidget(this), "Panel2");
@@ -360,8 +384,10 @@ void TEditTodoDialog::ConnectHandlers()
 
     for (QLineEdit* edit : {txtHeader, txtReminderPath, txtAssociation})
         connect(edit, &QLineEdit::textChanged, this, &TEditTodoDialog::ChangeDone);
-    for (QCheckBox* box : {chkUseReminder, chkReminderBeep, chkReminderSound, chkReminderSpeech})
-        connect(box, &QCheckBox::toggled, this, &TEditTodoDialog::ChangeDone);
+    // Clicks only: the boxes set by loading or by a refusal run no rules.
+    connect(chkUseReminder, &QCheckBox::clicked, this, &TEditTodoDialog::chkUseReminderClick);
+    for (QCheckBox* box : {chkReminderBeep, chkReminderSound, chkReminderSpeech})
+        connect(box, &QCheckBox::clicked, this, &TEditTodoDialog::ReminderTypeClick);
     for (QRadioButton* button : {rbEveryXDays, rbEveryXWeeks, rbEveryXMonths})
         connect(button, &QRadioButton::toggled, this, &TEditTodoDialog::ChangeDone);
     connect(cmbStatus, &QComboBox::currentIndexChanged, this, &TEditTodoDialog::cmbStatusChange);

@@ -68,6 +68,7 @@ private:
     void BuildReminderPage(QWidget* page);
     void BuildLinkPage(QWidget* page);
     void BuildButtons();
+    void FitDateFields();
     void ConnectHandlers();
     void LayoutPanels();
 
@@ -82,9 +83,13 @@ private:
     void ShowReadOnly();
     void ShowTemplateReminderLine();
     void ShowPages();
+    void ShedEmptyRows();
 
     // Editing rules (EditTodoRules.cpp).
     void ChangeDone();
+    // The user's clicks on "Use reminder" and on the three type boxes.
+    void chkUseReminderClick();
+    void ReminderTypeClick();
     void cmbStatusChange();
     void cmbPercentChange();
     void chkUseDueDateClick();
@@ -113,6 +118,8 @@ private:
     void ShowProposedDue();
     // The title field grows with its font, as a single-line edit does.
     void SetTitleFontSize(int size);
+    // A stored size off the steps counts as the step nearest to it.
+    static int NearestTitleFontSize(int size);
 
     // Validation and saving (EditTodoSave.cpp).
     void CmdOKClick();
@@ -139,6 +146,10 @@ private:
     const bool FEditable;
     const bool FIsNew;
     int FUpDownPosition = 0;
+    // "Use reminder" as the user last set it, also when it was refused for
+    // want of something to play: the reminder's controls stay open until
+    // the user answers the refusal.
+    bool FReminderWanted = false;
     bool FShown = false;
     // The memo's text as loading left it: unchanged notes are saved as stored,
     // line ends included.

@@ -26,6 +26,9 @@
 
 namespace {
 
+// Room kept below the lowest control of a page.
+constexpr int PageBottomMargin = 8;
+
 QIcon TreeImageIcon(int index)
 {
     const TCommonModule* const module = TCommonModule::Instance();
@@ -115,24 +118,42 @@ void TEditTodoDialog::FormShow()
         else if (FIsNew)
             setWindowTitle(FTodo.GetIsTemplate() ? QStringLiteral("New Template") : QStringLiteral("New Task"));
 
-        // Without due dates the dialog sheds the rows that the switched-off
-        // fields leave empty; with them the recurrence page needs the full height.
-        const TTdAppOptions& options = Options();
-        if (!options.UseDTDue) {
-            int shrink = 0;
-            if (!options.UseNotes)
-                shrink += 60;
-            if (!options.UsePercent)
-                shrink += 60;
-            if (!options.UseFlagged && !options.UseGreenFlag && !options.UseBlueFlag)
-                shrink += 40;
-            if (shrink > 0)
-                setFixedHeight(height() - shrink);
-        }
         ShowTemplateReminderLine();
+        ShowPages();
+        ShedEmptyRows();
     }
-    ShowPages();
     UpdateStatus();
+}
+
+// Without due dates the dialog sheds the rows that the switched-off fields
+// leave empty on the General page, but never so much that another page
+// shown loses a control at its bottom; with due dates the recurrence page
+// needs the full height.
+void TEditTodoDialog::ShedEmptyRows()
+{
+    const TTdAppOptions& options = Options();
+    if (options.UseDTDue)
+        return;
+    int shrink = 0;
+    if (!options.UseNotes)
+        shrink += 60;
+    if (!options.UsePercent)
+        shrink += 60;
+    if (!options.UseFlagged && !options.UseGreenFlag && !options.UseBlueFlag)
+        shrink += 40;
+    // The pages share one area; only the one in front has been given its size yet.
+    const int pageHeight = PageControl->currentWidget()->height();
+    for (int page = 0; page < PageControl->count(); ++page) {
+        if (!PageControl->isTabVisible(page))
+            continue;
+        int bottom = 0;
+        for (const QWidget* control : PageControl->widget(page)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!control->isHidden())
+                bottom = std::max(bottom, control->geometry().bottom() + 1);
+        shrink = std::min(shrink, pageHeight - bottom - PageBottomMargin);
+    }
+    if (shrink > 0)
+        setFixedHeight(height() - shrink);
 }
 
 // Switched-off fields leave no holes: the rows below the notes move up, the
@@ -209,6 +230,7 @@ void TEditTodoDialog::LoadReminderPage()
 {
     SetLabelText(*lblReminderGiven, ReminderGivenText(FTodo));
     chkUseReminder->setChecked(FTodo.GetReminderActivated());
+    FReminderWanted = chkUseReminder->isChecked();
     txtReminderDate->SetValue(FTodo.Reminder);
     txtReminderTime->setTime(FTodo.Reminder.time());
     chkReminderBeep->setChecked(TTodo::ReminderHasBeep(FTodo.ReminderType));
@@ -342,6 +364,10 @@ void TEditTodoDialog::ShowTemplateReminderLine()
     txtTemplateReminder->setMaximum(std::clamp(FTodo.TemplateShowFactor, 0, txtShowFreq->maximum()));
     txtTemplateReminder->setValue(FTodo.TemplateReminderFactor);
     SetVisible({lblTemplate1, txtTemplateReminder, lblTemplate2}, true);
+    // Saved only with the rest of the rule, which needs due dates; like the
+    // recurrence page it then takes no edits that would be lost.
+    if (!Options().UseDTDue)
+        Disable({lblTemplate1, txtTemplateReminder, lblTemplate2});
 }
 
 void TEditTodoDialog::ShowPages()

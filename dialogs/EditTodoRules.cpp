@@ -26,6 +26,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 
 namespace {
@@ -75,7 +76,10 @@ void TEditTodoDialog::UpdateStatus()
     const std::int32_t status = SelectedStatus();
     const bool isTemplate = FTodo.GetIsTemplate();
 
-    cmbPercent->setEnabled(status == TodoStatus::Created || status == TodoStatus::Open);
+    // Set once, to its final state: a control switched off and on again in
+    // one pass loses the keyboard focus to the next one.
+    SetEnabled({lblPercent, cmbPercent},
+               options.UseDTDue || status == TodoStatus::Created || status == TodoStatus::Open);
 
     // A template's reminder is a number of days, so its page has no rules.
     if (options.UseDTReminder && !isTemplate) {
@@ -84,6 +88,7 @@ void TEditTodoDialog::UpdateStatus()
         const bool speech = chkReminderSpeech->isChecked();
         const bool anyType = beep || sound || speech;
         const bool use = chkUseReminder->isChecked();
+        const bool wanted = FReminderWanted;
         const bool soundOnly = sound && !beep && !speech;
         const bool hasPath = !txtReminderPath->text().isEmpty();
 
@@ -93,12 +98,13 @@ void TEditTodoDialog::UpdateStatus()
             const QScopedValueRollback<bool> updating(FUpdating, true);
             chkUseReminder->setChecked(false);
         }
-        // The box as the user left it decides, so that a refused reminder
-        // still offers the types that would let it stay on.
-        SetEnabled({chkReminderBeep, chkReminderSound, chkReminderSpeech}, use);
-        SetEnabled({lblReminderPath, txtReminderPath, CmdSelReminderPath}, use && sound);
-        CmdPlay->setEnabled(use && hasPath);
-        SetEnabled({lblReminderDate, txtReminderDate, lblReminderTime, txtReminderTime}, use);
+        // The box as the user last clicked it decides, so that a refused
+        // reminder still offers what would let it stay on, also while the
+        // sound file's name is being typed.
+        SetEnabled({chkReminderBeep, chkReminderSound, chkReminderSpeech}, wanted);
+        SetEnabled({lblReminderPath, txtReminderPath, CmdSelReminderPath}, wanted && sound);
+        CmdPlay->setEnabled(wanted && hasPath);
+        SetEnabled({lblReminderDate, txtReminderDate, lblReminderTime, txtReminderTime}, wanted);
     }
 
     CmdRun->setEnabled(options.UseAssociation && !txtAssociation->text().isEmpty());
@@ -110,7 +116,6 @@ void TEditTodoDialog::UpdateStatus()
     const std::initializer_list<QWidget*> recurrence = {
         rgDeadline,        rbEveryXDays,     rbEveryXWeeks, rbEveryXMonths, lblRecurFirstDate, txtRecurFirstDate,
         lblRecurLastDate,  txtRecurLastDate, txtShowFreq,   lblShowFreq1,   lblShowFreq2,      chkOnlyOne};
-    SetEnabled({lblPercent, cmbPercent}, true);
     if (isTemplate) {
         // A template's due dates come from its rule.
         SetEnabled({chkUseDueDate, lblDateDue, txtDueDate, lblTimeDue, txtDueTime}, false);
@@ -128,6 +133,20 @@ void TEditTodoDialog::UpdateStatus()
         EnableWeekControls(false);
         EnableMonthControls(false);
     }
+}
+
+void TEditTodoDialog::chkUseReminderClick()
+{
+    FReminderWanted = chkUseReminder->isChecked();
+    ChangeDone();
+}
+
+// Ticking a type answers a refused reminder: the box shows again whether the
+// reminder is on.
+void TEditTodoDialog::ReminderTypeClick()
+{
+    FReminderWanted = chkUseReminder->isChecked();
+    ChangeDone();
 }
 
 void TEditTodoDialog::EnableDayControls(bool Enabled)
@@ -251,6 +270,13 @@ void TEditTodoDialog::txtShowFreqChange()
     if (txtTemplateReminder->value() > showDays)
         txtTemplateReminder->setValue(showDays);
     txtTemplateReminder->setMaximum(showDays);
+}
+
+int TEditTodoDialog::NearestTitleFontSize(int size)
+{
+    // On a tie the smaller step wins.
+    return *std::min_element(TitleFontSizes.begin(), TitleFontSizes.end(),
+                             [size](int a, int b) { return std::abs(a - size) < std::abs(b - size); });
 }
 
 void TEditTodoDialog::btnUpDownClick()

@@ -77,11 +77,17 @@ void TLimitedMemo::TrimInsertion(int position, int removed, int added)
 
 namespace {
 
+std::optional<TTodoFormatSettings>& PickerFormatsInPlace()
+{
+    static std::optional<TTodoFormatSettings> formats;
+    return formats;
+}
+
 // The locale's short date with the year in four digits, so that no year
 // typed into the picker is read in the wrong century.
 QString PickerDateFormat()
 {
-    QString format = TodoFormatSettings().ShortDateFormat;
+    QString format = PickerFormats().ShortDateFormat;
     if (!format.contains(QLatin1String("yyyy")))
         format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     return format;
@@ -89,14 +95,32 @@ QString PickerDateFormat()
 
 QString PickerTimeFormat()
 {
-    QString format = TodoFormatSettings().ShortTimeFormat;
+    QString format = PickerFormats().ShortTimeFormat;
     return format.remove(QLatin1String(":ss"));
 }
 
 } // namespace
 
+const TTodoFormatSettings& PickerFormats()
+{
+    const std::optional<TTodoFormatSettings>& inPlace = PickerFormatsInPlace();
+    return inPlace ? *inPlace : TodoFormatSettings();
+}
+
+TScopedPickerFormats::TScopedPickerFormats(const TTodoFormatSettings& formats)
+    : m_previous(PickerFormatsInPlace())
+{
+    PickerFormatsInPlace() = formats;
+}
+
+TScopedPickerFormats::~TScopedPickerFormats()
+{
+    PickerFormatsInPlace() = m_previous;
+}
+
 TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent)
 {
+    setLocale(PickerFormats().Locale);
     setDisplayFormat(PickerDateFormat());
     setCalendarPopup(true);
 }
@@ -114,5 +138,6 @@ TDateTime TDatePicker::Value() const
 
 TTimePicker::TTimePicker(QWidget* parent) : QTimeEdit(parent)
 {
+    setLocale(PickerFormats().Locale);
     setDisplayFormat(PickerTimeFormat());
 }

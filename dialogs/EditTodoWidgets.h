@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Todo.h"
 #include "library/core/DateTime.h"
 
 #include <QDateEdit>
@@ -7,6 +8,8 @@
 #include <QTime>
 #include <QTimeEdit>
 #include <QWidget>
+
+#include <optional>
 
 class QToolButton;
 
@@ -61,8 +64,25 @@ private:
     bool m_trimming = false;
 };
 
+// The locale and formats every date and time picker shows: the program's
+// format settings, or, while a TScopedPickerFormats lives, the ones it holds
+// (the user's locale is the desktop's to choose; tests choose one in its place).
+const TTodoFormatSettings& PickerFormats();
+
+class TScopedPickerFormats {
+public:
+    explicit TScopedPickerFormats(const TTodoFormatSettings& formats);
+    ~TScopedPickerFormats();
+    TScopedPickerFormats(const TScopedPickerFormats&) = delete;
+    TScopedPickerFormats& operator=(const TScopedPickerFormats&) = delete;
+
+private:
+    std::optional<TTodoFormatSettings> m_previous;
+};
+
 // A date picker that holds a whole date-time: it shows and edits the date,
-// and gives back the time of day it was loaded with, untouched.
+// and gives back the time of day it was loaded with, untouched. It shows the
+// locale's short date with a four-digit year, in a calendar pop-up.
 class TDatePicker : public QDateEdit {
     Q_OBJECT
 

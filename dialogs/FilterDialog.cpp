@@ -3,6 +3,8 @@
 #include "data/AuxHandler.h"
 #include "data/TodoAppHandler.h"
 #include "data/TodoHandler.h"
+#include "dialogs/EditTodoWidgets.h"
+#include "library/ui/DateTimeFieldWidth.h"
 #include "library/ui/HelpContext.h"
 #include "library/ui/ListBoxHelpers.h"
 #include "library/ui/WaitCursor.h"
@@ -55,16 +57,6 @@ constexpr int ButtonMinimumWidth = 80;
 
 const QTime StartOfDay(0, 0);
 const QTime EndOfDay(23, 59, 59, 999);
-
-// The program's short date with the year in four digits: a picker that
-// shows "5/3/11" leaves the century to guesswork.
-QString PickerDateFormat()
-{
-    QString format = TodoFormatSettings().ShortDateFormat;
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
-}
 
 void MoveLeft(std::initializer_list<QWidget*> widgets, int distance)
 {
@@ -200,22 +192,26 @@ TTdEditFilterDialog::TTdEditFilterDialog(const TTdAppOptions& Options, TTodoAppH
                                  QStringLiteral("txtLastCompleted"), QStringLiteral("completed"));
     ReminderDates = MakeDateRow(3, QStringLiteral("chkFilterReminderDates"), QStringLiteral("txtFirstReminder"),
                                 QStringLiteral("txtLastReminder"), QStringLiteral("reminder"));
+    FitDates();
     DueDates.FirstLabel->setObjectName(QStringLiteral("lblFirstDue"));
     DueDates.LastLabel->setObjectName(QStringLiteral("lblLastDue"));
     ReminderDates.FirstLabel->setObjectName(QStringLiteral("lblFirstReminder"));
     ReminderDates.LastLabel->setObjectName(QStringLiteral("lblLastReminder"));
 
     const QStringList flagChoices{QStringLiteral("All"), QStringLiteral("Flagged"), QStringLiteral("Not Flagged")};
+    // The flag and notes groups stand right of the dates, however wide the
+    // locale's dates made that box.
+    const QPoint datesGrowth(gbDateTime->width() - DateTimePlace.width(), 0);
     rbRedFlagMode = MakeModeGroup(QStringLiteral("rbRedFlagMode"), QStringLiteral("Red Flag"), flagChoices);
-    rbRedFlagMode->move(RedFlagPlace);
+    rbRedFlagMode->move(RedFlagPlace + datesGrowth);
     rbNotesMode = MakeModeGroup(
         QStringLiteral("rbNotesMode"), QStringLiteral("Notes"),
         {QStringLiteral("All"), QStringLiteral("With Notes"), QStringLiteral("Without Notes")});
-    rbNotesMode->move(NotesPlace);
+    rbNotesMode->move(NotesPlace + datesGrowth);
     rbGreenFlagMode = MakeModeGroup(QStringLiteral("rbGreenFlagMode"), QStringLiteral("Green Flag"), flagChoices);
-    rbGreenFlagMode->move(GreenFlagPlace);
+    rbGreenFlagMode->move(GreenFlagPlace + datesGrowth);
     rbBlueFlagMode = MakeModeGroup(QStringLiteral("rbBlueFlagMode"), QStringLiteral("Blue Flag"), flagChoices);
-    rbBlueFlagMode->move(BlueFlagPlace);
+    rbBlueFlagMode->move(BlueFlagPlace + datesGrowth);
 
     CmdOK = MakeButton(QStringLiteral("OK"), QStringLiteral("CmdOK"), this);
     CmdCancel = MakeButton(QStringLiteral("Cancel"), QStringLiteral("CmdCancel"), this);
@@ -268,11 +264,8 @@ TTdEditFilterDialog::TDateRow TTdEditFilterDialog::MakeDateRow(int row, const QS
 {
     auto& grid = static_cast<QGridLayout&>(*gbDateTime->layout());
     const auto makePicker = [&](const QString& name) {
-        auto* const picker = new QDateEdit(gbDateTime);
+        auto* const picker = new TDatePicker(gbDateTime);
         picker->setObjectName(name);
-        picker->setCalendarPopup(true);
-        picker->setLocale(TodoFormatSettings().Locale);
-        picker->setDisplayFormat(PickerDateFormat());
         return picker;
     };
     TDateRow dates;
@@ -294,13 +287,26 @@ TTdEditFilterDialog::TDateRow TTdEditFilterDialog::MakeDateRow(int row, const QS
     return dates;
 }
 
+// Each picker is as wide as the locale's longest date; the box widens when
+// the pickers need more than its designed width.
+void TTdEditFilterDialog::FitDates()
+{
+    for (const TDateRow* row : {&CreatedDates, &DueDates, &CompletedDates, &ReminderDates}) {
+        DateTimeFieldWidth::Fit(*row->First);
+        DateTimeFieldWidth::Fit(*row->Last);
+    }
+    gbDateTime->resize(std::max(DateTimePlace.width(), gbDateTime->layout()->minimumSize().width()),
+                       gbDateTime->height());
+}
+
 TTdEditFilterDialog::TModeGroup* TTdEditFilterDialog::MakeModeGroup(const QString& name, const QString& caption,
                                                                     const QStringList& choices)
 {
     auto* const group = new TModeGroup(caption, choices, this);
     group->setObjectName(name);
     group->NameChoices(name);
-    group->resize(ModeBoxSize);
+    // The designed size is a floor: a choice's caption is never cut.
+    group->resize(ModeBoxSize.expandedTo(group->sizeHint()));
     return group;
 }
 
@@ -407,17 +413,24 @@ void TTdEditFilterDialog::LoadControls()
     loadRestriction(Priorities, TLookupKind::Priority, FOptions.FilterPriority);
     loadRestriction(Types, TLookupKind::Type, FOptions.FilterType);
 
-    // With both lists set, exclusion wins the radio group and its list is ticked.
+    // With both lists set the filter applies the include list alone, so the
+    // dialog shows that one.
     const auto loadInOrOut = [this](TLookupGroup& group, TLookupKind kind, const TCardinalDynArray& included,
                                     const TCardinalDynArray& excluded) {
         FillCheckList(group, kind);
-        group.All->setChecked(included.empty() && excluded.empty());
-        group.Selected->setChecked(!included.empty());
-        group.NotSelected->setChecked(!excluded.empty());
-        if (group.Selected->isChecked())
+        if (!included.empty()) {
+            group.Selected->setChecked(true);
             TickIDs(*group.List, included);
-        else if (group.NotSelected->isChecked())
+        } else if (!excluded.empty()) {
+            group.NotSelected->setChecked(true);
             TickIDs(*group.List, excluded);
+        } else {
+            group.All->setChecked(true);
+        }
+        group.LoadedChoice = group.Selected->isChecked() ? group.Selected
+                             : group.NotSelected->isChecked() ? group.NotSelected
+                                                              : group.All;
+        group.LoadedTicks = TickedIDs(*group.List);
     };
     loadInOrOut(Categories, TLookupKind::Category, FOptions.FilterCategoryIncl, FOptions.FilterCategoryExcl);
     loadInOrOut(Resources, TLookupKind::Resource, FOptions.FilterResourceIncl, FOptions.FilterResourceExcl);
@@ -460,6 +473,10 @@ TTdAppOptions TTdEditFilterDialog::GetOptions() const
     options.FilterType = restriction(Types);
 
     const auto inOrOut = [&](const TLookupGroup& group, TCardinalDynArray& included, TCardinalDynArray& excluded) {
+        // Untouched, the group keeps an exclude list that its include list
+        // overrides, as the settings file has it.
+        if (LeftAsLoaded(group))
+            return;
         TCardinalDynArray ids = restriction(group);
         const bool including = group.Selected->isChecked();
         included = including ? ids : TCardinalDynArray();
@@ -494,6 +511,11 @@ TTdAppOptions TTdEditFilterDialog::GetOptions() const
     options.FilterBlueFlagMode = mode(*rbBlueFlagMode, FOptions.FilterBlueFlagMode);
     options.FilterNotesMode = mode(*rbNotesMode, FOptions.FilterNotesMode);
     return options;
+}
+
+bool TTdEditFilterDialog::LeftAsLoaded(const TLookupGroup& group)
+{
+    return group.LoadedChoice && group.LoadedChoice->isChecked() && TickedIDs(*group.List) == group.LoadedTicks;
 }
 
 void TTdEditFilterDialog::ChangeDone()

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QAbstractButton;
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
@@ -45,6 +46,10 @@ private:
         QRadioButton* Selected = nullptr;
         QRadioButton* NotSelected = nullptr; // categories and resources only
         QListWidget* List = nullptr;
+        // The choice and the ticks as loaded: a group the user leaves so
+        // gives back the lists it was loaded from.
+        QAbstractButton* LoadedChoice = nullptr;
+        TCardinalDynArray LoadedTicks;
     };
     // One date range: its "Use" box and its two pickers with their labels.
     struct TDateRow {
@@ -62,10 +67,12 @@ private:
                          const QString& what);
     TModeGroup* MakeModeGroup(const QString& name, const QString& caption, const QStringList& choices);
 
+    void FitDates();
     void FormShow();
     void LayoutGroups();
     void LoadControls();
     void FillCheckList(TLookupGroup& group, TLookupKind kind);
+    static bool LeftAsLoaded(const TLookupGroup& group);
     void ChangeDone();
     void UpdateStatus();
     void CmdResetClick();

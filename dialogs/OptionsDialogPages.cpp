@@ -159,7 +159,7 @@ QWidget* TTdOptionDialog::MakeGeneralPage()
     application->addWidget(MakeCheck("chkUseSystemTray", QStringLiteral("Use system tray"), gbApplication));
     application->addWidget(MakeCheck("chkMinimizeOnStart", QStringLiteral("Minimize on start"), gbApplication));
     application->addWidget(
-        MakeCheck("chkAutoStart", QStringLiteral("Autostart when Windows starts"), gbApplication));
+        MakeCheck("chkAutoStart", QStringLiteral("Start automatically when I log in"), gbApplication));
     application->addWidget(MakeCheck("chkTrayClickRestores", QStringLiteral("Restore on single tray icon click"),
                                      gbApplication));
     application->addWidget(MakeCheck("chkMenuXPStyle", QStringLiteral("XP style menus"), gbApplication));
@@ -332,9 +332,11 @@ QWidget* TTdOptionDialog::MakeFieldsPage()
     QGroupBox* const gbDisplayed = MakeGroup("gbDisplayed", QStringLiteral("Display in main window list"), page);
     auto* const used = new QGridLayout(gbUsed);
     auto* const displayed = new QGridLayout(gbDisplayed);
+    // Narrow gaps: the display group's widest row has three boxes, and a wider
+    // gap would squeeze "Percent completed" below its caption's width.
     for (QGridLayout* const grid : {used, displayed}) {
         grid->setVerticalSpacing(0);
-        grid->setHorizontalSpacing(8);
+        grid->setHorizontalSpacing(4);
     }
 
     // One row per field: its boxes in both groups, fixed boxes marked.

@@ -148,8 +148,9 @@ int TOptionsSampleTree::RowHeight(int row, const TTdAppOptions& options)
 void TOptionsSampleTree::RowLooksChanged()
 {
     // At once rather than on the next pass of the event loop, so the new
-    // height is there for whoever asks next.
+    // height and widths are there for whoever asks next.
     doItemsLayout();
+    FitColumns();
     viewport()->update();
 }
 
@@ -194,6 +195,8 @@ void TOptionsSampleTree::SetHeaderFont(const TTdFontSettings& font)
     GFont::SetFontProps(*header(), font);
     if (font.Size > 0)
         header()->setFixedHeight(font.Size + RowPadding);
+    // A wider caption widens its column at once, as a row font does.
+    FitColumns();
 }
 
 void TOptionsSampleTree::SetGridLines(bool horizontal, bool vertical, bool dotted)

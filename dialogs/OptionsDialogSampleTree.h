@@ -29,7 +29,8 @@ public:
 
     const TTdAppOptions& Options() const { return m_options(); }
     QTreeWidgetItem* Row(int row) const { return FSampleNodes.at(row); }
-    // Measures and paints the rows again after a row font or colour changed.
+    // Measures, fits the columns to and paints the rows again after a row
+    // font or colour changed.
     void RowLooksChanged();
 
     // Makes each column as wide as its widest text (and the header's caption).

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -300,10 +299,12 @@ TEST_F(EditTodoLoad, SwitchedOffFieldsLeaveNoGaps)
          401, {{"chkRedFlag", {24, 272}}, {"imgRedFlag", {96, 272}}, {"chkBlueFlag", {248, 272}}}},
         {"due date off", [](TTdAppOptions& o) { o.UseDTDue = false; }, 461,
          {{"lblPercent", {24, 272}}, {"cmbPercent", {24, 288}}, {"chkRedFlag", {24, 336}}}},
-        {"due date, percent, notes and flags off",
+        // With reminders on, the reminder page keeps some of the height (EditTodoLayoutTest).
+        {"due date, percent, notes, flags and reminders off",
          [](TTdAppOptions& o) {
              o.UseDTDue = o.UsePercent = o.UseNotes = false;
              o.UseFlagged = o.UseGreenFlag = o.UseBlueFlag = false;
+             o.UseDTReminder = false;
          },
          301, {{"cmbStatus", {24, 152}}}},
     };
@@ -422,56 +423,6 @@ TEST_F(EditTodoLoad, ReadOnlyViewDisablesEveryEditAndOffersClose)
     auto& notes = Find<QPlainTextEdit>(*dialog, "meNotes");
     EXPECT_TRUE(notes.isEnabled());
     EXPECT_TRUE(notes.isReadOnly());
-}
-
-// Renders every page to EditTodoDialog-<page>.png, and the read-only view,
-// beside the test program for a reviewer to look at.
-TEST_F(EditTodoLoad, RendersEachPageToPng)
-{
-    UseAllFields();
-    const auto save = [](QWidget& dialog, const QString& name) {
-        const QString png = QDir(QCoreApplication::applicationDirPath())
-                                .filePath(QStringLiteral("EditTodoDialog-%1.png").arg(name));
-        ASSERT_TRUE(dialog.grab().save(png)) << png;
-    };
-
-    TTodo task;
-    task.SetIsTemplate(true);
-    task.ID = 42;
-    task.Title = QStringLiteral("Water the plants");
-    task.Notes = QStringLiteral("The ones on the balcony first.");
-    task.StatusID = TodoStatus::Open;
-    task.Percent = 25;
-    task.Due = At(2026, 3, 16, 22, 0);
-    task.RedFlag = true;
-    task.TemplateDueMode = 1;
-    task.TemplateDueFlags = 17;
-    task.TemplateReminderFactor = 1;
-    task.ReminderType = 2;
-    task.ReminderSoundPath = QStringLiteral("/usr/share/sounds/bell.wav");
-    task.Association = QStringLiteral("/home/user/garden/plan.txt");
-    auto dialog = Open(task);
-    auto& pages = Find<QTabWidget>(*dialog, "PageControl");
-    const char* const names[] = {"General", "Recurring", "Reminder", "Link"};
-    for (int page = 0; page < pages.count(); ++page) {
-        pages.setCurrentIndex(page);
-        save(*dialog, QLatin1String(names[page]));
-    }
-
-    TTodo archived;
-    archived.ID = 7;
-    archived.Title = QStringLiteral("Renew the passport");
-    archived.StatusID = TodoStatus::OK;
-    archived.Completed = At(2026, 2, 27, 16, 20);
-    archived.Percent = 100;
-    archived.ReminderType = 4;
-    archived.Reminder = At(2026, 2, 20, 9, 0);
-    archived.SetReminderGiven(true);
-    archived.SetReminderAccepted(true);
-    auto view = Open(archived, false);
-    save(*view, QStringLiteral("View"));
-    Find<QTabWidget>(*view, "PageControl").setCurrentIndex(TEditTodoDialog::ReminderPage);
-    save(*view, QStringLiteral("ViewReminder"));
 }
 
 } // namespace

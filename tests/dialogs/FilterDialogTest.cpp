@@ -1,9 +1,11 @@
 #include "dialogs/FilterDialog.h"
 
 #include "data/NexusDbHandler.h"
+#include "data/TodoFilter.h"
 #include "library/core/Clock.h"
 #include "library/ui/HelpContext.h"
 #include "tests/data/AppHandlerTestSupport.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestDates.h"
 
@@ -308,9 +310,9 @@ TEST_F(FilterDialog, LoadsTheStoredFilter)
     EXPECT_THAT(Ticked(List(d, "lbPriorities")), IsEmpty());
     EXPECT_TRUE(Radio(d, "rbSelTypes").isChecked());
     EXPECT_EQ(Ticked(List(d, "lbTypes")), QStringList{"Call"});
-    // Both category lists set: exclusion is chosen and shows its identifiers.
-    EXPECT_TRUE(Radio(d, "rbNotSelCategories").isChecked());
-    EXPECT_EQ(Ticked(List(d, "lbCategories")), (QStringList{"Home", "Garden"}));
+    // Both category lists set: the include list is the one in force, so it is shown.
+    EXPECT_TRUE(Radio(d, "rbSelCategories").isChecked());
+    EXPECT_EQ(Ticked(List(d, "lbCategories")), QStringList{"Work"});
     EXPECT_TRUE(Radio(d, "rbSelResources").isChecked());
     EXPECT_EQ(Ticked(List(d, "lbResources")), QStringList{"Ben"});
 
@@ -569,6 +571,53 @@ TTdAppOptions EveryFilterFieldSet(std::int32_t category, std::int32_t resource)
     return o;
 }
 
+// A settings file may hold both an include and an exclude list of a kind; the
+// filter applies the include list alone. The dialog shows that filter, and OK
+// without edits leaves both lists as they were.
+TEST_F(FilterDialog, ShowsTheFilterThatIsAppliedWhenBothListsOfAKindAreStored)
+{
+    TTdAppOptions stored = AllFieldsOn();
+    stored.FilterOn = true;
+    stored.FilterCategoryIncl = {std::uint32_t(Work)};
+    stored.FilterCategoryExcl = {std::uint32_t(Work), std::uint32_t(Home)};
+    stored.FilterResourceIncl = {std::uint32_t(Ben)};
+    stored.FilterResourceExcl = {std::uint32_t(Anna)};
+    auto dialog = Show(stored);
+    QWidget& d = *dialog;
+
+    struct Kind {
+        const char* list;
+        const char* onlySelected;
+        std::int32_t TTodo::*field;
+    };
+    for (const Kind& kind : {Kind{"lbCategories", "rbSelCategories", &TTodo::CatID},
+                             Kind{"lbResources", "rbSelResources", &TTodo::ResID}}) {
+        EXPECT_TRUE(Radio(d, kind.onlySelected).isChecked()) << kind.list;
+        // Each entry is ticked exactly when the filter lets a task of it through.
+        const QListWidget& list = List(d, kind.list);
+        for (int row = 0; row < list.count(); ++row) {
+            TTodo task;
+            task.CatID = Work; // passes the other kind's list
+            task.ResID = Ben;
+            task.*kind.field = list.item(row)->data(Qt::UserRole).toInt();
+            EXPECT_EQ(list.item(row)->checkState() == Qt::Checked, TodoMatchesFilter(task, stored))
+                << kind.list << ": " << list.item(row)->text().toStdString();
+        }
+    }
+
+    const TTdAppOptions result = dialog->GetOptions();
+    EXPECT_EQ(result.FilterCategoryIncl, stored.FilterCategoryIncl);
+    EXPECT_EQ(result.FilterCategoryExcl, stored.FilterCategoryExcl);
+    EXPECT_EQ(result.FilterResourceIncl, stored.FilterResourceIncl);
+    EXPECT_EQ(result.FilterResourceExcl, stored.FilterResourceExcl);
+
+    // An edit makes the group say it all again: the include list alone.
+    Tick(List(d, "lbCategories"), {"Garden"});
+    const TTdAppOptions edited = dialog->GetOptions();
+    EXPECT_EQ(edited.FilterCategoryIncl, (TCardinalDynArray{std::uint32_t(Work), std::uint32_t(Garden)}));
+    EXPECT_THAT(edited.FilterCategoryExcl, IsEmpty());
+}
+
 TEST_F(FilterDialog, ClearResetsWhatIsShownAndKeepsHiddenGroups)
 {
     TTdAppOptions stored = EveryFilterFieldSet(Home, Ben);
@@ -708,15 +757,18 @@ TEST_F(ExecuteFilterDialog, CancelEscapeAndCloseBoxLeaveTheRecordAlone)
     }
 }
 
-// Renders the dialog as designed and with fields switched off, for a reviewer to look at.
-TEST_F(FilterDialog, IsTheFixedSizeEditFilterWindowAndRendersForReview)
+// As designed and with fields switched off: every control inside the window, whole.
+TEST_F(FilterDialog, IsTheFixedSizeEditFilterWindowWithEveryControlWhole)
 {
     const std::pair<const char*, std::function<void(TTdAppOptions&)>> variants[] = {
-        {"FilterDialog.png", [](TTdAppOptions&) {}},
-        {"FilterDialogFewFields.png",
-         [](TTdAppOptions& o) { o.UseCategory = o.UseType = o.UseDTReminder = o.UseFlagged = false; }},
+        {"as designed", [](TTdAppOptions&) {}},
+        {"few fields", [](TTdAppOptions& o) { o.UseCategory = o.UseType = o.UseDTReminder = o.UseFlagged = false; }},
+        {"no resource", [](TTdAppOptions& o) { o.UseResource = false; }},
+        {"no category", [](TTdAppOptions& o) { o.UseCategory = false; }},
+        {"no flags or notes",
+         [](TTdAppOptions& o) { o.UseFlagged = o.UseGreenFlag = o.UseBlueFlag = o.UseNotes = false; }},
     };
-    for (const auto& [file, change] : variants) {
+    for (const auto& [name, change] : variants) {
         TTdAppOptions options = EveryFilterFieldSet(Home, Ben);
         change(options);
         auto dialog = Show(options);
@@ -725,9 +777,7 @@ TEST_F(FilterDialog, IsTheFixedSizeEditFilterWindowAndRendersForReview)
         EXPECT_TRUE(Button(*dialog, "CmdOK").isDefault());
         EXPECT_EQ(Button(*dialog, "CmdReset").text(), QStringLiteral("&Clear"));
 
-        const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(file));
-        ASSERT_TRUE(dialog->grab().save(png));
-        EXPECT_GT(QFileInfo(png).size(), 0);
+        EXPECT_THAT(LayoutFaults::Of(*dialog), IsEmpty()) << name;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "data/AuxHandler.h"
 #include "data/NexusDbHandler.h"
 #include "tests/dialogs/LookupDialogTestSupport.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -204,7 +206,7 @@ TEST_F(LookupItemDialog, HelpOpensContextSevenByButtonAndKey)
     EXPECT_TRUE(dialog->isVisible());
 }
 
-TEST_F(LookupItemDialog, IsAFixedWindowWithItsControlsInPlaceAndRendersForReview)
+TEST_F(LookupItemDialog, IsAFixedWindowWithItsControlsInPlaceAndWhole)
 {
     const auto dialog = Show(Priorities, false, 2, QStringLiteral("Low"), 1);
     // The picture box widens only as far as the font needs, and the name moves with it.
@@ -236,9 +238,7 @@ TEST_F(LookupItemDialog, IsAFixedWindowWithItsControlsInPlaceAndRendersForReview
     EXPECT_TRUE(Button(*dialog, "CmdOK").isDefault());
     EXPECT_EQ(TabOrder(glyphs), QStringLiteral("cmbGlyphs txtCategory CmdOK CmdCancel CmdHelp"));
 
-    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("AddAuxDialog.png"));
-    ASSERT_TRUE(dialog->grab().save(png));
-    EXPECT_GT(QFileInfo(png).size(), 0);
+    EXPECT_THAT(LayoutFaults::Of(*dialog), testing::IsEmpty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "library/ui/GlyphListBox.h"
 #include "tests/data/AppHandlerTestSupport.h"
 #include "tests/dialogs/LookupDialogTestSupport.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QDir>
@@ -505,7 +506,7 @@ TEST_F(LookupListDialog, HelpOpensContextSevenByButtonAndKey)
     EXPECT_TRUE(dialog->isVisible());
 }
 
-TEST_F(LookupListDialog, IsAFixedWindowWithItsControlsInPlaceAndRendersForReview)
+TEST_F(LookupListDialog, IsAFixedWindowWithItsControlsInPlaceAndWhole)
 {
     for (const auto& [name, image] : {std::pair{"Home", 8}, {"Work", 9}, {"Garden", 32}, {"Travel", 23}})
         AddCategory(QLatin1String(name), std::uint16_t(image));
@@ -547,9 +548,7 @@ TEST_F(LookupListDialog, IsAFixedWindowWithItsControlsInPlaceAndRendersForReview
     EXPECT_EQ(TabOrder(Button(*dialog, "CmdAdd")),
               QStringLiteral("CmdAdd CmdEdit CmdDelete CmdMoveUp CmdMoveDown CmdClose CmdHelp FGlyphList"));
 
-    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TdEditAuxDialog.png"));
-    ASSERT_TRUE(dialog->grab().save(png));
-    EXPECT_GT(QFileInfo(png).size(), 0);
+    EXPECT_THAT(LayoutFaults::Of(*dialog), testing::IsEmpty());
 }
 
 } // namespace

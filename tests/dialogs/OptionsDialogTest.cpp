@@ -17,6 +17,7 @@
 #include "library/ui/SpeechVoice.h"
 #include "tests/data/AppHandlerTestSupport.h"
 #include "tests/dialogs/LookupDialogTestSupport.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestDates.h"
 
@@ -42,6 +43,7 @@
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::IsEmpty;
 
 namespace {
 
@@ -1313,6 +1315,26 @@ TEST_F(OptionsDialog, FontAndColourButtonsEditTheCopyAndShowItInTheSample)
     EXPECT_EQ(tree.GridColor(), bgr);
 }
 
+// A larger font widens the sample's columns at once, so no text is cut short.
+TEST_F(OptionsDialog, TheSampleFitsItsColumnsToEveryNewFont)
+{
+    const TFontSettings large{QStringLiteral("Liberation Serif"), 26, true, false, false, false, 0};
+    GFont::ScopedFontPicker fonts([&](const TFontSettings&, QFontDialog::FontDialogOptions) {
+        return std::optional<TFontSettings>(large);
+    });
+    const QFontMetrics metrics(GFont::ToQFont(large));
+    for (const bool headerFont : {false, true}) {
+        auto dialog = Show(Stored(), TTdOptionDialog::tsList);
+        TOptionsSampleTree& tree = Sample(*dialog);
+        // The completed row, or the header, takes the large font.
+        Button(*dialog, headerFont ? "CmdSelColHeaderFont" : "CmdSelCompletedFont").click();
+        const QTreeWidgetItem& texts = headerFont ? *tree.headerItem() : *tree.Row(0);
+        const int indent = headerFont ? 0 : tree.indentation();
+        EXPECT_GE(tree.columnWidth(0), indent + metrics.horizontalAdvance(texts.text(0))) << headerFont;
+        EXPECT_GE(tree.columnWidth(1), metrics.horizontalAdvance(texts.text(1))) << headerFont;
+    }
+}
+
 TEST_F(OptionsDialog, EachFontAndColourButtonEditsItsOwnRow)
 {
     struct Case {
@@ -1432,7 +1454,7 @@ TEST_F(OptionsDialog, HelpOpensThePageShownOrTheDialogsOwnContext)
 
 // --- looks ----------------------------------------------------------------------
 
-TEST_F(OptionsDialog, IsTheFixedSizeEditOptionsWindowAndRendersEveryPageForReview)
+TEST_F(OptionsDialog, IsTheFixedSizeEditOptionsWindowWithEveryControlWholeOnEveryPage)
 {
     TTdAppOptions options = EverySettingChanged();
     options.HeaderStyle = TOptionsSampleTree::XPStyle;
@@ -1455,13 +1477,20 @@ TEST_F(OptionsDialog, IsTheFixedSizeEditOptionsWindowAndRendersEveryPageForRevie
     EXPECT_EQ(AllButtons(*dialog).geometry(), QRect(40, 98, 200, 180));
     EXPECT_EQ(SelButtons(*dialog).geometry(), QRect(302, 98, 200, 180));
 
-    for (int page = 0; page < pages.count(); ++page) {
-        pages.setCurrentIndex(page);
-        const QString png = QDir(QCoreApplication::applicationDirPath())
-                                .filePath(QStringLiteral("OptionsDialog%1.png").arg(pages.tabText(page).remove(' ')));
-        ASSERT_TRUE(dialog->grab().save(png));
-        EXPECT_GT(QFileInfo(png).size(), 0);
-    }
+    EXPECT_THAT(LayoutFaults::OfEveryPage(*dialog, pages), IsEmpty());
+}
+
+// The autostart stand-in is the desktop's own entry: the texts say what the
+// program does here and name no other desktop.
+TEST_F(OptionsDialog, TextsNameNoOtherDesktop)
+{
+    auto dialog = Show(Stored());
+    EXPECT_EQ(Child<QCheckBox>(*dialog, "chkAutoStart").text(), QStringLiteral("Start automatically when I log in"));
+    QStringList naming;
+    for (const QString& text : LayoutFaults::ShownTexts(*dialog))
+        if (text.contains(QLatin1String("Windows")))
+            naming << text;
+    EXPECT_THAT(naming, IsEmpty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "library/core/Clock.h"
 #include "library/core/IAlertOutput.h"
 #include "library/ui/HelpContext.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QApplication>
@@ -295,10 +296,9 @@ TEST_F(ReminderWindow, ShowReminderRunsModallyUntilAnswered)
     EXPECT_TRUE(Stored().GetReminderAccepted());
 }
 
-// Renders the window to ReminderDialog.png beside the test program for a reviewer to look at.
-TEST_F(ReminderWindow, RendersToPng)
+// The longest texts the window can show: a long title and the longest snooze choice.
+TEST_F(ReminderWindow, ShowsEveryControlWhole)
 {
     auto dialog = Show(1500);
-    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ReminderDialog.png"));
-    ASSERT_TRUE(dialog->grab().save(png));
+    EXPECT_THAT(LayoutFaults::Of(*dialog), testing::IsEmpty());
 }

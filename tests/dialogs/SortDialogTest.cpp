@@ -1,6 +1,7 @@
 #include "dialogs/SortDialog.h"
 
 #include "library/ui/HelpContext.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -341,7 +343,7 @@ TEST_F(ExecuteSortDialog, CancelEscapeAndCloseBoxLeaveTheRecordAlone)
     }
 }
 
-TEST(SortDialog, IsTheFixedSizeSortOptionsWindowAndRendersForReview)
+TEST(SortDialog, IsTheFixedSizeSortOptionsWindowWithEveryControlWhole)
 {
     ShownDialog shown(WithLevels(AllFieldsOn(), TodoColumn::Title, TodoColumn::Created, -1, true, false, true));
     TTdEditSortDialog& dialog = shown.dialog;
@@ -351,9 +353,7 @@ TEST(SortDialog, IsTheFixedSizeSortOptionsWindowAndRendersForReview)
               QStringLiteral("Sort on this column as #2: "));
     EXPECT_TRUE(Button(dialog, "CmdOK").isDefault());
 
-    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SortDialog.png"));
-    ASSERT_TRUE(dialog.grab().save(png));
-    EXPECT_TRUE(QFileInfo(png).size() > 0);
+    EXPECT_THAT(LayoutFaults::Of(dialog), testing::IsEmpty());
 }
 
 } // namespace

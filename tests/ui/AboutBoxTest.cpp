@@ -2,6 +2,7 @@
 
 #include "library/core/AppVersion.h"
 #include "library/ui/ShellOpen.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -112,9 +114,7 @@ TEST_F(AboutBoxTest, ShowsTitleVersionCopyrightAndTheMakersLinksInPlace)
     EXPECT_EQ(close->geometry(), QRect(80, 188, 75, 25));
     EXPECT_TRUE(close->isDefault());
 
-    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../aboutbox.png"));
-    ASSERT_TRUE(box.grab().save(png));
-    EXPECT_GT(QFileInfo(png).size(), 0);
+    EXPECT_THAT(LayoutFaults::Of(box), testing::IsEmpty());
 }
 
 TEST_F(AboutBoxTest, TheLinksOpenTheWebSiteAndAMail)
