@@ -334,16 +334,23 @@ QString TDbQuery::ColumnString(int column) const
     });
 }
 
+std::optional<TDateTime> TDbQuery::TryColumnDateTime(int column) const
+{
+    return Read(column, [](const SQLite::Column& value) { return ParseDateTime(value.getText(), value.getBytes()); });
+}
+
+void TDbQuery::FailOnValue(int column, const QString& place, const char* problem) const
+{
+    const QString text = Read(column, [](const SQLite::Column& value) {
+        return QString::fromUtf8(value.getText(), value.getBytes());
+    });
+    Fail(QStringLiteral("the value \"%1\" in %2 %3").arg(text, place, QLatin1String(problem)).toUtf8().constData());
+}
+
 TDateTime TDbQuery::ColumnDateTime(int column) const
 {
-    return Read(column, [&](const SQLite::Column& value) {
-        const char* text = value.getText();
-        const int length = value.getBytes();
-        if (const std::optional<TDateTime> parsed = ParseDateTime(text, length))
-            return *parsed;
-        const std::string reason = "the value \"" + std::string(text, static_cast<std::size_t>(length)) +
-                                   "\" in column " + std::to_string(column) + " is not a date and time";
-        Fail(reason.c_str());
+    return ColumnDateTime(column, [&] {
+        return QStringLiteral("column %1").arg(QString::fromUtf8(m_statement->getColumnName(column)));
     });
 }
 
