@@ -1,4 +1,4 @@
-#include "tests/ui/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -13,6 +13,7 @@ namespace {
 
 constexpr char RoleVariable[] = "VANTREL_TEST_CHILD_ROLE";
 constexpr char FolderVariable[] = "VANTREL_TEST_CHILD_FOLDER";
+constexpr char SessionRuntimeVariable[] = "VANTREL_TEST_SESSION_RUNTIME_DIR";
 constexpr char ReportPrefix[] = "CHILD:";
 const QString HomeReport = QStringLiteral("home ");
 
@@ -43,6 +44,8 @@ TChild::TChild(const QString& testName, const QString& role, const QString& fold
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(RoleVariable), role);
     environment.insert(QString::fromLatin1(FolderVariable), folder);
+    // Two copies of the program in one session share the runtime folder.
+    environment.insert(QString::fromLatin1(SessionRuntimeVariable), qEnvironmentVariable("XDG_RUNTIME_DIR"));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(QCoreApplication::applicationFilePath(),
