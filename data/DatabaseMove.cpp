@@ -45,7 +45,7 @@ class TCopies {
 public:
     void Copy(const QString& source, const QString& target)
     {
-        CopyFileStream(source, target);
+        CopyFileStream(source, target, TFileAccess::OwnerOnly);
         m_targets.append(target);
     }
     void Remove()

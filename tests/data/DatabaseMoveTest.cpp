@@ -94,6 +94,7 @@ protected:
 TEST_F(DatabaseMoveTest, MovesTheFilesAndTheSameHandlerWorksOnThem)
 {
     const QString newFolder = Folder("new/nested") + QLatin1Char('/');
+    const TCommonUmask umask;
 
     Move(Folder("old") + QLatin1Char('/'), newFolder);
 
@@ -103,6 +104,7 @@ TEST_F(DatabaseMoveTest, MovesTheFilesAndTheSameHandlerWorksOnThem)
     EXPECT_FALSE(m_busy);
     EXPECT_TRUE(ObsoleteFilesIn(newFolder).isEmpty());
     EXPECT_EQ(EntriesOf(Folder("old")), QStringList{QStringLiteral("Vantrel.db.obsolete")});
+    EXPECT_EQ(PermissionsOf(newFolder + QStringLiteral("Vantrel.db")), OwnerReadWrite) << "the copy stays private";
 }
 
 TEST_F(DatabaseMoveTest, MovingBackAndForthKeepsEveryRetiredDatabase)
