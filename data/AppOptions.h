@@ -327,6 +327,10 @@ public:
     void SaveToIni(std::int32_t Left, std::int32_t Top, std::int32_t Height, std::int32_t Width);
     // Writes the settings that the conversion of old data changes.
     void SaveConverted();
+    // Writes where the database is (SpecialDbLocation and DatabaseFolder)
+    // at once, so that a crash cannot leave the file naming a folder the
+    // database has left.
+    void SaveDatabaseFolder();
     bool FilterHidesCompleted() const { return Options.FilterHidesCompleted(); }
     bool FilterDefined() const { return Options.FilterDefined(); }
 
