@@ -75,6 +75,31 @@ QString TChild::WaitForReport(const QString& prefix, int timeoutMs)
     }
 }
 
+QStringList TChild::Reports(const QString& prefix) const
+{
+    const QByteArray wanted = ReportPrefix + prefix.toUtf8();
+    QList<QByteArray> lines = m_output.split('\n');
+    lines.removeLast(); // not ended by a newline
+    QStringList reports;
+    for (const QByteArray& line : lines)
+        if (line.startsWith(wanted))
+            reports.append(QString::fromUtf8(line.mid(qsizetype(sizeof(ReportPrefix)) - 1).trimmed()));
+    return reports;
+}
+
+bool TChild::WaitForReports(const QString& prefix, int count, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        m_output += m_process.readAll();
+        if (Reports(prefix).size() >= count)
+            return true;
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+            return false;
+        m_process.waitForReadyRead(int(deadline.remainingTime()));
+    }
+}
+
 bool TChild::Succeeds(int timeoutMs)
 {
     const bool finished = m_process.waitForFinished(timeoutMs);
@@ -87,6 +112,7 @@ void TChild::Crash()
     const QString home = WaitForReport(HomeReport, 0).mid(HomeReport.size());
     m_process.kill();
     m_process.waitForFinished();
+    m_output += m_process.readAll();
     if (!home.isEmpty())
         QDir(home).removeRecursively();
 }
