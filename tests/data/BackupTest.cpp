@@ -8,6 +8,7 @@
 #include "data/TodoText.h"
 #include "library/core/Clock.h"
 #include "tests/data/DbTestSupport.h"
+#include "tests/support/FilePermissions.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QDir>

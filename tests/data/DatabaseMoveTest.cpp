@@ -6,6 +6,7 @@
 #include "data/NexusDbHandler.h"
 #include "library/core/FileHelpers.h"
 #include "tests/data/DbTestSupport.h"
+#include "tests/support/FilePermissions.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QDir>

@@ -2,11 +2,7 @@
 
 #include "data/NexusDbHandler.h"
 
-#include <QFileDevice>
-#include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
 
 // A database in a fresh temporary folder with one table that has a column of
 // every kind the task tables use.
@@ -41,24 +37,3 @@ struct TTempDatabase {
     TNexusDbHandler Db{Dir.path()};
 };
 
-// The file-creation mask most users have (group and others may read), for
-// the object's lifetime: a file that comes out private under it was made so
-// on purpose.
-class TCommonUmask {
-public:
-    TCommonUmask() : m_previous(::umask(022)) {}
-    ~TCommonUmask() { ::umask(m_previous); }
-    TCommonUmask(const TCommonUmask&) = delete;
-    TCommonUmask& operator=(const TCommonUmask&) = delete;
-
-private:
-    mode_t m_previous;
-};
-
-inline constexpr QFileDevice::Permissions OwnerReadWrite =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
-
-inline QFileDevice::Permissions PermissionsOf(const QString& file)
-{
-    return QFileInfo(file).permissions();
-}
