@@ -267,7 +267,9 @@ public:
                 continue;
             const qsizetype endingLength = c == '\r' && i + 1 < content.size() && content.at(i + 1) == '\n' ? 2 : 1;
             Line line = Line::fromBytes(content.mid(start, i - start));
-            line.ending = content.mid(i, endingLength);
+            // Shared copies: a large file does not get one allocation per line for them.
+            static const QByteArray Lf("\n"), CrLf("\r\n"), Cr("\r");
+            line.ending = c == '\n' ? Lf : endingLength == 2 ? CrLf : Cr;
             if (document.m_lines.empty())
                 document.m_lineBreak = line.ending;
             document.m_lines.push_back(std::move(line));
