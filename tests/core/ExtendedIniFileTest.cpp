@@ -129,9 +129,11 @@ TEST_F(ExtendedIniFileTest, EachLineKeepsItsOwnLineEnding)
         writeDisk(c.before);
         {
             const TExtendedIniFile ini(path());
-            EXPECT_EQ(ini.ReadString(QStringLiteral("General"), QStringLiteral("Name"), QString()), QStringLiteral("x"));
+            EXPECT_EQ(ini.ReadString(QStringLiteral("General"), QStringLiteral("Name"), QString()),
+                      QStringLiteral("x"));
         }
-        EXPECT_EQ(readDisk(), c.before) << "a file only read from is written back as it was: " << c.before.toHex().constData();
+        EXPECT_EQ(readDisk(), c.before) << "a file only read from is written back as it was: "
+                                        << c.before.toHex().constData();
         {
             TExtendedIniFile ini(path());
             ini.WriteInteger(QStringLiteral("General"), QStringLiteral("Left"), 2);
@@ -469,8 +471,8 @@ TEST_F(ExtendedIniFileTest, AFailedSaveNamesTheFileAndLeavesItWhole)
             ini.UpdateFile();
             ADD_FAILURE() << "no error raised";
         } catch (const EOwnHandledError& error) {
-            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Cannot write file \"") + path() + QStringLiteral("\". ")))
-                << error.what();
+            const QString expected = QStringLiteral("Cannot write file \"") + path() + QStringLiteral("\". ");
+            EXPECT_TRUE(error.message().startsWith(expected)) << error.what();
         }
     } // the destructor tries again and must not throw
     EXPECT_EQ(readDisk(), old);

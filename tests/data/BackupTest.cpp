@@ -297,7 +297,8 @@ TEST_F(BackupTest, ReplacedEntriesAreDeflatedAtTheFastestLevelLikeNewOnes)
     {
         TDbTransaction batch(m_db);
         for (int i = 1; i <= 400; ++i)
-            TTempDatabase::InsertItem(m_db, QStringLiteral("Task %1 with a title that repeats itself %2").arg(i).arg(i % 17));
+            TTempDatabase::InsertItem(
+                m_db, QStringLiteral("Task %1 with a title that repeats itself %2").arg(i).arg(i % 17));
         batch.Commit();
     }
     ASSERT_EQ(Backup().Kind, TBackupResult::Made);
@@ -361,5 +362,6 @@ TEST_F(BackupTest, ZipsAreReadableByTheirOwnerOnly)
         const TFileSizeLimit limit(128 * 1024);
         EXPECT_EQ(Backup().Kind, TBackupResult::Failed);
     }
-    EXPECT_EQ(QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("2026-12-13_Vyk.zip")});
+    EXPECT_EQ(QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("2026-12-13_Vyk.zip")});
 }

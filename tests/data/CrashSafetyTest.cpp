@@ -176,7 +176,8 @@ TEST(CrashSafety, KilledAfterAMoveTheNextStartFindsTheTasks)
 
     {
         ChildProcess::TChild mover(MoverChildTest, MoverRole, folders.Root());
-        ASSERT_EQ(mover.WaitForReport(QStringLiteral("moved")), QStringLiteral("moved")) << mover.Output().toStdString();
+        ASSERT_EQ(mover.WaitForReport(QStringLiteral("moved")), QStringLiteral("moved"))
+            << mover.Output().toStdString();
         mover.Crash();
     }
 

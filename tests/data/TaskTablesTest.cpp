@@ -570,11 +570,11 @@ TEST_F(TaskTables, ABadDateNamesTheTableTheTaskAndTheField)
             loader->LoadAll();
             ADD_FAILURE() << "the load went on";
         } catch (const EDatabaseError& error) {
-            EXPECT_THAT(error.what(), HasSubstr(QStringLiteral("the value \"%1\" in the field %2 of the task %3 in the table %4")
-                                                    .arg(QLatin1String(c.value), QLatin1String(c.field))
-                                                    .arg(task.ID)
-                                                    .arg(table)
-                                                    .toStdString()));
+            const QString expected = QStringLiteral("the value \"%1\" in the field %2 of the task %3 in the table %4")
+                                         .arg(QLatin1String(c.value), QLatin1String(c.field))
+                                         .arg(task.ID)
+                                         .arg(table);
+            EXPECT_THAT(error.what(), HasSubstr(expected.toStdString()));
         }
         db.Exec(QStringLiteral("DELETE FROM %1").arg(table));
     }

@@ -493,8 +493,8 @@ TEST_F(AppHandler, AStartThatFindsOnlyARetiredDatabaseSaysSoAndCreatesNothing)
     StartOnceBefore();
     const QString folder = Folders.Root() + QStringLiteral("moved-away/");
     AppFolders::Write(folder + QStringLiteral("Vantrel.db.obsolete"), QByteArrayLiteral("the tasks before the move"));
-    AppFolders::Write(Folders.SettingsFile(), "[General]\nFirstTime=0\nConverted=1\nSpecialDbLocation=1\nDatabaseFolder=" +
-                                                  folder.toUtf8() + "\n");
+    AppFolders::Write(Folders.SettingsFile(), "[General]\nFirstTime=0\nConverted=1\nSpecialDbLocation=1\n"
+                                              "DatabaseFolder=" + folder.toUtf8() + "\n");
 
     try {
         Start();

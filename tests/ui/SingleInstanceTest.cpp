@@ -107,7 +107,8 @@ TEST_F(SingleInstanceTest, CopiesWithOtherSettingsFoldersRunSideBySide)
 // object's lifetime.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const QString& value) : m_name(name), m_old(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name))
+    ScopedEnvironment(const char* name, const QString& value)
+        : m_name(name), m_old(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name))
     {
         if (value.isNull())
             qunsetenv(name);
