@@ -5,6 +5,7 @@
 #include "data/AppOptions.h"
 #include "library/core/ExtendedIniFile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSize>
 #include <QTemporaryDir>
@@ -29,6 +30,14 @@ public:
     }
 
     QString FileName() const { return m_folder.filePath(QStringLiteral("orvex.ini")); }
+    // A file changed just now is parsed at every read; one saved at the last
+    // exit is not.
+    void SavedAnHourAgo() const
+    {
+        QFile file(FileName());
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
     static TTdOptionsContext Context() { return {QSize(1920, 1080), QStringLiteral("/tmp/documents/")}; }
 
 private:
@@ -44,6 +53,9 @@ const TLargeSettingsFile& LargeFile()
 void BM_ParseOnce(benchmark::State& state)
 {
     for (auto _ : state) {
+        state.PauseTiming();
+        LargeFile().SavedAnHourAgo();
+        state.ResumeTiming();
         const TExtendedIniFile ini(LargeFile().FileName());
         benchmark::DoNotOptimize(ini.ReadString(QStringLiteral("General"), QStringLiteral("Left"), QString()));
     }
@@ -52,6 +64,9 @@ void BM_ParseOnce(benchmark::State& state)
 void BM_LoadFromIni(benchmark::State& state)
 {
     for (auto _ : state) {
+        state.PauseTiming();
+        LargeFile().SavedAnHourAgo(); // as at a start: the last load wrote it back just now
+        state.ResumeTiming();
         TTdAppOptionsHandler options(LargeFile().FileName(), TLargeSettingsFile::Context());
         options.LoadFromIni(true);
         benchmark::DoNotOptimize(options.Options.Left);

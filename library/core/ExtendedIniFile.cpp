@@ -9,6 +9,7 @@
 #include <QtDebug>
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cstdint>
 #include <iterator>
@@ -452,25 +453,39 @@ namespace {
 
 // What changes whenever the file's content may have: a rewrite in place
 // moves the modification time, a save through a new file changes the inode.
+// File systems stamp times coarsely (a clock tick, two seconds on FAT), so a
+// rewrite of the same size right after the last one can keep its time: a
+// version is trusted only once its time lies safely in the past, as it does
+// for a settings file saved at the last exit.
 struct FileVersion {
+    static constexpr std::int64_t SettledAfterNs = 3'000'000'000;
+
     bool exists = false;
     off_t size = 0;
     timespec modified{};
     dev_t device = 0;
     ino_t inode = 0;
+    bool settled = false; // no later change can have kept this version's time
 
     static FileVersion of(const QString& fileName)
     {
+        // The time is taken first: a change made meanwhile is not settled.
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
         struct stat info {};
         if (::stat(QFile::encodeName(fileName).constData(), &info) != 0)
             return {};
-        return {true, info.st_size, info.st_mtim, info.st_dev, info.st_ino};
+        const std::int64_t age = (static_cast<std::int64_t>(now.tv_sec) - info.st_mtim.tv_sec) * 1'000'000'000
+            + (now.tv_nsec - info.st_mtim.tv_nsec);
+        return {true, info.st_size, info.st_mtim, info.st_dev, info.st_ino, age >= SettledAfterNs};
     }
 
-    bool operator==(const FileVersion& other) const
+    // Whether a copy parsed at version `parsed` still stands for this one.
+    bool sameAs(const FileVersion& parsed) const
     {
-        return exists == other.exists && size == other.size && modified.tv_sec == other.modified.tv_sec
-            && modified.tv_nsec == other.modified.tv_nsec && device == other.device && inode == other.inode;
+        return exists == parsed.exists && size == parsed.size && modified.tv_sec == parsed.modified.tv_sec
+            && modified.tv_nsec == parsed.modified.tv_nsec && device == parsed.device && inode == parsed.inode
+            && (parsed.settled || !exists);
     }
 };
 
@@ -505,7 +520,7 @@ TExtendedIniFile::~TExtendedIniFile()
 const TExtendedIniFile::Document& TExtendedIniFile::diskDocument() const
 {
     const FileVersion version = FileVersion::of(m_fileName);
-    if (m_disk->version == version)
+    if (version.sameAs(m_disk->version))
         return m_disk->document;
     // Unlike the constructor, a read never fails: a file that cannot be read
     // now reads as empty, so every value falls back to its default.

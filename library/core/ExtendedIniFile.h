@@ -24,8 +24,9 @@
 // with the ending it had; new lines take the file's first.
 //
 // A read parses the file again only when it changed since the last parse
-// (its size, modification time or inode differ), so many reads of one large
-// file stay cheap and a change made by another process is still seen.
+// (its size, modification time or inode differ) or had changed so shortly
+// before it that a further change could keep the same time. Many reads of
+// one large file stay cheap, and a change made by another process is seen.
 class TExtendedIniFile {
 public:
     static constexpr int MaxValueLength = 32767;

@@ -185,25 +185,27 @@ void overwriteInPlace(const QString& file, const QByteArray& content)
     ASSERT_TRUE(f.resize(content.size()));
 }
 
-// Each read goes to the disk, but the file is parsed again only when its
-// size, modification time or inode says it changed. A rewrite that keeps all
-// three is therefore not seen, which shows that an unchanged file is not
-// parsed again at every read.
+// Each read goes to the disk, but a file saved a while ago is parsed again
+// only when its size, modification time or inode says it changed. A rewrite
+// that keeps all three is therefore not seen, which shows that an unchanged
+// file is not parsed again at every read.
 TEST_F(ExtendedIniFileTest, ReadsParseTheFileAgainOnlyWhenItChanged)
 {
     const auto left = [](const TExtendedIniFile& ini) {
         return ini.ReadInteger(QStringLiteral("General"), QStringLiteral("Left"), -1);
     };
     writeDisk("[General]\nLeft=1\n");
+    timespec saved = modificationTime(path());
+    saved.tv_sec -= 3600; // saved at the last exit, an hour ago
+    setModificationTime(path(), saved);
     const TExtendedIniFile ini(path());
     EXPECT_EQ(left(ini), 1);
-    const timespec created = modificationTime(path());
 
     overwriteInPlace(path(), "[General]\nLeft=2\n");
-    setModificationTime(path(), created);
+    setModificationTime(path(), saved);
     EXPECT_EQ(left(ini), 1) << "same size, time and inode: the parsed copy is used";
 
-    timespec later = created;
+    timespec later = saved;
     later.tv_nsec = (later.tv_nsec + 1) % 1000000000;
     setModificationTime(path(), later);
     EXPECT_EQ(left(ini), 2) << "a new modification time";
@@ -225,6 +227,21 @@ TEST_F(ExtendedIniFileTest, ReadsParseTheFileAgainOnlyWhenItChanged)
 
     ASSERT_TRUE(QFile::remove(path()));
     EXPECT_EQ(left(ini), -1) << "a file removed";
+}
+
+// A file system may stamp two writes close together with the same time: a
+// file changed just now is parsed at every read, so a second change of the
+// same size that kept the time is seen all the same.
+TEST_F(ExtendedIniFileTest, AFileChangedJustNowIsParsedAtEveryRead)
+{
+    writeDisk("[General]\nLeft=1\n");
+    const timespec written = modificationTime(path());
+    const TExtendedIniFile ini(path());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("General"), QStringLiteral("Left"), -1), 1);
+
+    overwriteInPlace(path(), "[General]\nLeft=2\n");
+    setModificationTime(path(), written);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("General"), QStringLiteral("Left"), -1), 2);
 }
 
 TEST_F(ExtendedIniFileTest, DamagedFileReadsAsTheLinesThatParse)
