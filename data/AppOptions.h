@@ -332,6 +332,10 @@ public:
     // rather than from its default (the key was missing or did not read).
     // Known for the settings that SaveConverted writes.
     bool ConvertedSettingRead(const QString& key) const { return m_convertedRead.contains(key); }
+    // Writes where the database is (SpecialDbLocation and DatabaseFolder)
+    // at once, so that a crash cannot leave the file naming a folder the
+    // database has left.
+    void SaveDatabaseFolder();
     bool FilterHidesCompleted() const { return Options.FilterHidesCompleted(); }
     bool FilterDefined() const { return Options.FilterDefined(); }
 

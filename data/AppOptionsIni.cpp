@@ -507,11 +507,11 @@ void checkStorable(const std::vector<const Setting*>& chosen, Record& record, co
     }
 }
 
-void writeSettings(const QString& fileName, Record record, bool onlyConverted)
+void writeSettings(const QString& fileName, Record record, const std::function<bool(const Setting&)>& wanted)
 {
     std::vector<const Setting*> chosen;
     for (const Setting& setting : settings())
-        if (!onlyConverted || setting.rules.converted)
+        if (wanted(setting))
             chosen.push_back(&setting);
     checkStorable(chosen, record, fileName);
 
@@ -550,10 +550,17 @@ void TTdAppOptionsHandler::SaveToIni(std::int32_t Left, std::int32_t Top, std::i
     saved.Height = Height;
     saved.Width = Width;
     saved.FirstTime = false;
-    writeSettings(IniFileName, std::move(saved), false);
+    writeSettings(IniFileName, std::move(saved), [](const Setting&) { return true; });
 }
 
 void TTdAppOptionsHandler::SaveConverted()
 {
-    writeSettings(IniFileName, Options, true);
+    writeSettings(IniFileName, Options, [](const Setting& setting) { return setting.rules.converted; });
+}
+
+void TTdAppOptionsHandler::SaveDatabaseFolder()
+{
+    writeSettings(IniFileName, Options, [](const Setting& setting) {
+        return setting.key == QLatin1String("SpecialDbLocation") || setting.key == QLatin1String("DatabaseFolder");
+    });
 }

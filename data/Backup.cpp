@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QStringList>
 
 #include <zip.h>
 
@@ -57,6 +57,61 @@ QString ZipFileName(const QDate& day)
     return day.toString(StampDateFormat) + QLatin1String("_Vyk.zip");
 }
 
+// The consistent copy of the database that goes into the zip is made in the
+// backup folder under this name (the zip entry is "Vantrel.db" all the same).
+// A backup that was killed leaves it behind, with SQLite's journals of it
+// and libzip's unfinished archive ("<zip>.XXXXXX"): the next backup finds
+// them by their names and removes them.
+const QString CopyName = QStringLiteral("Vantrel.backup-copy.db");
+const QStringList CopyPatterns = {CopyName, CopyName + QStringLiteral("-*")};
+const QStringList LeftoverPatterns = CopyPatterns + QStringList{QStringLiteral("*_Vyk.zip.??????")};
+
+void RemoveFiles(const QDir& folder, const QStringList& patterns)
+{
+    for (const QString& name : folder.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(folder.filePath(name));
+}
+
+// The database copy, removed with its journals when the backup is done with it.
+class TScratchCopy {
+public:
+    explicit TScratchCopy(const QDir& folder) : m_folder(folder) {}
+    ~TScratchCopy() { RemoveFiles(m_folder, CopyPatterns); }
+    TScratchCopy(const TScratchCopy&) = delete;
+    TScratchCopy& operator=(const TScratchCopy&) = delete;
+
+    QString Path() const { return m_folder.filePath(CopyName); }
+
+private:
+    QDir m_folder;
+};
+
+// An archive of no entries: the end-of-central-directory record alone.
+const QByteArray EmptyZip = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+
+// A new zip is created readable by its owner only before libzip fills it:
+// libzip keeps the permissions of an existing archive, but would make a new
+// one as the file-creation mask allows. Removed again when the backup does
+// not complete it.
+class TNewZipFile {
+public:
+    explicit TNewZipFile(const QString& path) : m_path(path), m_created(CreateOwnerOnlyFile(path, EmptyZip)) {}
+    ~TNewZipFile()
+    {
+        if (m_created && !m_kept)
+            QFile::remove(m_path);
+    }
+    TNewZipFile(const TNewZipFile&) = delete;
+    TNewZipFile& operator=(const TNewZipFile&) = delete;
+
+    void Keep() { m_kept = true; }
+
+private:
+    QString m_path;
+    bool m_created;
+    bool m_kept = false;
+};
+
 // An open zip archive. Changes reach the file only through Commit, which
 // libzip writes to a temporary file and renames over the old one; an
 // archive that is not committed is discarded and the file stays as it was.
@@ -80,10 +135,16 @@ public:
     // file is read when the archive is committed.
     void AddFile(const QString& name, const QString& file)
     {
+        // Replaced in place, an entry that was deflated before would drop
+        // the compression level asked for next and take libzip's slowest;
+        // removed and added again, it is a new entry like any other.
+        const zip_int64_t replaced = zip_name_locate(m_zip.get(), name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+        if (replaced >= 0 && zip_delete(m_zip.get(), static_cast<zip_uint64_t>(replaced)) != 0)
+            Fail("replace an entry of");
         zip_source_t* source = zip_source_file(m_zip.get(), QFile::encodeName(file).constData(), 0, -1);
         if (!source)
             Fail("add a file to");
-        if (zip_file_add(m_zip.get(), name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        if (zip_file_add(m_zip.get(), name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(source);
             Fail("add a file to");
         }
@@ -151,13 +212,10 @@ TBackupResult TDatabaseBackup::BackupDatabase()
         const QString folder = RequireAbsoluteFolder(options.BackupFolder, QStringLiteral("backup folder"));
         if (!EnsureFolder(folder))
             throw EOwnHandledError(QStringLiteral("Cannot create the backup folder \"%1\".").arg(Shown(folder)));
-        const QTemporaryDir scratch;
-        if (!scratch.isValid())
-            throw EOwnHandledError(
-                QStringLiteral("Cannot create a temporary folder for the backup: %1.").arg(scratch.errorString()));
-        const QString databaseCopy = scratch.filePath(QLatin1String(DbFile::Database));
-        m_db.CopyDatabaseTo(databaseCopy);
-        WriteZip(QDir(folder).filePath(ZipFileName(stamp.date())), databaseCopy);
+        RemoveFiles(QDir(folder), LeftoverPatterns);
+        const TScratchCopy databaseCopy{QDir(folder)};
+        m_db.CopyDatabaseTo(databaseCopy.Path());
+        WriteZip(QDir(folder).filePath(ZipFileName(stamp.date())), databaseCopy.Path());
     } catch (const std::exception& error) {
         return {TBackupResult::Failed, QString::fromUtf8(error.what())};
     }
@@ -175,6 +233,7 @@ void TDatabaseBackup::WriteZip(const QString& zipPath, const QString& databaseCo
     if (const QFileInfo settings(m_options.IniFileName); settings.isFile())
         entries.push_back({settings.fileName(), settings.filePath()});
 
+    TNewZipFile newZip(zipPath);
     TZipArchive deflated(zipPath);
     for (const TEntry& entry : entries) {
         deflated.AddFile(entry.Name, entry.File);
@@ -191,4 +250,5 @@ void TDatabaseBackup::WriteZip(const QString& zipPath, const QString& databaseCo
             checked.SetCompression(entry.Name, ZIP_CM_STORE, 0);
     }
     checked.Commit();
+    newZip.Keep();
 }

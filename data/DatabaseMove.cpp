@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -45,7 +46,7 @@ class TCopies {
 public:
     void Copy(const QString& source, const QString& target)
     {
-        CopyFileStream(source, target);
+        CopyFileStream(source, target, TFileAccess::OwnerOnly);
         m_targets.append(target);
     }
     void Remove()
@@ -111,7 +112,8 @@ void RetireOldFiles(const QDir& folder, const QStringList& names)
     }
 }
 
-void MoveFiles(TNexusDbHandler& db, const QString& oldFolder, const QString& newFolder)
+void MoveFiles(TNexusDbHandler& db, const QString& oldFolder, const QString& newFolder,
+               const std::function<void()>& keepNewFolder)
 {
     const QDir from(RequireAbsoluteFolder(oldFolder, QStringLiteral("old database folder")));
     const QDir to(RequireAbsoluteFolder(newFolder, QStringLiteral("database folder")));
@@ -132,14 +134,20 @@ void MoveFiles(TNexusDbHandler& db, const QString& oldFolder, const QString& new
             copies.Copy(from.filePath(name), to.filePath(name));
         targetLock.reset();
         db.Open(to.path());
+        keepNewFolder();
     } catch (const std::exception& error) {
-        copies.Remove();
         targetLock.reset();
+        // Reopening the old folder closes the new one first, so SQLite lets
+        // go of the copies and takes its journals there away with it.
+        QString reopenError;
         try {
             db.Open(from.path());
-        } catch (const std::exception& reopenError) {
-            throw EDatabaseError(ErrorText(error) + QLatin1Char('\n') + ErrorText(reopenError));
+        } catch (const std::exception& openError) {
+            reopenError = ErrorText(openError);
         }
+        copies.Remove();
+        if (!reopenError.isEmpty())
+            throw EDatabaseError(ErrorText(error) + QLatin1Char('\n') + reopenError);
         throw;
     }
     RetireOldFiles(from, names);
@@ -147,15 +155,34 @@ void MoveFiles(TNexusDbHandler& db, const QString& oldFolder, const QString& new
 
 } // namespace
 
-TDatabaseMove::TDatabaseMove(TNexusDbHandler& db, TTdAppOptions& options) : m_db(db), m_options(options) {}
+TDatabaseMove::TDatabaseMove(TNexusDbHandler& db, TTdAppOptionsHandler& options) : m_db(db), m_options(options) {}
 
 void TDatabaseMove::MoveDatabase(const QString& OldFolder, bool& busy)
 {
     const TBusyScope busyScope(busy);
+    TTdAppOptions& options = m_options.Options;
     try {
-        MoveFiles(m_db, OldFolder, m_options.DatabaseFolder);
+        MoveFiles(m_db, OldFolder, options.DatabaseFolder, [this] { m_options.SaveDatabaseFolder(); });
     } catch (...) {
-        m_options.DatabaseFolder = OldFolder;
+        options.DatabaseFolder = OldFolder;
         throw;
     }
+}
+
+void RequireDatabaseNotMovedAway(const QString& folder, const QString& settingsFile)
+{
+    const QDir dir(folder);
+    const QString database = QLatin1String(DbFile::Database);
+    if (folder.isEmpty() || QFileInfo(dir.filePath(database)).exists())
+        return;
+    const QStringList retired = dir.entryList({RetiredName(database, 1), database + QStringLiteral(".*.obsolete")},
+                                              QDir::Files, QDir::Name);
+    if (retired.isEmpty())
+        return;
+    throw EOwnHandledError(
+        QStringLiteral("The database folder \"%1\" holds no database, only \"%2\", which a move of the database "
+                       "to another folder left behind. The program did not start, so that no empty database is made "
+                       "in its place.\n\nIn the settings file \"%3\", set DatabaseFolder to the folder the "
+                       "database was moved to, or rename \"%2\" to \"%4\" to go on with this older copy.")
+            .arg(Shown(dir.path()), retired.first(), Shown(settingsFile), database));
 }

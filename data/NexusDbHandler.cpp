@@ -2,6 +2,7 @@
 
 #include "data/DatabaseLock.h"
 #include "library/core/DebugSink.h"
+#include "library/core/FileHelpers.h"
 #include "library/core/TextHelpers.h"
 
 #include <QDir>
@@ -113,6 +114,15 @@ void RequireDatabaseFile(const QString& file)
     if (!header.isEmpty() && header != QByteArray(SqliteHeader, sizeof SqliteHeader))
         throw EDatabaseError(
             QStringLiteral("The file \"%1\" is not a Vantrel database. It was left unchanged.").arg(Shown(file)));
+}
+
+// The tasks are private: a new database is made readable by its owner only,
+// and SQLite gives its journals the database file's permissions. (SQLite
+// itself would create it as the file-creation mask allows, mostly 0644.)
+void CreatePrivateDatabaseFile(const QString& file)
+{
+    if (!QFileInfo(file).exists())
+        CreateOwnerOnlyFile(file);
 }
 
 std::unique_ptr<SQLite::Database> OpenConnection(const QString& file)
@@ -334,16 +344,23 @@ QString TDbQuery::ColumnString(int column) const
     });
 }
 
+std::optional<TDateTime> TDbQuery::TryColumnDateTime(int column) const
+{
+    return Read(column, [](const SQLite::Column& value) { return ParseDateTime(value.getText(), value.getBytes()); });
+}
+
+void TDbQuery::FailOnValue(int column, const QString& place, const char* problem) const
+{
+    const QString text = Read(column, [](const SQLite::Column& value) {
+        return QString::fromUtf8(value.getText(), value.getBytes());
+    });
+    Fail(QStringLiteral("the value \"%1\" in %2 %3").arg(text, place, QLatin1String(problem)).toUtf8().constData());
+}
+
 TDateTime TDbQuery::ColumnDateTime(int column) const
 {
-    return Read(column, [&](const SQLite::Column& value) {
-        const char* text = value.getText();
-        const int length = value.getBytes();
-        if (const std::optional<TDateTime> parsed = ParseDateTime(text, length))
-            return *parsed;
-        const std::string reason = "the value \"" + std::string(text, static_cast<std::size_t>(length)) +
-                                   "\" in column " + std::to_string(column) + " is not a date and time";
-        Fail(reason.c_str());
+    return ColumnDateTime(column, [&] {
+        return QStringLiteral("column %1").arg(QString::fromUtf8(m_statement->getColumnName(column)));
     });
 }
 
@@ -371,6 +388,7 @@ void TNexusDbHandler::Open(const QString& folder)
     auto lock = std::make_unique<TDatabaseLock>(path);
     const QString file = QDir(path).filePath(QLatin1String(DbFile::Database));
     RequireDatabaseFile(file);
+    CreatePrivateDatabaseFile(file);
     std::unique_ptr<SQLite::Database> db = OpenConnection(file);
     sqlite3_update_hook(db->getHandle(), &TNexusDbHandler::OnRowChanged, this);
 
@@ -404,6 +422,7 @@ void TNexusDbHandler::CopyDatabaseTo(const QString& file)
     SQLite::Database& source = Connection();
     if (m_transactionDepth > 0)
         throw EDatabaseError(QStringLiteral("The database cannot be copied while a transaction is open."));
+    CreatePrivateDatabaseFile(file);
     try {
         SQLite::Database target(QFile::encodeName(file).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         SQLite::Backup backup(target, source);

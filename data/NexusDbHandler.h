@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -99,7 +100,18 @@ public:
     std::uint32_t ColumnUInt(int column) const;
     bool ColumnBool(int column) const;
     QString ColumnString(int column) const;
+    // A value that is not a date and time raises an error naming the column.
     TDateTime ColumnDateTime(int column) const;
+    // The same, naming the place that place() describes instead, such as
+    // "the field Due of the task 17 in the table Todos"; it is asked only
+    // when the value is bad.
+    template <typename PlaceFn>
+    TDateTime ColumnDateTime(int column, PlaceFn place) const
+    {
+        if (const std::optional<TDateTime> value = TryColumnDateTime(column))
+            return *value;
+        FailOnValue(column, place(), "is not a date and time");
+    }
 
 private:
     friend class TNexusDbHandler;
@@ -110,6 +122,8 @@ private:
     void BindNext(BindFn bind, LiteralFn literal);
     template <typename ReadFn>
     auto Read(int column, ReadFn read) const;
+    std::optional<TDateTime> TryColumnDateTime(int column) const;
+    [[noreturn]] void FailOnValue(int column, const QString& place, const char* problem) const;
     void Start();
     void Finish() noexcept;
     [[noreturn]] void Fail(const char* reason) const;

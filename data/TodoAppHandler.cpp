@@ -200,6 +200,7 @@ void TTodoAppHandler::Start()
                                                       TTdOptionsContext{FHost.PrimaryScreenSize(), DocumentsFolder});
     FOptions->LoadFromIni(FHost.HasSpeechVoice());
 
+    RequireDatabaseNotMovedAway(FOptions->Options.DatabaseFolder, settings.FileName);
     // The backup copies from the open connection, so the database is opened first.
     FNexusDb = std::make_unique<TNexusDbHandler>(FOptions->Options.DatabaseFolder);
     const TTdAppOptions& options = FOptions->Options;
@@ -397,5 +398,5 @@ void TTodoAppHandler::ExportToCsv(const QString& FileName) const
 
 void TTodoAppHandler::MoveDatabase(const QString& OldFolder)
 {
-    TDatabaseMove(*FNexusDb, FOptions->Options).MoveDatabase(OldFolder, FBusy);
+    TDatabaseMove(*FNexusDb, *FOptions).MoveDatabase(OldFolder, FBusy);
 }

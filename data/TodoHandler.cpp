@@ -180,7 +180,17 @@ void bindColumns(TDbQuery& query, const TTodo& task)
         .Bind(task.ClonedFromTemplateID);
 }
 
-void readRow(const TDbQuery& row, TTodo& task)
+// A date column read so that a bad value names what the user knows: the
+// table, the task and the field ("dTdoDue" is the field Due).
+TDateTime readDate(const TDbQuery& row, int column, const TTodo& task, const QString& table)
+{
+    return row.ColumnDateTime(column, [&] {
+        const QString field = QLatin1String(Columns[static_cast<std::size_t>(column)].Name).mid(4);
+        return QStringLiteral("the field %1 of the task %2 in the table %3").arg(field).arg(task.ID).arg(table);
+    });
+}
+
+void readRow(const TDbQuery& row, TTodo& task, const QString& table)
 {
     task.ID = row.ColumnInt(0);
     task.SortIndex = row.ColumnInt(1);
@@ -195,25 +205,25 @@ void readRow(const TDbQuery& row, TTodo& task)
     task.StatusID = row.ColumnInt(8);
     task.TypID = row.ColumnInt(9);
     task.Percent = static_cast<std::uint8_t>(row.ColumnInt(10));
-    task.Created = row.ColumnDateTime(11);
-    task.Changed = row.ColumnDateTime(12);
-    task.Due = row.ColumnDateTime(13);
-    task.Completed = row.ColumnDateTime(14);
+    task.Created = readDate(row, 11, task, table);
+    task.Changed = readDate(row, 12, task, table);
+    task.Due = readDate(row, 13, task, table);
+    task.Completed = readDate(row, 14, task, table);
     task.RedFlag = row.ColumnBool(15);
     task.GreenFlag = row.ColumnBool(16);
     task.BlueFlag = row.ColumnBool(17);
     task.ReminderSoundPath = row.ColumnString(18);
     task.ReminderType = row.ColumnInt(19);
-    task.Reminder = row.ColumnDateTime(20);
+    task.Reminder = readDate(row, 20, task, table);
     task.Flags = row.ColumnInt(21);
     task.Association = row.ColumnString(22);
     task.TemplateDueMode = row.ColumnInt(23);
     task.TemplateDueFactor = row.ColumnInt(24);
     task.TemplateDueFlags = row.ColumnInt(25);
     task.TemplateShowFactor = row.ColumnInt(26);
-    task.TemplateFirstDate = row.ColumnDateTime(27);
-    task.TemplateLastDate = row.ColumnDateTime(28);
-    task.TemplateLastDueDateCreated = row.ColumnDateTime(29);
+    task.TemplateFirstDate = readDate(row, 27, task, table);
+    task.TemplateLastDate = readDate(row, 28, task, table);
+    task.TemplateLastDueDateCreated = readDate(row, 29, task, table);
     task.TemplateReminderFactor = row.ColumnInt(30);
     task.ClonedFromTemplateID = row.ColumnInt(31);
 }
@@ -339,7 +349,7 @@ void TTodoHandler::LoadAll()
         TDbQuery rows = FDb.Query(taskSql(table).Load, TSqlLog::DebugSink);
         while (rows.Next()) {
             auto task = std::make_unique<TTodo>();
-            readRow(rows, *task);
+            readRow(rows, *task, table);
             loaded->Add(std::move(task));
         }
     }

@@ -8,6 +8,9 @@
 #include <QStringDecoder>
 #include <QtDebug>
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -256,31 +259,34 @@ public:
         document.m_bom = content.startsWith(Utf8Bom);
         if (document.m_bom)
             content.remove(0, Utf8Bom.size());
-        if (content.isEmpty())
-            return document;
-        // Written back with the line break the file has.
-        const qsizetype firstBreak = content.indexOf('\n');
-        if (firstBreak > 0 && content.at(firstBreak - 1) == '\r')
-            document.m_lineBreak = "\r\n";
-        document.m_endsWithLineBreak = content.endsWith('\n');
-        if (document.m_endsWithLineBreak)
-            content.chop(1);
-        for (QByteArray bytes : content.split('\n')) {
-            if (bytes.endsWith('\r'))
-                bytes.chop(1);
-            document.m_lines.push_back(Line::fromBytes(bytes));
+        // "\r\n", "\n" and a lone "\r" all end a line, so no value read ever
+        // holds a line break. Each line keeps its own ending for the way back.
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < content.size(); ++i) {
+            const char c = content.at(i);
+            if (c != '\n' && c != '\r')
+                continue;
+            const qsizetype endingLength = c == '\r' && i + 1 < content.size() && content.at(i + 1) == '\n' ? 2 : 1;
+            Line line = Line::fromBytes(content.mid(start, i - start));
+            // Shared copies: a large file does not get one allocation per line for them.
+            static const QByteArray Lf("\n"), CrLf("\r\n"), Cr("\r");
+            line.ending = c == '\n' ? Lf : endingLength == 2 ? CrLf : Cr;
+            if (document.m_lines.empty())
+                document.m_lineBreak = line.ending;
+            document.m_lines.push_back(std::move(line));
+            i += endingLength - 1;
+            start = i + 1;
         }
+        if (start < content.size())
+            document.m_lines.push_back(Line::fromBytes(content.mid(start)));
         return document;
     }
 
     QByteArray serialize() const
     {
         QByteArray content = m_bom ? Utf8Bom : QByteArray();
-        for (std::size_t i = 0; i < m_lines.size(); ++i) {
-            content += m_lines[i].bytes;
-            if (i + 1 < m_lines.size() || m_endsWithLineBreak)
-                content += m_lineBreak;
-        }
+        for (const Line& line : m_lines)
+            content += line.bytes + line.ending;
         return content;
     }
 
@@ -308,17 +314,19 @@ public:
     void setValue(const QString& section, const QString& key, const QString& value)
     {
         if (const std::optional<std::size_t> line = findKey(section, key)) {
-            m_lines[*line] = Line::key(m_lines[*line].name, value);
+            Line changed = Line::key(m_lines[*line].name, value);
+            changed.ending = m_lines[*line].ending;
+            m_lines[*line] = std::move(changed);
             return;
         }
         if (const std::optional<std::size_t> header = findSection(section)) {
-            m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(endOfContent(*header)), Line::key(key, value));
+            insertLine(endOfContent(*header), Line::key(key, value));
             return;
         }
         if (!m_lines.empty() && !m_lines.back().isBlank())
-            m_lines.push_back(Line::fromBytes({}));
-        m_lines.push_back(Line::fromBytes('[' + section.toUtf8() + ']'));
-        m_lines.push_back(Line::key(key, value));
+            insertLine(m_lines.size(), Line::fromBytes({}));
+        insertLine(m_lines.size(), Line::fromBytes('[' + section.toUtf8() + ']'));
+        insertLine(m_lines.size(), Line::key(key, value));
     }
 
     void removeKey(const QString& section, const QString& key)
@@ -328,15 +336,14 @@ public:
             return;
         for (std::size_t i = sectionEnd(*header); i-- > *header + 1;)
             if (m_lines[i].isKey(key))
-                m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(i));
+                eraseLines(i, i + 1);
     }
 
     // Every section of the name goes, with its lines.
     void removeSection(const QString& section)
     {
         while (const std::optional<std::size_t> header = findSection(section))
-            m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*header),
-                          m_lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd(*header)));
+            eraseLines(*header, sectionEnd(*header));
     }
 
 private:
@@ -345,7 +352,7 @@ private:
 
         static Line fromBytes(QByteArray bytes)
         {
-            Line line{Kind::Other, std::move(bytes), {}, {}};
+            Line line{Kind::Other, std::move(bytes), {}, {}, {}};
             const QString text = decodeLine(line.bytes).trimmed();
             const qsizetype equals = text.indexOf(QLatin1Char('='));
             const qsizetype closing = text.lastIndexOf(QLatin1Char(']'));
@@ -363,7 +370,7 @@ private:
         static Line key(const QString& name, const QString& value)
         {
             const QString text = name + QLatin1Char('=') + storedValue(value);
-            return {Kind::Key, text.toUtf8(), name, text};
+            return {Kind::Key, text.toUtf8(), name, text, {}};
         }
 
         QString rawValue() const { return text.mid(text.indexOf(QLatin1Char('=')) + 1); }
@@ -372,10 +379,33 @@ private:
         bool isKey(const QString& key) const { return kind == Kind::Key && sameName(name, key); }
 
         Kind kind;
-        QByteArray bytes; // as on disk, without the line break
-        QString name;     // of the section or key
-        QString text;     // the decoded key line
+        QByteArray bytes;  // as on disk, without the line break
+        QString name;      // of the section or key
+        QString text;      // the decoded key line
+        QByteArray ending; // the line break after it; empty only on a last line without one
     };
+
+    // Every line but the last ends in a line break. A new line takes the
+    // file's own; at the end of a file that has none after its last line,
+    // the new last line goes without one too.
+    void insertLine(std::size_t at, Line line)
+    {
+        line.ending = m_lineBreak;
+        if (at == m_lines.size() && !m_lines.empty() && m_lines.back().ending.isEmpty()) {
+            m_lines.back().ending = m_lineBreak;
+            line.ending.clear();
+        }
+        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    }
+
+    void eraseLines(std::size_t first, std::size_t last)
+    {
+        const bool endedWithoutBreak = !m_lines.empty() && m_lines.back().ending.isEmpty();
+        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(first),
+                      m_lines.begin() + static_cast<std::ptrdiff_t>(last));
+        if (endedWithoutBreak && !m_lines.empty())
+            m_lines.back().ending.clear();
+    }
 
     std::optional<std::size_t> findSection(const QString& section) const
     {
@@ -416,15 +446,64 @@ private:
 
     std::vector<Line> m_lines;
     bool m_bom = false;
-    QByteArray m_lineBreak = "\n";
-    bool m_endsWithLineBreak = true;
+    QByteArray m_lineBreak = "\n"; // the file's first, given to new lines
 };
 
-TExtendedIniFile::TExtendedIniFile(const QString& fileName)
-    : m_fileName(fileName),
-      m_memory(std::make_unique<Document>(
-          Document::parse(QFile::exists(fileName) ? ReadFileContent(fileName) : QByteArray())))
+namespace {
+
+// What changes whenever the file's content may have: a rewrite in place
+// moves the modification time, a save through a new file changes the inode.
+// File systems stamp times coarsely (a clock tick, two seconds on FAT), so a
+// rewrite of the same size right after the last one can keep its time: a
+// version is trusted only once its time lies safely in the past, as it does
+// for a settings file saved at the last exit.
+struct FileVersion {
+    static constexpr std::int64_t SettledAfterNs = 3'000'000'000;
+
+    bool exists = false;
+    off_t size = 0;
+    timespec modified{};
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool settled = false; // no later change can have kept this version's time
+
+    static FileVersion of(const QString& fileName)
+    {
+        // The time is taken first: a change made meanwhile is not settled.
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        struct stat info {};
+        if (::stat(QFile::encodeName(fileName).constData(), &info) != 0)
+            return {};
+        const std::int64_t age = (static_cast<std::int64_t>(now.tv_sec) - info.st_mtim.tv_sec) * 1'000'000'000
+            + (now.tv_nsec - info.st_mtim.tv_nsec);
+        return {true, info.st_size, info.st_mtim, info.st_dev, info.st_ino, age >= SettledAfterNs};
+    }
+
+    // Whether a copy parsed at version `parsed` still stands for this one.
+    bool sameAs(const FileVersion& parsed) const
+    {
+        return exists == parsed.exists && size == parsed.size && modified.tv_sec == parsed.modified.tv_sec
+            && modified.tv_nsec == parsed.modified.tv_nsec && device == parsed.device && inode == parsed.inode
+            && (parsed.settled || !exists);
+    }
+};
+
+} // namespace
+
+struct TExtendedIniFile::DiskCopy {
+    // Taken before the file was read: a change made while it was being read
+    // then shows as a new version at the next read.
+    FileVersion version;
+    Document document;
+};
+
+TExtendedIniFile::TExtendedIniFile(const QString& fileName) : m_fileName(fileName)
 {
+    const FileVersion version = FileVersion::of(fileName);
+    Document document = Document::parse(QFile::exists(fileName) ? ReadFileContent(fileName) : QByteArray());
+    m_memory = std::make_unique<Document>(document);
+    m_disk = std::make_unique<DiskCopy>(DiskCopy{version, std::move(document)});
 }
 
 TExtendedIniFile::~TExtendedIniFile()
@@ -438,12 +517,17 @@ TExtendedIniFile::~TExtendedIniFile()
     }
 }
 
-TExtendedIniFile::Document TExtendedIniFile::diskDocument() const
+const TExtendedIniFile::Document& TExtendedIniFile::diskDocument() const
 {
+    const FileVersion version = FileVersion::of(m_fileName);
+    if (version.sameAs(m_disk->version))
+        return m_disk->document;
     // Unlike the constructor, a read never fails: a file that cannot be read
     // now reads as empty, so every value falls back to its default.
     QFile file(m_fileName);
-    return Document::parse(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    m_disk->document = Document::parse(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    m_disk->version = version;
+    return m_disk->document;
 }
 
 QString TExtendedIniFile::ReadString(const QString& Section, const QString& Ident, const QString& Default) const

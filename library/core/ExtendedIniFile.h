@@ -20,6 +20,13 @@
 // A read applies the private-profile rules: blanks around the value and one
 // pair of enclosing quotes are removed and at most 32,767 characters are
 // returned. Files are UTF-8; a line that is not UTF-8 is read as Windows-1252.
+// "\r\n", "\n" and a lone "\r" each end a line, and each line is written back
+// with the ending it had; new lines take the file's first.
+//
+// A read parses the file again only when it changed since the last parse
+// (its size, modification time or inode differ) or had changed so shortly
+// before it that a further change could keep the same time. Many reads of
+// one large file stay cheap, and a change made by another process is seen.
 class TExtendedIniFile {
 public:
     static constexpr int MaxValueLength = 32767;
@@ -73,9 +80,12 @@ public:
 
 private:
     class Document;
-    Document diskDocument() const;
+    struct DiskCopy;
+    const Document& diskDocument() const;
 
     QString m_fileName;
     std::unique_ptr<Document> m_memory;
+    // The file as last parsed for a read, with what tells that version apart.
+    mutable std::unique_ptr<DiskCopy> m_disk;
     bool m_saved = false;
 };

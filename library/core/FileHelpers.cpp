@@ -28,9 +28,15 @@ void openForReading(QFile& file)
         raiseFileError("open", file.fileName(), file);
 }
 
-void openForReplacing(QSaveFile& file)
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The permissions are set on the new content before it takes the file's
+// place, so a private file is never readable by others, not even briefly.
+void openForReplacing(QSaveFile& file, TFileAccess access = TFileAccess::Default)
 {
     if (!file.open(QIODevice::WriteOnly))
+        raiseFileError("create", file.fileName(), file);
+    if (access == TFileAccess::OwnerOnly && !file.setPermissions(OwnerOnly))
         raiseFileError("create", file.fileName(), file);
 }
 
@@ -50,12 +56,23 @@ bool EnsureFolder(const QString& Path)
     return QDir().mkpath(Path);
 }
 
-void CopyFileStream(const QString& Source, const QString& Target)
+bool CreateOwnerOnlyFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly))
+        return false;
+    const bool written = file.write(content) == content.size() && file.flush();
+    if (!written)
+        file.remove();
+    return written;
+}
+
+void CopyFileStream(const QString& Source, const QString& Target, TFileAccess access)
 {
     QFile source(Source);
     openForReading(source);
     QSaveFile target(Target);
-    openForReplacing(target);
+    openForReplacing(target, access);
 
     // Read until the end instead of trusting size(): files of the proc
     // file system report 0 and still have content.

@@ -20,12 +20,23 @@ public:
 // Returns whether the folder exists afterwards.
 bool EnsureFolder(const QString& Path);
 
+// Who may read a file that a helper creates.
+enum class TFileAccess {
+    Default,   // as the user's file-creation mask allows
+    OwnerOnly, // private data: read and written by its owner alone
+};
+
+// Creates a new file readable and writable by its owner only, holding
+// content. False when the file exists already or cannot be created; the
+// caller's next use of the file reports why.
+bool CreateOwnerOnlyFile(const QString& path, const QByteArray& content = {});
+
 // Replaces Target with the whole content of Source. Target is written
 // through QSaveFile, so a failed copy leaves an existing Target whole.
 // Raises EOwnHandledError: "Cannot open file "<Source>". <reason>",
 // "Cannot create file "<Target>". <reason>", or "Cannot read file"/
 // "Cannot write file" when the copy fails on the way.
-void CopyFileStream(const QString& Source, const QString& Target);
+void CopyFileStream(const QString& Source, const QString& Target, TFileAccess access = TFileAccess::Default);
 
 // The whole content of a file; raises EOwnHandledError with
 // "Cannot open file "<path>". <reason>" when it cannot be read.

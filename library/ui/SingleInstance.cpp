@@ -11,8 +11,6 @@
 #include <QLockFile>
 #include <QWidget>
 
-#include <unistd.h>
-
 namespace {
 
 constexpr char ActivateMessage[] = "activate\n";
@@ -29,13 +27,24 @@ QString folderKey(const QString& folder)
     return QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
 }
 
+// A folder only this user can enter, so no other local user can take the
+// name first: the session's runtime folder, else the settings folder.
+QString socketFolder(const QString& lockFolder)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+        return runtime;
+    return lockFolder;
+}
+
 QString serverNameFor(const QString& lockFolder, const QString& appName)
 {
     QString safeName = appName;
     for (QChar& c : safeName)
         if (!c.isLetterOrNumber() || c.unicode() > 0x7f)
             c = QLatin1Char('_');
-    return safeName + QLatin1Char('-') + QString::number(::getuid()) + QLatin1Char('-') + folderKey(lockFolder);
+    return QDir(socketFolder(lockFolder))
+        .filePath(safeName + QLatin1Char('-') + folderKey(lockFolder) + QStringLiteral(".socket"));
 }
 
 void restoreAndRaise(QWidget* window)

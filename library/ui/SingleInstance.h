@@ -36,8 +36,9 @@ public:
     bool RequestActivation() const;
 
     QString LockFilePath() const;
-    // Derived from the user, the application and the lock folder, so copies
-    // that share a settings folder meet and nobody else's copies do.
+    // The socket's path, derived from the application and the lock folder so
+    // that copies sharing a settings folder meet. It lies in $XDG_RUNTIME_DIR,
+    // or in the lock folder when that is not set: folders of this user only.
     QString ServerName() const;
 
 signals:

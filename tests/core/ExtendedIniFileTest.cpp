@@ -1,6 +1,7 @@
 #include "library/core/Clock.h"
 #include "library/core/ExtendedIniFile.h"
 #include "library/core/FileHelpers.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDate>
 #include <QDir>
@@ -10,6 +11,9 @@
 #include <QTime>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <stdexcept>
 
@@ -108,6 +112,136 @@ TEST_F(ExtendedIniFileTest, AnObjectOnlyReadFromLeavesTheFileByteForByte)
         }
         EXPECT_EQ(readDisk(), content) << content.toHex().constData();
     }
+}
+
+TEST_F(ExtendedIniFileTest, EachLineKeepsItsOwnLineEnding)
+{
+    struct Case {
+        QByteArray before;
+        QByteArray after; // Left changed, Top added to [General], a new section
+    };
+    const Case cases[] = {
+        {"[General]\r\nLeft=1\nName=x\r\n", "[General]\r\nLeft=2\nName=x\r\nTop=5\r\n\r\n[Filter]\r\nMode=1\r\n"},
+        {"[General]\rLeft=1\rName=x\r", "[General]\rLeft=2\rName=x\rTop=5\r\r[Filter]\rMode=1\r"},
+        {"[General]\nLeft=1\r\nName=x", "[General]\nLeft=2\r\nName=x\nTop=5\n\n[Filter]\nMode=1"},
+    };
+    for (const Case& c : cases) {
+        writeDisk(c.before);
+        {
+            const TExtendedIniFile ini(path());
+            EXPECT_EQ(ini.ReadString(QStringLiteral("General"), QStringLiteral("Name"), QString()),
+                      QStringLiteral("x"));
+        }
+        EXPECT_EQ(readDisk(), c.before) << "a file only read from is written back as it was: "
+                                        << c.before.toHex().constData();
+        {
+            TExtendedIniFile ini(path());
+            ini.WriteInteger(QStringLiteral("General"), QStringLiteral("Left"), 2);
+            ini.WriteInteger(QStringLiteral("General"), QStringLiteral("Top"), 5);
+            ini.WriteInteger(QStringLiteral("Filter"), QStringLiteral("Mode"), 1);
+        }
+        EXPECT_EQ(readDisk(), c.after) << c.before.toHex().constData();
+    }
+}
+
+// A value read from the file can always be written back: a lone carriage
+// return is a line end, so no value read holds a line break.
+TEST_F(ExtendedIniFileTest, ALoneCarriageReturnEndsALine)
+{
+    const QByteArray content("[General]\nPrinterName=HP\rLeft=4\r\nTop=3\n");
+    writeDisk(content);
+    {
+        TExtendedIniFile ini(path());
+        const QString printer = ini.ReadString(QStringLiteral("General"), QStringLiteral("PrinterName"), QString());
+        EXPECT_EQ(printer, QStringLiteral("HP"));
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("General"), QStringLiteral("Left"), -1), 4);
+        EXPECT_EQ(ini.ReadSection(QStringLiteral("General")),
+                  (QStringList{QStringLiteral("PrinterName"), QStringLiteral("Left"), QStringLiteral("Top")}));
+        EXPECT_NO_THROW(ini.WriteString(QStringLiteral("General"), QStringLiteral("PrinterName"), printer));
+        EXPECT_NO_THROW(ini.UpdateFile());
+    }
+    EXPECT_EQ(readDisk(), content);
+}
+
+timespec modificationTime(const QString& file)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+    return info.st_mtim;
+}
+
+void setModificationTime(const QString& file, const timespec& time)
+{
+    const timespec times[2] = {time, time};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+}
+
+// Writes over the file's bytes without making a new file (same inode).
+void overwriteInPlace(const QString& file, const QByteArray& content)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(content), content.size());
+    ASSERT_TRUE(f.resize(content.size()));
+}
+
+// Each read goes to the disk, but a file saved a while ago is parsed again
+// only when its size, modification time or inode says it changed. A rewrite
+// that keeps all three is therefore not seen, which shows that an unchanged
+// file is not parsed again at every read.
+TEST_F(ExtendedIniFileTest, ReadsParseTheFileAgainOnlyWhenItChanged)
+{
+    const auto left = [](const TExtendedIniFile& ini) {
+        return ini.ReadInteger(QStringLiteral("General"), QStringLiteral("Left"), -1);
+    };
+    writeDisk("[General]\nLeft=1\n");
+    timespec saved = modificationTime(path());
+    saved.tv_sec -= 3600; // saved at the last exit, an hour ago
+    setModificationTime(path(), saved);
+    const TExtendedIniFile ini(path());
+    EXPECT_EQ(left(ini), 1);
+
+    overwriteInPlace(path(), "[General]\nLeft=2\n");
+    setModificationTime(path(), saved);
+    EXPECT_EQ(left(ini), 1) << "same size, time and inode: the parsed copy is used";
+
+    timespec later = saved;
+    later.tv_nsec = (later.tv_nsec + 1) % 1000000000;
+    setModificationTime(path(), later);
+    EXPECT_EQ(left(ini), 2) << "a new modification time";
+
+    overwriteInPlace(path(), "[General]\nLeft=33\n");
+    setModificationTime(path(), later);
+    EXPECT_EQ(left(ini), 33) << "a new size";
+
+    const QString aside = m_dir.filePath(QStringLiteral("aside.ini"));
+    {
+        QFile file(aside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nLeft=44\n");
+    }
+    setModificationTime(aside, later);
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QFile::rename(aside, path()));
+    EXPECT_EQ(left(ini), 44) << "a new file in its place";
+
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_EQ(left(ini), -1) << "a file removed";
+}
+
+// A file system may stamp two writes close together with the same time: a
+// file changed just now is parsed at every read, so a second change of the
+// same size that kept the time is seen all the same.
+TEST_F(ExtendedIniFileTest, AFileChangedJustNowIsParsedAtEveryRead)
+{
+    writeDisk("[General]\nLeft=1\n");
+    const timespec written = modificationTime(path());
+    const TExtendedIniFile ini(path());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("General"), QStringLiteral("Left"), -1), 1);
+
+    overwriteInPlace(path(), "[General]\nLeft=2\n");
+    setModificationTime(path(), written);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("General"), QStringLiteral("Left"), -1), 2);
 }
 
 TEST_F(ExtendedIniFileTest, DamagedFileReadsAsTheLinesThatParse)
@@ -343,34 +477,24 @@ TEST_F(ExtendedIniFileTest, AFileThatCannotBeReadIsReportedAtCreation)
 
 TEST_F(ExtendedIniFileTest, AFailedSaveNamesTheFileAndLeavesItWhole)
 {
-    const QString folder = m_dir.filePath(QStringLiteral("locked"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/orvex.ini");
+    const QByteArray old("[General]\nLeft=1\n");
+    writeDisk(old);
     {
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("[General]\nLeft=1\n");
-    }
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    QFile probe(folder + QStringLiteral("/probe"));
-    if (probe.open(QIODevice::WriteOnly)) {
-        probe.remove();
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "folder permissions do not bind this user (root)";
-    }
-    {
-        TExtendedIniFile ini(file);
-        ini.WriteInteger(QStringLiteral("General"), QStringLiteral("Left"), 2);
+        // No room for more than the old content: a full disk binds root too.
+        const TFileSizeLimit limit(static_cast<rlim_t>(old.size()));
+        TExtendedIniFile ini(path());
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("Name"), QString(200, QLatin1Char('x')));
         try {
             ini.UpdateFile();
             ADD_FAILURE() << "no error raised";
         } catch (const EOwnHandledError& error) {
-            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Cannot create file \"") + file + QStringLiteral("\". ")))
-                << error.what();
+            const QString expected = QStringLiteral("Cannot write file \"") + path() + QStringLiteral("\". ");
+            EXPECT_TRUE(error.message().startsWith(expected)) << error.what();
         }
     } // the destructor tries again and must not throw
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(TExtendedIniFile(file).ReadInteger(QStringLiteral("General"), QStringLiteral("Left"), 0), 1);
+    EXPECT_EQ(readDisk(), old);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("orvex.ini")})
+        << "no temporary file is left";
 }
 
 TEST_F(ExtendedIniFileTest, ASaveIntoAMissingFolderIsReported)

@@ -1,4 +1,5 @@
 #include "library/core/FileHelpers.h"
+#include "tests/support/FilePermissions.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +93,28 @@ TEST_F(FileHelpersTest, FailedCopyNamesTheFileAndLeavesTheTargetWhole)
                     .startsWith(QStringLiteral("Cannot read file \"/proc/self/mem\". ")));
     EXPECT_EQ(read(target), QByteArray("old content"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2) << "a temporary file was left behind";
+}
+
+// Private data is never readable by others, whatever the file-creation
+// mask allows; an existing file is never overwritten by a creation.
+TEST_F(FileHelpersTest, OwnerOnlyFilesStayPrivate)
+{
+    const TCommonUmask umask;
+    EXPECT_TRUE(CreateOwnerOnlyFile(path(QStringLiteral("new")), "content"));
+    EXPECT_EQ(PermissionsOf(path(QStringLiteral("new"))), OwnerReadWrite);
+    EXPECT_EQ(read(path(QStringLiteral("new"))), QByteArray("content"));
+    EXPECT_FALSE(CreateOwnerOnlyFile(path(QStringLiteral("new")), "other"));
+    EXPECT_EQ(read(path(QStringLiteral("new"))), QByteArray("content"));
+    EXPECT_FALSE(CreateOwnerOnlyFile(path(QStringLiteral("missing/new"))));
+
+    write(path(QStringLiteral("source")), "private");
+    write(path(QStringLiteral("shared")), "old");
+    ASSERT_NE(PermissionsOf(path(QStringLiteral("shared"))), OwnerReadWrite);
+    for (const QString& target : {path(QStringLiteral("copy")), path(QStringLiteral("shared"))}) {
+        CopyFileStream(path(QStringLiteral("source")), target, TFileAccess::OwnerOnly);
+        EXPECT_EQ(PermissionsOf(target), OwnerReadWrite) << target.toStdString();
+        EXPECT_EQ(read(target), QByteArray("private"));
+    }
 }
 
 TEST_F(FileHelpersTest, EnsureFolderCreatesEveryMissingParent)

@@ -110,9 +110,15 @@ struct FakeAppServices {
 // creates the application object.
 class AppFolders {
 public:
-    AppFolders()
+    // In a fresh temporary folder.
+    AppFolders() : AppFolders(QString()) {}
+    // In the given folder, which another process of the test may share.
+    explicit AppFolders(const QString& root)
     {
-        QDir(m_root.path()).mkpath(QStringLiteral("program"));
+        if (root.isEmpty())
+            m_temporary = std::make_unique<QTemporaryDir>();
+        m_root.setPath(root.isEmpty() ? m_temporary->path() : root);
+        m_root.mkpath(QStringLiteral("program"));
         SetFolderPathSource([this](int csidl, QString& path) {
             path = m_root.filePath(csidl == CSIDL_APPDATA ? QStringLiteral("config") : QStringLiteral("documents"));
             return true;
@@ -142,5 +148,6 @@ public:
     }
 
 private:
-    QTemporaryDir m_root;
+    std::unique_ptr<QTemporaryDir> m_temporary;
+    QDir m_root;
 };

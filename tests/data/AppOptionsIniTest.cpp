@@ -1,6 +1,7 @@
 #include "data/AppOptions.h"
 #include "library/core/ExtendedIniFile.h"
 #include "library/core/FileHelpers.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QDir>
@@ -543,21 +544,28 @@ TEST_F(AppOptionsIniTest, AFailedSaveLeavesTheOldFileWhole)
     writeDisk(old);
     TTdAppOptionsHandler handler = makeHandler();
     handler.LoadFromIni(true);
-
-    const auto writable = [this](bool on) {
-        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner | (on ? QFile::WriteOwner : QFile::Permissions()));
-    };
-    writable(false);
-    QFile probe(m_dir.filePath(QStringLiteral("probe")));
-    if (probe.open(QIODevice::WriteOnly)) {
-        probe.remove();
-        writable(true);
-        GTEST_SKIP() << "folder permissions do not bind this user (root)";
+    {
+        // No room for every setting: a full disk binds root too.
+        const TFileSizeLimit limit(static_cast<rlim_t>(old.size() + 64));
+        EXPECT_THROW(handler.SaveToIni(10, 10, 600, 800), EOwnHandledError);
     }
-    EXPECT_THROW(handler.SaveToIni(10, 10, 600, 800), EOwnHandledError);
-    writable(true);
     EXPECT_EQ(readDisk(), old);
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"orvex.ini"})) << "no temporary file is left";
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"orvex.ini"}))
+        << "no temporary file is left";
+}
+
+// A file edited on an old Macintosh, or damaged, may hold a lone carriage
+// return: it ends the line, so what was read can always be saved again.
+TEST_F(AppOptionsIniTest, ACarriageReturnInTheFileNeverStopsASave)
+{
+    writeDisk("[Printing]\nPrinterName=Office\rLaser\n[General]\nExportPath=/tmp/x\r\n");
+    TTdAppOptionsHandler handler = makeHandler();
+    handler.LoadFromIni(true);
+    EXPECT_EQ(handler.Options.PrinterName, QStringLiteral("Office"));
+    EXPECT_EQ(handler.Options.ExportPath, QStringLiteral("/tmp/x"));
+
+    EXPECT_NO_THROW(handler.SaveToIni(10, 10, 600, 800));
+    EXPECT_TRUE(readDisk().contains("PrinterName=Office\rLaser\n")) << readDisk().constData();
 }
 
 TEST_F(AppOptionsIniTest, AValueTheFileCannotHoldIsRefusedBeforeAnythingIsWritten)

@@ -1,11 +1,14 @@
 #include "data/Backup.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestDates.h"
 
 #include "data/AppOptions.h"
+#include "data/DbTransaction.h"
 #include "data/NexusDbHandler.h"
 #include "data/TodoText.h"
 #include "library/core/Clock.h"
 #include "tests/data/DbTestSupport.h"
+#include "tests/support/FilePermissions.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QDir>
@@ -44,6 +47,7 @@ void WriteFile(const QString& path, const QByteArray& content)
 struct TZipEntry {
     QByteArray Content;
     zip_uint16_t Method;
+    zip_uint64_t CompressedSize;
 };
 
 // Every entry of the zip by name, read back through libzip with its
@@ -67,7 +71,7 @@ std::map<QString, TZipEntry> ReadZip(const QString& path)
             EXPECT_EQ(zip_fread(file, content.data(), stat.size), static_cast<zip_int64_t>(stat.size)) << stat.name;
             zip_fclose(file);
         }
-        entries[QString::fromUtf8(stat.name)] = {content, stat.comp_method};
+        entries[QString::fromUtf8(stat.name)] = {content, stat.comp_method, stat.comp_size};
     }
     zip_discard(zip);
     return entries;
@@ -283,4 +287,81 @@ TEST_F(BackupTest, FailureIsReportedAndChangesNothing)
     }
     EXPECT_EQ(ReadFile(damagedZip), damagedContent) << "a damaged file is never overwritten";
     EXPECT_EQ(ReadFile(blocker), QByteArrayLiteral("a file, not a folder"));
+}
+
+// A second backup of the same day (the first one's LastBackup was lost with a
+// crash) replaces the entries of the day's zip: at the fastest level, as the
+// first backup wrote them, not at libzip's slowest.
+TEST_F(BackupTest, ReplacedEntriesAreDeflatedAtTheFastestLevelLikeNewOnes)
+{
+    {
+        TDbTransaction batch(m_db);
+        for (int i = 1; i <= 400; ++i)
+            TTempDatabase::InsertItem(
+                m_db, QStringLiteral("Task %1 with a title that repeats itself %2").arg(i).arg(i % 17));
+        batch.Commit();
+    }
+    ASSERT_EQ(Backup().Kind, TBackupResult::Made);
+    const TZipEntry first = ReadZip(ZipPath("2026-12-13_Vyk.zip"))[QStringLiteral("Vantrel.db")];
+    ASSERT_EQ(first.Method, ZIP_CM_DEFLATE);
+
+    m_options.Options.LastBackup = QStringLiteral("2026-12-12 18:00");
+    ASSERT_EQ(Backup().Kind, TBackupResult::Made);
+    const TZipEntry replaced = ReadZip(ZipPath("2026-12-13_Vyk.zip"))[QStringLiteral("Vantrel.db")];
+
+    ASSERT_EQ(replaced.Content, first.Content) << "the same database, so the same bytes to compress";
+    EXPECT_EQ(replaced.Method, ZIP_CM_DEFLATE);
+    EXPECT_EQ(replaced.CompressedSize, first.CompressedSize);
+}
+
+// The copy of the database is made in the backup folder, not in the system's
+// temporary folder, where a backup that was killed would leave it forever.
+// What such a backup leaves behind is removed by the next one.
+TEST_F(BackupTest, TheDatabaseCopyIsMadeInTheBackupFolderAndALeftOneIsRemoved)
+{
+    InsertItems(5);
+    QDir().mkpath(BackupFolder());
+    const QStringList leftovers = {QStringLiteral("Vantrel.backup-copy.db"),
+                                   QStringLiteral("Vantrel.backup-copy.db-journal"),
+                                   QStringLiteral("2026-12-12_Vyk.zip.Ab3xYz")};
+    for (const QString& name : leftovers)
+        WriteFile(QDir(BackupFolder()).filePath(name), QByteArrayLiteral("cut short by a crash"));
+    const QStringList kept = {QStringLiteral("2026-12-12_Vyk.zip"), QStringLiteral("notes.txt")};
+    for (const QString& name : kept)
+        WriteFile(QDir(BackupFolder()).filePath(name), QByteArrayLiteral("the user's"));
+
+    // A temporary folder that cannot be used: the backup needs none.
+    const QString blocker = m_root.filePath(QStringLiteral("not-a-folder"));
+    WriteFile(blocker, QByteArrayLiteral("a file"));
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(blocker));
+    const TBackupResult result = Backup();
+    qputenv("TMPDIR", oldTemp);
+
+    EXPECT_EQ(result.Kind, TBackupResult::Made) << result.BackupFailureMsg.toStdString();
+    EXPECT_EQ(QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("2026-12-12_Vyk.zip"), QStringLiteral("2026-12-13_Vyk.zip"),
+                           QStringLiteral("notes.txt")}));
+    TRestoredCopy copy(ReadZip(ZipPath("2026-12-13_Vyk.zip"))[QStringLiteral("Vantrel.db")].Content);
+    EXPECT_EQ(copy.CountItems(), 5);
+}
+
+TEST_F(BackupTest, ZipsAreReadableByTheirOwnerOnly)
+{
+    const TCommonUmask umask;
+    ASSERT_EQ(Backup().Kind, TBackupResult::Made);
+    EXPECT_EQ(PermissionsOf(ZipPath("2026-12-13_Vyk.zip")), OwnerReadWrite);
+
+    // A backup that fails while writing its zip leaves none behind: a settings
+    // file that cannot be compressed and no room for it.
+    m_clock.set(At(2026, 12, 14, 9, 0));
+    QByteArray settings(256 * 1024, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(settings.data()), settings.size() / 4);
+    WriteFile(m_options.IniFileName, settings);
+    {
+        const TFileSizeLimit limit(128 * 1024);
+        EXPECT_EQ(Backup().Kind, TBackupResult::Failed);
+    }
+    EXPECT_EQ(QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("2026-12-13_Vyk.zip")});
 }

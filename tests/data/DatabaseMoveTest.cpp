@@ -4,7 +4,9 @@
 #include "data/AppOptions.h"
 #include "data/DatabaseLock.h"
 #include "data/NexusDbHandler.h"
+#include "library/core/FileHelpers.h"
 #include "tests/data/DbTestSupport.h"
+#include "tests/support/FilePermissions.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QDir>
@@ -66,11 +68,21 @@ protected:
     }
 
     QString Folder(const char* name) const { return m_root.filePath(QLatin1String(name)); }
+    QString SettingsFile() const { return m_root.filePath(QStringLiteral("orvex.ini")); }
+
+    // The database folder as the next start reads it from the settings file.
+    QString FolderInTheSettingsFile() const
+    {
+        TTdAppOptionsHandler next(SettingsFile(), m_options.Context());
+        next.LoadFromIni(true);
+        return next.Options.DatabaseFolder;
+    }
 
     // Moves as the options command does: the options already hold the new folder.
     void Move(const QString& from, const QString& to)
     {
-        m_options.DatabaseFolder = to;
+        m_options.Options.SpecialDbLocation = true;
+        m_options.Options.DatabaseFolder = to;
         TDatabaseMove(m_db, m_options).MoveDatabase(from, m_busy);
     }
 
@@ -84,7 +96,7 @@ protected:
 
     QTemporaryDir m_root;
     TNexusDbHandler m_db{Folder("old")};
-    TTdAppOptions m_options;
+    TTdAppOptionsHandler m_options{SettingsFile(), {QSize(1000, 800), Folder("documents") + QLatin1Char('/')}};
     // Set beforehand so that the test sees the move clear it.
     bool m_busy = true;
 };
@@ -94,15 +106,17 @@ protected:
 TEST_F(DatabaseMoveTest, MovesTheFilesAndTheSameHandlerWorksOnThem)
 {
     const QString newFolder = Folder("new/nested") + QLatin1Char('/');
+    const TCommonUmask umask;
 
     Move(Folder("old") + QLatin1Char('/'), newFolder);
 
     ExpectWorkingOn(newFolder, InitialItems);
     EXPECT_EQ(TTempDatabase::InsertItem(m_db, QStringLiteral("after the move")), InitialItems + 1);
-    EXPECT_EQ(m_options.DatabaseFolder, newFolder);
+    EXPECT_EQ(m_options.Options.DatabaseFolder, newFolder);
     EXPECT_FALSE(m_busy);
     EXPECT_TRUE(ObsoleteFilesIn(newFolder).isEmpty());
     EXPECT_EQ(EntriesOf(Folder("old")), QStringList{QStringLiteral("Vantrel.db.obsolete")});
+    EXPECT_EQ(PermissionsOf(newFolder + QStringLiteral("Vantrel.db")), OwnerReadWrite) << "the copy stays private";
 }
 
 TEST_F(DatabaseMoveTest, MovingBackAndForthKeepsEveryRetiredDatabase)
@@ -182,7 +196,7 @@ TEST_F(DatabaseMoveTest, ARefusedMoveLeavesEverythingAsItWas)
             EXPECT_THAT(error.what(), HasSubstr(c.expected.toStdString()));
         }
 
-        EXPECT_EQ(m_options.DatabaseFolder, oldFolder);
+        EXPECT_EQ(m_options.Options.DatabaseFolder, oldFolder);
         EXPECT_FALSE(m_busy);
         ExpectWorkingOn(oldFolder, InitialItems);
         EXPECT_TRUE(ObsoleteFilesIn(oldFolder).isEmpty());
@@ -220,8 +234,48 @@ TEST_F(DatabaseMoveTest, ACopyFailingOnTheWayRestoresTheOldFolderAndRemovesTheCo
     EXPECT_THAT(message, StartsWith("Cannot write file"));
     EXPECT_THAT(message, HasSubstr("Vantrel.db-wal"));
     EXPECT_EQ(EntriesOf(target), QStringList()) << "the copy of the database and every temporary file are gone";
-    EXPECT_EQ(m_options.DatabaseFolder, oldFolder);
+    EXPECT_EQ(m_options.Options.DatabaseFolder, oldFolder);
     EXPECT_FALSE(m_busy);
     ExpectWorkingOn(oldFolder, InitialItems + 100);
     EXPECT_TRUE(ObsoleteFilesIn(oldFolder).isEmpty());
+}
+
+// A crash right after the move must not send the next start to the old
+// folder, where only retired files are left: the settings file names the new
+// folder before any old file is renamed.
+TEST_F(DatabaseMoveTest, TheSettingsFileNamesTheNewFolderAsPartOfTheMove)
+{
+    WriteFile(SettingsFile(), QByteArrayLiteral("[General]\nMyOwnKey=kept\n"));
+    const QString newFolder = Folder("new") + QLatin1Char('/');
+
+    Move(Folder("old") + QLatin1Char('/'), newFolder);
+
+    EXPECT_EQ(FolderInTheSettingsFile(), newFolder);
+    QFile settings(SettingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("MyOwnKey=kept")) << "only the folder's keys are written";
+}
+
+// Without the new folder in the settings file the move is not made at all:
+// the next start would otherwise look for the tasks in the old folder.
+TEST_F(DatabaseMoveTest, ASettingsFileThatCannotBeWrittenStopsTheMove)
+{
+    const QString blocker = Folder("blocker");
+    WriteFile(blocker, QByteArrayLiteral("a file, not a folder"));
+    m_options.IniFileName = blocker + QStringLiteral("/orvex.ini");
+    const QString oldFolder = Folder("old") + QLatin1Char('/');
+    const QString target = Folder("new");
+
+    try {
+        Move(oldFolder, target + QLatin1Char('/'));
+        ADD_FAILURE() << "the move went on";
+    } catch (const EOwnHandledError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(m_options.IniFileName.toStdString()));
+    }
+
+    EXPECT_EQ(m_options.Options.DatabaseFolder, oldFolder);
+    EXPECT_FALSE(m_busy);
+    ExpectWorkingOn(oldFolder, InitialItems);
+    EXPECT_TRUE(ObsoleteFilesIn(oldFolder).isEmpty());
+    EXPECT_EQ(EntriesOf(target), QStringList()) << "the copies are removed";
 }

@@ -36,3 +36,4 @@ struct TTempDatabase {
     QTemporaryDir Dir;
     TNexusDbHandler Db{Dir.path()};
 };
+

@@ -191,5 +191,5 @@ TEST(NexusDbHandler, FailuresRaiseClearErrors)
                     query.Next();
                     query.ColumnDateTime(0);
                 }),
-                HasSubstr("the value \"2024-02-30 10:00:00\" in column 0 is not a date and time"));
+                HasSubstr("the value \"2024-02-30 10:00:00\" in column dDue is not a date and time"));
 }

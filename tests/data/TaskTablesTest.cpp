@@ -537,3 +537,45 @@ TEST_F(TaskTables, LoadUpdatesAndResetsGoToTheDebugSink)
                 HasSubstr("UPDATE Todos SET nTdoPriorityID=1,dTdoChanged=TIMESTAMP '2024-05-14 10:30:00'"));
     EXPECT_THAT(LoggedSql()[3].toStdString(), HasSubstr("SELECT nTdoID,nTdoSortIndex,"));
 }
+
+// A damaged date stops the load with a message the user can act on: which
+// table, which task and which field hold it.
+TEST_F(TaskTables, ABadDateNamesTheTableTheTaskAndTheField)
+{
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* value;
+        const char* field;
+    };
+    const Case cases[] = {
+        {TodoTable::Live, "dTdoDue", "", "Due"},
+        {TodoTable::Archive, "dTdoTemplateLastDate", "2024-02-30 10:00:00", "TemplateLastDate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString table = QLatin1String(c.table);
+        TArchiveHandler(db).LoadAll();
+        TTodo task;
+        TTodoHandler(db).DbInsert(task, table, true);
+        db.Exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE nTdoID = ?").arg(table, QLatin1String(c.column)),
+                QString::fromLatin1(c.value), task.ID);
+
+        std::unique_ptr<TTodoHandler> loader;
+        if (table == QLatin1String(TodoTable::Archive))
+            loader = std::make_unique<TArchiveHandler>(db);
+        else
+            loader = std::make_unique<TTodoHandler>(db);
+        try {
+            loader->LoadAll();
+            ADD_FAILURE() << "the load went on";
+        } catch (const EDatabaseError& error) {
+            const QString expected = QStringLiteral("the value \"%1\" in the field %2 of the task %3 in the table %4")
+                                         .arg(QLatin1String(c.value), QLatin1String(c.field))
+                                         .arg(task.ID)
+                                         .arg(table);
+            EXPECT_THAT(error.what(), HasSubstr(expected.toStdString()));
+        }
+        db.Exec(QStringLiteral("DELETE FROM %1").arg(table));
+    }
+}

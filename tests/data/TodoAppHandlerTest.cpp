@@ -18,6 +18,7 @@
 #include <memory>
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 namespace {
@@ -607,4 +608,26 @@ TEST_F(AppHandler, StandardServicesBackUpOnceADayAndTheDataServicesWorkThroughTh
     app = startStandard();
     EXPECT_EQ(QFileInfo(zip).lastModified(), zipWritten) << "one backup a day";
     EXPECT_THAT(Titles(*app->FTodos), ElementsAre(QStringLiteral("Pay \"rent\""))) << "the tasks moved along";
+}
+
+// The settings name a folder where only a moved database's retired file is
+// left: the start says so instead of making an empty database there, which
+// would hide every task and block a later move back.
+TEST_F(AppHandler, AStartThatFindsOnlyARetiredDatabaseSaysSoAndCreatesNothing)
+{
+    StartOnceBefore();
+    const QString folder = Folders.Root() + QStringLiteral("moved-away/");
+    AppFolders::Write(folder + QStringLiteral("Vantrel.db.obsolete"), QByteArrayLiteral("the tasks before the move"));
+    AppFolders::Write(Folders.SettingsFile(), "[General]\nFirstTime=0\nConverted=1\nSpecialDbLocation=1\n"
+                                              "DatabaseFolder=" + folder.toUtf8() + "\n");
+
+    try {
+        Start();
+        ADD_FAILURE() << "the program started on an empty database";
+    } catch (const EOwnHandledError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(QDir::cleanPath(folder).toStdString()));
+        EXPECT_THAT(error.what(), HasSubstr("Vantrel.db.obsolete"));
+        EXPECT_THAT(error.what(), HasSubstr(Folders.SettingsFile().toStdString()));
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Vantrel.db.obsolete")});
 }

@@ -44,10 +44,16 @@ void prepareProcess()
     setEnv("XDG_CONFIG_HOME", root + QStringLiteral("/.config"));
     setEnv("XDG_DATA_HOME", root + QStringLiteral("/.local/share"));
     setEnv("XDG_CACHE_HOME", root + QStringLiteral("/.cache"));
-    setEnv("XDG_RUNTIME_DIR", root + QStringLiteral("/runtime"));
-    QDir(root).mkpath(QStringLiteral("runtime"));
-    QFile::setPermissions(root + QStringLiteral("/runtime"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A child process that a test starts runs in its parent's session.
+    const QString sessionRuntime = qEnvironmentVariable("VANTREL_TEST_SESSION_RUNTIME_DIR");
+    if (sessionRuntime.isEmpty()) {
+        setEnv("XDG_RUNTIME_DIR", root + QStringLiteral("/runtime"));
+        QDir(root).mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(root + QStringLiteral("/runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else {
+        setEnv("XDG_RUNTIME_DIR", sessionRuntime);
+    }
 
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }

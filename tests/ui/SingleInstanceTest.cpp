@@ -1,5 +1,5 @@
 #include "library/ui/SingleInstance.h"
-#include "tests/ui/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QDialog>
 #include <QFile>
@@ -101,6 +101,60 @@ TEST_F(SingleInstanceTest, CopiesWithOtherSettingsFoldersRunSideBySide)
     EXPECT_EQ(CheckSingleInstance(other, AppName, notices.notice()), TInstanceCheck::Continue);
     EXPECT_NE(first.ServerName(), other.ServerName());
     EXPECT_TRUE(notices.shown.empty());
+}
+
+// Sets an environment variable, or removes it when value is null, for the
+// object's lifetime.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QString& value)
+        : m_name(name), m_old(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_wasSet;
+};
+
+// The socket never lies in the shared temporary folder, where another local
+// user could take its name first.
+TEST_F(SingleInstanceTest, TheSocketLiesInAFolderOfThisUserOnly)
+{
+    QTemporaryDir runtime;
+    struct Case {
+        QString runtimeFolder; // null: not set
+        QString expectedFolder;
+    };
+    const Case cases[] = {{runtime.path(), runtime.path()}, {QString(), settings.path()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectedFolder.toStdString());
+        const ScopedEnvironment environment("XDG_RUNTIME_DIR", c.runtimeFolder);
+        RunningCopy first(settings.path());
+        ASSERT_EQ(first.check, TInstanceCheck::Continue);
+        EXPECT_EQ(QFileInfo(first.guard.ServerName()).absolutePath(), c.expectedFolder);
+        EXPECT_TRUE(QFileInfo(first.guard.ServerName()).exists()) << first.guard.ServerName().toStdString();
+
+        QSignalSpy activations(&first.guard, &TSingleInstanceGuard::ActivationRequested);
+        TSingleInstanceGuard second(settings.path(), AppName);
+        RecordedNotices notices;
+        EXPECT_EQ(CheckSingleInstance(second, AppName, notices.notice()), TInstanceCheck::EndThisCopy);
+        EXPECT_TRUE(activations.wait(5000)) << "the second copy finds the first";
+    }
 }
 
 TEST_F(SingleInstanceTest, FolderThatCannotHoldTheLockLetsTheProgramStart)

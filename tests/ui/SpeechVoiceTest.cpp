@@ -1,5 +1,5 @@
 #include "library/ui/SpeechVoice.h"
-#include "tests/ui/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // Runs one test of this very executable in a child process, for behaviour
 // that needs a second program. The child test skips itself unless the role
@@ -29,12 +30,18 @@ public:
     // The first complete report beginning with prefix, without "CHILD:";
     // empty when the child ended or stayed silent for timeoutMs.
     QString WaitForReport(const QString& prefix, int timeoutMs = 30000);
+    // Every complete report so far beginning with prefix, without "CHILD:".
+    QStringList Reports(const QString& prefix) const;
+    // Waits until there are at least count such reports; false when the
+    // child ended or stayed silent for timeoutMs first.
+    bool WaitForReports(const QString& prefix, int count, int timeoutMs = 30000);
     // True when the child ended by itself with exit code 0.
     bool Succeeds(int timeoutMs = 30000);
     // Sends the child a signal, as the desktop or a terminal would.
     void SendSignal(int signalNumber);
     // Ends the child the way a crash would, leaving whatever it held behind
-    // except the temporary home it reported.
+    // except the temporary home it reported. What it wrote before the end
+    // stays readable through Reports.
     void Crash();
     // Everything the child wrote, for failure messages.
     QString Output() const { return QString::fromLocal8Bit(m_output); }

@@ -1,4 +1,4 @@
-#include "tests/ui/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -15,6 +15,7 @@ namespace {
 
 constexpr char RoleVariable[] = "VANTREL_TEST_CHILD_ROLE";
 constexpr char FolderVariable[] = "VANTREL_TEST_CHILD_FOLDER";
+constexpr char SessionRuntimeVariable[] = "VANTREL_TEST_SESSION_RUNTIME_DIR";
 constexpr char ReportPrefix[] = "CHILD:";
 const QString HomeReport = QStringLiteral("home ");
 
@@ -45,6 +46,8 @@ TChild::TChild(const QString& testName, const QString& role, const QString& fold
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(RoleVariable), role);
     environment.insert(QString::fromLatin1(FolderVariable), folder);
+    // Two copies of the program in one session share the runtime folder.
+    environment.insert(QString::fromLatin1(SessionRuntimeVariable), qEnvironmentVariable("XDG_RUNTIME_DIR"));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(QCoreApplication::applicationFilePath(),
@@ -74,6 +77,31 @@ QString TChild::WaitForReport(const QString& prefix, int timeoutMs)
     }
 }
 
+QStringList TChild::Reports(const QString& prefix) const
+{
+    const QByteArray wanted = ReportPrefix + prefix.toUtf8();
+    QList<QByteArray> lines = m_output.split('\n');
+    lines.removeLast(); // not ended by a newline
+    QStringList reports;
+    for (const QByteArray& line : lines)
+        if (line.startsWith(wanted))
+            reports.append(QString::fromUtf8(line.mid(qsizetype(sizeof(ReportPrefix)) - 1).trimmed()));
+    return reports;
+}
+
+bool TChild::WaitForReports(const QString& prefix, int count, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        m_output += m_process.readAll();
+        if (Reports(prefix).size() >= count)
+            return true;
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+            return false;
+        m_process.waitForReadyRead(int(deadline.remainingTime()));
+    }
+}
+
 bool TChild::Succeeds(int timeoutMs)
 {
     const bool finished = m_process.waitForFinished(timeoutMs);
@@ -92,6 +120,7 @@ void TChild::Crash()
     const QString home = WaitForReport(HomeReport, 0).mid(HomeReport.size());
     m_process.kill();
     m_process.waitForFinished();
+    m_output += m_process.readAll();
     if (!home.isEmpty())
         QDir(home).removeRecursively();
 }
