@@ -3,7 +3,7 @@
 #include "mainwindow/TerminationSignals.h"
 #include "tests/mainwindow/MainFormFixture.h"
 #include "tests/support/QStringPrinter.h"
-#include "tests/ui/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QAction>
 #include <QApplication>
