@@ -410,7 +410,8 @@ void TTodoMainForm::ConnectActions()
         {acByCategory, GroupMode::Category}, {acByResource, GroupMode::Resource}, {acByType, GroupMode::Type},
     };
     for (const auto& [action, mode] : groupings) {
-        on(action, [this, mode] {
+        // Clang before 16 cannot capture a structured binding itself.
+        on(action, [this, mode = mode] {
             // The check marks follow the mode, also when the mode stays.
             SetGroupBy(mode);
             UpdateActionsAndStatusBar();
