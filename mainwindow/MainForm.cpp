@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -118,8 +119,9 @@ void TTodoMainForm::FreeApplicationObject()
     FDeferredRefresh = nullptr;
     // The tree reads the options and the lookup tables of the application
     // object at every paint; it goes first.
-    delete VTree;
-    VTree = nullptr;
+    // A tree being destroyed still sends events, its own, its viewport's and
+    // its parent's; the window's event filter must see no tree by then.
+    delete std::exchange(VTree, nullptr);
     delete FTreeModel;
     FTreeModel = nullptr;
     FTodoApp.reset();
