@@ -133,8 +133,8 @@ struct TTaskSql {
 
 const TTaskSql& taskSql(const QString& table)
 {
-    static const TTaskSql live(QLatin1String(TodoTable::Live));
-    static const TTaskSql archive(QLatin1String(TodoTable::Archive));
+    static const TTaskSql live{QLatin1String(TodoTable::Live)};
+    static const TTaskSql archive{QLatin1String(TodoTable::Archive)};
     return taskTable(table) == QLatin1String(TodoTable::Live) ? live : archive;
 }
 

@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -119,8 +120,9 @@ void TTodoMainForm::FreeApplicationObject()
     FDeferredRefresh = nullptr;
     // The tree reads the options and the lookup tables of the application
     // object at every paint; it goes first.
-    delete VTree;
-    VTree = nullptr;
+    // A tree being destroyed still sends events, its own, its viewport's and
+    // its parent's; the window's event filter must see no tree by then.
+    delete std::exchange(VTree, nullptr);
     delete FTreeModel;
     FTreeModel = nullptr;
     FTodoApp.reset();
@@ -418,7 +420,8 @@ void TTodoMainForm::ConnectActions()
         {acByCategory, GroupMode::Category}, {acByResource, GroupMode::Resource}, {acByType, GroupMode::Type},
     };
     for (const auto& [action, mode] : groupings) {
-        on(action, [this, mode] {
+        // Clang before 16 cannot capture a structured binding itself.
+        on(action, [this, mode = mode] {
             // The check marks follow the mode, also when the mode stays.
             SetGroupBy(mode);
             UpdateActionsAndStatusBar();

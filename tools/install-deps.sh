@@ -14,6 +14,9 @@ packages=(
   fonts-dejavu-core fonts-liberation2 tzdata
   xvfb xauth
   desktop-file-utils poppler-utils
+  # The sanitized test build and the fuzz targets: Clang, its sanitizer and libFuzzer
+  # runtimes, and llvm-symbolizer for readable reports.
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

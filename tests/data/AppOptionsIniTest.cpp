@@ -85,7 +85,7 @@ protected:
     // The saved lines in which two records differ, to make a failure readable.
     QString difference(const TTdAppOptions& expected, const TTdAppOptions& actual) const
     {
-        const auto savedText = [this](const TTdAppOptions& options) {
+        const auto savedText = [](const TTdAppOptions& options) {
             QTemporaryDir dir;
             TTdAppOptionsHandler handler(dir.filePath(QStringLiteral("diff.ini")), {Screen, Documents});
             handler.Options = options;

@@ -210,7 +210,8 @@ TEST_F(TaskTables, TimesAreKeptToTheMinute)
     task.Reminder = At(2024, 6, 30, 8, 0, 30);
     writer.DbInsert(task, QLatin1String(TodoTable::Live), true);
 
-    const TTodo& loaded = *Reload()->GetTodo(0);
+    const auto reader = Reload();
+    const TTodo& loaded = *reader->GetTodo(0);
     EXPECT_EQ(loaded.Due, At(2024, 7, 1, 23, 59)) << "seconds are dropped, not rounded up into the next day";
     EXPECT_EQ(loaded.Reminder, At(2024, 6, 30, 8, 0));
     EXPECT_EQ(loaded.Created, NowToTheMinute);
@@ -253,7 +254,8 @@ TEST_F(TaskTables, LongTitlesAndNotesAreCutBeforeTheyAreWritten)
 
     task.Title = QString(300, QLatin1Char('u'));
     writer.DbUpdate(task);
-    const TTodo& loaded = *Reload()->GetTodo(0);
+    const auto reader = Reload();
+    const TTodo& loaded = *reader->GetTodo(0);
     EXPECT_EQ(loaded.Title, QString(250, QLatin1Char('u'))) << "memory and table hold the same text";
     EXPECT_EQ(loaded.Notes, task.Notes);
 
@@ -340,7 +342,8 @@ TEST_F(TaskTables, StoredPercentageAndCompletionTimeSurviveLoading)
     task.Flags = TTodoFlag::ReminderActivated;
     writer.DbInsert(task, QLatin1String(TodoTable::Live), true);
 
-    const TTodo& loaded = *Reload()->GetTodo(0);
+    const auto reader = Reload();
+    const TTodo& loaded = *reader->GetTodo(0);
     EXPECT_EQ(loaded.StatusID, TodoStatus::OK);
     EXPECT_EQ(loaded.Percent, 40);
     EXPECT_EQ(loaded.Completed, At(2024, 3, 3, 3, 3));
@@ -360,7 +363,8 @@ TEST_F(TaskTables, StatusUpdateKeepsTheCompletionAcrossARestart)
     writer.DbUpdateStatus(task);
     EXPECT_EQ(task.Changed, At(2024, 5, 20, 18, 5, 30));
 
-    const TTodo& loaded = *Reload()->GetTodo(0);
+    const auto reader = Reload();
+    const TTodo& loaded = *reader->GetTodo(0);
     EXPECT_EQ(loaded.StatusID, TodoStatus::OK);
     EXPECT_EQ(loaded.Percent, 100);
     EXPECT_EQ(loaded.Completed, At(2024, 5, 20, 18, 5));

@@ -649,7 +649,8 @@ TEST_F(OptionsDialog, CancelEscapeAndCloseBoxChangeNeitherTheRecordNorThePage)
         const TTdAppOptions stored = EverySettingChanged();
         TTdAppOptions options = stored;
         int page = TTdOptionDialog::tsGeneral;
-        ModalDriver<TTdOptionDialog> driver([&close](TTdOptionDialog& d) {
+        // Clang before 16 cannot capture a structured binding itself.
+        ModalDriver<TTdOptionDialog> driver([&close = close](TTdOptionDialog& d) {
             Box(d, "chkConfirmExit").click();
             Button(d, "CmdSelCompletedFont").click();
             Box(d, "chkUseCategory").click();

@@ -486,7 +486,8 @@ TEST_F(ExecutePrintWizard, CancelEscapeAndCloseBoxLoseEveryChange)
     });
     for (const auto& [name, close] : closes) {
         TTdAppOptions options = ReadyOptions();
-        EXPECT_FALSE(Execute(options, [&](TPrintWizardDialog& dialog) {
+        // Clang before 16 cannot capture a structured binding itself.
+        EXPECT_FALSE(Execute(options, [&, &close = close](TPrintWizardDialog& dialog) {
             QTest::mouseClick(&Button(dialog, "CmdNotesFont"), Qt::LeftButton);
             Find<QLineEdit>(dialog, "txtLeft").clear();
             close(dialog);

@@ -138,7 +138,9 @@ TEST_F(Report, EveryTextColumnPrintsItsValueForEachRow)
         EXPECT_EQ(Texts(Named(Prepare(Options({c.code})), c.code)), c.texts) << "code " << c.code;
 
     std::vector<bool> checked;
-    for (const TPreparedObject* box : Named(Prepare(Options({pcDone})), pcDone))
+    // The objects belong to the prepared report: it must outlive the loop.
+    const TPreparedReport withBoxes = Prepare(Options({pcDone}));
+    for (const TPreparedObject* box : Named(withBoxes, pcDone))
         checked.push_back(box->Checked);
     EXPECT_THAT(checked, ElementsAre(true, false, false, false));
 }
@@ -160,7 +162,8 @@ TEST_F(Report, EveryPictureColumnShowsItsTreeImageAndNoFill)
         TTdAppOptions options = Options({c.code});
         options.BackColorOdd = 0x00FFFF;
         std::vector<qint64> keys;
-        for (const TPreparedObject* picture : Named(Prepare(options), c.code)) {
+        const TPreparedReport prepared = Prepare(options);
+        for (const TPreparedObject* picture : Named(prepared, c.code)) {
             keys.push_back(picture->Picture.cacheKey());
             EXPECT_FALSE(picture->Fill.has_value()) << "code " << c.code;
         }

@@ -405,9 +405,19 @@ TEST_F(TaskCommands, ATaskIsDroppedOnlyWhereItCanHang)
     EXPECT_EQ(report->ParentID, 0);
     EXPECT_TRUE(Boxes.empty());
 
-    // Nothing is dropped in the archive view.
+    // Nothing is dropped in the archive view, not even a child below the rows.
+    for (TTodo* const done : {figures, report}) {
+        done->SetStatus(TodoStatus::OK);
+        Todos().DbUpdateStatus(*done);
+    }
+    Form->BuildTabs();
+    Select(QStringLiteral("Write report"));
+    Action("acArchiveTask")->trigger();
     Action("acViewArchived")->trigger();
-    EXPECT_FALSE(Form->VTreeDragOver(*Task(QStringLiteral("Buy milk")), nullptr));
+    TTodo* const archivedChild = Task(QStringLiteral("Collect figures"));
+    ASSERT_NE(archivedChild, nullptr);
+    ASSERT_NE(archivedChild->ParentID, 0);
+    EXPECT_FALSE(Form->VTreeDragOver(*archivedChild, nullptr));
 }
 
 TEST_F(TaskCommands, DroppingATaskHangsItUnderTheTargetOrTakesItOut)
