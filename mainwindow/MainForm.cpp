@@ -274,6 +274,9 @@ void TTodoMainForm::CreateLayout()
     ToolBar->setFloatable(false);
     ToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     ToolBar->setIconSize(QSize(24, 24));
+    // The buttons are two pixels shorter than the bar: no frame and one pixel
+    // above and below them, or the style's wider margins cut their bottoms.
+    ToolBar->setStyleSheet(u"QToolBar { border: 0px; padding: 1px; }"_s);
 
     auto* const central = new QWidget(this);
     central->setObjectName(u"TabControlArea"_s);
