@@ -214,11 +214,12 @@ inline QStringList OfToolBar(const QToolBar& bar)
         }
         if (button->toolButtonStyle() == Qt::ToolButtonIconOnly)
             continue;
-        // The caption is centred and drawn past the frame if need be, up to the button's edges.
+        // The style shortens a caption wider than the button within its frame with an ellipsis.
         const QString caption = QString(button->text()).remove(QLatin1Char('&'));
-        const int needed = QFontMetrics(button->font()).horizontalAdvance(caption);
-        if (needed > button->width())
-            faults << QStringLiteral("%1 cuts its caption by %2 px").arg(NameOf(*button)).arg(needed - button->width());
+        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        const int missing = QFontMetrics(button->font()).horizontalAdvance(caption) - (button->width() - 2 * frame);
+        if (missing > 0)
+            faults << QStringLiteral("%1 cuts its caption by %2 px").arg(NameOf(*button)).arg(missing);
     }
     return faults;
 }
