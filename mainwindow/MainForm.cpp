@@ -17,6 +17,7 @@
 #include "mainwindow/TaskTabBar.h"
 #include "mainwindow/TaskTreeModel.h"
 #include "mainwindow/TaskTreeView.h"
+#include "mainwindow/ToolBarStyle.h"
 #include "library/ui/WaitCursor.h"
 #include "mainwindow/VantrelApplication.h"
 
@@ -276,6 +277,10 @@ void TTodoMainForm::CreateLayout()
     ToolBar->setFloatable(false);
     ToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     ToolBar->setIconSize(QSize(24, 24));
+    // The bar's style lives as long as the window.
+    auto* const toolBarStyle = new TToolBarStyle;
+    toolBarStyle->setParent(this);
+    ToolBar->setStyle(toolBarStyle);
 
     auto* const central = new QWidget(this);
     central->setObjectName(u"TabControlArea"_s);

@@ -171,6 +171,8 @@ TFrPreviewDialog::TFrPreviewDialog(QPrinter& printer, TPaintReport paintReport, 
     btnLast = MakeGlyphButton(pnlToolBar, "btnLast", "Last page", Glyph::Last, 160);
     btnPrint = MakeTextButton(pnlToolBar, "btnPrint", "Print", 192);
     btnClose = MakeTextButton(pnlToolBar, "btnClose", "Close", 252);
+    // The buttons sit at fixed places: the window is never narrower than the last of them.
+    pnlToolBar->setMinimumWidth(btnClose->geometry().right() + 1 + ButtonTop);
 
     FZoomGroup = new QButtonGroup(this);
     for (QToolButton* const zoom : {btnZoomToFit, btnZoomTo100, btnZoomToWidth}) {

@@ -8,6 +8,7 @@
 #include "library/ui/PreviewWindow.h"
 #include "tests/dialogs/PdfText.h"
 #include "tests/dialogs/ReportTestSupport.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QApplication>
@@ -654,23 +655,22 @@ TEST_F(PrintWizard, NumberFieldsTakeNoNegativeValues)
               (std::vector<int>{50, 7, 15, 123, 4, 1234}));
 }
 
-TEST_F(PrintWizard, PagesRenderForReview)
+// Each page shows its controls whole: inside the page and the window, captions
+// and values not cut, none on top of another, also with every switch on.
+TEST_F(PrintWizard, EveryPageShowsItsControlsWhole)
 {
     TTdAppOptions options = ReadyOptions();
     options.PrintColumn = {pcPriorityImage, pcTitle, pcDateDue, pcDone, pcNotes};
-    options.BackColorOdd = 0xE0FFFF;
+    options.UseMargins = true;
     auto dialog = Show(options);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Print To-Do list"));
-    EXPECT_GE(dialog->width(), 460);
-    EXPECT_GE(dialog->height(), 404);
     auto& pages = Find<QTabWidget>(*dialog, "PageControl");
-    const QStringList captions{"Printer", "Paper", "Layout", "Fonts", "Colors", "Columns"};
-    for (int page = 0; page < pages.count(); ++page) {
-        EXPECT_EQ(pages.tabText(page), captions[page]);
-        pages.setCurrentIndex(page);
-        const QString png = OutputPath(QStringLiteral("PrintWizard-%1.png").arg(captions[page]));
-        ASSERT_TRUE(dialog->grab().save(png)) << png.toStdString();
-    }
+    QStringList captions;
+    for (int page = 0; page < pages.count(); ++page)
+        captions << pages.tabText(page);
+    EXPECT_EQ(captions, (QStringList{"Printer", "Paper", "Layout", "Fonts", "Colors", "Columns"}));
+    EXPECT_THAT(LayoutFaults::OfEveryPage(*dialog, pages), testing::IsEmpty());
+    EXPECT_THAT(LayoutFaults::OfTabs(*pages.tabBar()), testing::IsEmpty());
 }
 
 } // namespace

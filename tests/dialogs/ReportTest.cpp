@@ -388,9 +388,8 @@ TEST_F(Report, PrintsToAPdfFileWhosePagesShowTheRows)
     EXPECT_TRUE(content.startsWith("%PDF-"));
     EXPECT_GT(content.size(), 2000);
 
-    // The same page as an image, for the eye and for a check of the first row's fill.
+    // The same page as an image, for a check of the first row's fill.
     const QImage page = RenderReportPage(prepared, 0, report.Metrics(), 150);
-    ASSERT_TRUE(page.save(OutputPath(QStringLiteral("Report-page1.png"))));
     const TPreparedObject& firstTitle = *Named(prepared, pcTitle).front();
     const double scale = 150 / ReportUnitsPerInch;
     const QPoint blank((firstTitle.Bounds.right() - 3) * scale, (firstTitle.Bounds.bottom() - 2) * scale);

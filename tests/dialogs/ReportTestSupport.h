@@ -10,8 +10,6 @@
 #include "tests/support/TaskBuilder.h"
 #include "tests/support/TestDates.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QPrinter>
 
 #include <memory>
@@ -100,11 +98,6 @@ struct ReportFixture {
         for (const int code : columns)
             options.PrintColumn[place++] = static_cast<std::uint8_t>(code);
         return options;
-    }
-
-    static QString OutputPath(const QString& fileName)
-    {
-        return QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
     }
 
     Clock::Pinned Now{At(2026, 3, 8, 12, 0)};

@@ -1,8 +1,6 @@
 #include "mainwindow/TaskTabBar.h"
 #include "tests/mainwindow/TaskCommandFixture.h"
 
-#include <QCoreApplication>
-#include <QDir>
 
 #include <gmock/gmock.h>
 
@@ -120,10 +118,6 @@ TEST_F(ArchiveCommands, ArchivedTasksAreViewedAndRestoredWithTheirSubtree)
     Select(QStringLiteral("Write report"));
     ASSERT_TRUE(Action("acRestoreArchived")->isEnabled());
     EXPECT_TRUE(Action("acEditTodo")->isEnabled());
-    // The archive view with its counters, for a reviewer to look at.
-    const QString png =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../mainwindow-archive.png"));
-    EXPECT_TRUE(Form->grab().save(png));
     Boxes.clear();
     Action("acRestoreArchived")->trigger();
     ASSERT_EQ(Boxes.size(), 1u);

@@ -2,11 +2,9 @@
 #include "tests/mainwindow/StartedMainForm.h"
 #include "tests/support/QStringPrinter.h"
 
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -249,54 +247,4 @@ TEST_F(MainFormOptionsTest, EachHeaderStyleHasItsOwnLookAndHotTrackingItsOwnSwit
     Apply(options);
     EXPECT_FALSE(Header().testAttribute(Qt::WA_Hover));
     EXPECT_FALSE(Header().styleSheet().contains(QStringLiteral(":hover")));
-
-    // One picture of the four headers for a reviewer, in the build folder.
-    QImage sheet(looks.front().width(), 4 * looks.front().height(), QImage::Format_ARGB32);
-    QPainter painter(&sheet);
-    for (std::size_t i = 0; i < looks.size(); ++i)
-        painter.drawImage(0, static_cast<int>(i) * looks.front().height(), looks[i]);
-    painter.end();
-    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../headerstyles.png"));
-    ASSERT_TRUE(sheet.save(png));
-    EXPECT_GT(QFileInfo(png).size(), 0);
-}
-
-// Renders the window with flat header buttons, a task found, its notes
-// being typed, the find box and the View menu, to mainwindow-find.png in
-// the build folder for a reviewer to look at.
-TEST_F(MainFormOptionsTest, RendersTheWindowWithTheFindBoxAndNotes)
-{
-    StartShown([](TTdAppOptions& o) {
-        o.HeaderStyle = 1;
-        o.DisplayNotes = true;
-        o.DisplayGreenFlag = true;
-        o.Width = 900;
-        o.Height = 560;
-    });
-    Action("acSearchFindTree")->trigger();
-    auto* const dialog = Form->findChild<QDialog*>(QStringLiteral("FindDialog"));
-    ASSERT_NE(dialog, nullptr);
-    QTest::keyClicks(dialog->focusWidget(), QStringLiteral("figures"));
-    QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
-    ASSERT_EQ(SelectedTitle(), QStringLiteral("Write report"));
-    Notes().setFocus(Qt::TabFocusReason);
-    Notes().moveCursor(QTextCursor::End);
-    QTest::keyClick(&Notes(), Qt::Key_Return);
-    QTest::keyClicks(&Notes(), QStringLiteral("Ask Bob for the sales numbers"));
-    QTest::qWait(50);
-
-    QImage image(Form->size(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    Form->render(&image);
-    QPainter painter(&image);
-    painter.drawImage(image.width() - dialog->width() - 20, 120, dialog->grab().toImage());
-    // The View menu as it drops down, in the XP style.
-    QMenu* const view = Form->menuBar()->actions().at(2)->menu();
-    view->adjustSize();
-    painter.drawImage(Form->menuBar()->actionGeometry(Form->menuBar()->actions().at(2)).bottomLeft() + QPoint(0, 1),
-                      view->grab().toImage());
-    painter.end();
-    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../mainwindow-find.png"));
-    ASSERT_TRUE(image.save(png));
-    EXPECT_GT(QFileInfo(png).size(), 0);
 }

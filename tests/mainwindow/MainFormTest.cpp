@@ -11,7 +11,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
@@ -598,26 +597,4 @@ TEST_F(MainFormTest, HelpPagesStandBesideTheProgramForEveryContext)
         const QByteArray html = page.readAll();
         EXPECT_TRUE(html.contains("<title>") && html.contains("<h1>")) << context;
     }
-}
-
-// Renders the main window on the fixture to mainwindow.png in the build
-// folder for a reviewer to look at.
-TEST_F(MainFormTest, RendersTheMainWindow)
-{
-    WriteSettings([](TTdAppOptions& o) {
-        o.QuickFilterMode = GroupMode::Category;
-        o.CurrentTabIndex = 1;
-        o.DisplayDTCreated = true;
-        o.Width = 900;
-        o.Height = 560;
-    });
-    WriteFixtureDatabase();
-    Start();
-    ASSERT_EQ(Result, StartResult::Started);
-    Form->show();
-    Form->Tree()->SelectTodo(Task(QStringLiteral("Write report")));
-    QTest::qWait(50);
-    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../mainwindow.png"));
-    ASSERT_TRUE(Form->grab().save(png));
-    EXPECT_GT(QFileInfo(png).size(), 0);
 }

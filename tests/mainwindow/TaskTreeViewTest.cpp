@@ -4,7 +4,6 @@
 #include "tests/support/QStringPrinter.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QSignalSpy>
@@ -285,8 +284,6 @@ TEST_F(TaskTreeViewTest, RendersRowColoursSelectionAndGridLines)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
 
     const QImage image = View.grab().toImage();
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TaskTreeView.png"));
-    EXPECT_TRUE(image.save(file)) << file.toStdString();
 
     // Colours a little right of the title text's end, inside each row.
     const auto backgroundAt = [&](const char* title) {

@@ -6,14 +6,19 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include <functional>
@@ -142,6 +147,92 @@ inline QStringList OfEveryPage(QWidget& window, QTabWidget& pages)
         }
     }
     pages.setCurrentIndex(shown);
+    return faults;
+}
+
+// Tabs scrolled out of their bar and captions that do not fit their tab.
+inline QStringList OfTabs(const QTabBar& bar)
+{
+    QStringList faults;
+    const QFontMetrics metrics(bar.font());
+    const int padding = bar.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &bar);
+    for (int tab = 0; tab < bar.count(); ++tab) {
+        if (!bar.isTabVisible(tab))
+            continue;
+        const QString caption = bar.tabText(tab);
+        const QRect place = bar.tabRect(tab);
+        if (!bar.rect().contains(place))
+            faults << QStringLiteral("tab %1 lies outside its bar").arg(caption);
+        const int iconWidth = bar.tabIcon(tab).isNull() ? 0 : bar.iconSize().width() + 4;
+        const int needed = metrics.horizontalAdvance(QString(caption).remove(QLatin1Char('&'))) + iconWidth + padding;
+        if (needed > place.width())
+            faults << QStringLiteral("tab %1 cuts its caption by %2 px").arg(caption).arg(needed - place.width());
+    }
+    return faults;
+}
+
+// Column captions that do not fit their column: the header cuts them short.
+inline QStringList OfHeader(const QHeaderView& header)
+{
+    QStringList faults;
+    const QAbstractItemModel* const model = header.model();
+    if (!model || !header.isVisibleTo(header.window()))
+        return faults;
+    const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const int mark = header.style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &header);
+    for (int section = 0; section < header.count(); ++section) {
+        if (header.isSectionHidden(section))
+            continue;
+        const QString caption = model->headerData(section, header.orientation()).toString();
+        if (caption.isEmpty())
+            continue;
+        const QVariant font = model->headerData(section, header.orientation(), Qt::FontRole);
+        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : header.font());
+        int needed = metrics.horizontalAdvance(caption) + 2 * margin;
+        if (header.isSortIndicatorShown() && header.sortIndicatorSection() == section)
+            needed += mark + margin;
+        if (needed > header.sectionSize(section))
+            faults << QStringLiteral("column %1 cuts its caption by %2 px")
+                          .arg(caption)
+                          .arg(needed - header.sectionSize(section));
+    }
+    return faults;
+}
+
+// Tool bar commands pushed out of sight (behind the bar's extension button)
+// and captions that do not fit their button.
+inline QStringList OfToolBar(const QToolBar& bar)
+{
+    QStringList faults;
+    for (QAction* const action : bar.actions()) {
+        const auto* const button = qobject_cast<const QToolButton*>(bar.widgetForAction(action));
+        if (!button || !action->isVisible())
+            continue;
+        if (!button->isVisibleTo(&bar) || !bar.rect().contains(button->geometry())) {
+            faults << QStringLiteral("%1 is out of sight").arg(NameOf(*button));
+            continue;
+        }
+        if (button->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            continue;
+        // The style shortens a caption wider than the button within its frame with an ellipsis.
+        const QString caption = QString(button->text()).remove(QLatin1Char('&'));
+        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        const int missing = QFontMetrics(button->font()).horizontalAdvance(caption) - (button->width() - 2 * frame);
+        if (missing > 0)
+            faults << QStringLiteral("%1 cuts its caption by %2 px").arg(NameOf(*button)).arg(missing);
+    }
+    return faults;
+}
+
+// Menus of a menu bar pushed out of sight, behind the bar's extension button.
+inline QStringList OfMenuBar(const QMenuBar& bar)
+{
+    QStringList faults;
+    for (QAction* const action : bar.actions()) {
+        const QRect place = bar.actionGeometry(action);
+        if (action->isVisible() && (place.isEmpty() || !bar.rect().contains(place)))
+            faults << QStringLiteral("menu %1 is out of sight").arg(QString(action->text()).remove(QLatin1Char('&')));
+    }
     return faults;
 }
 

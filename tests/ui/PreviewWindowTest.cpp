@@ -1,9 +1,9 @@
 #include "library/ui/MessageBoxes.h"
 #include "library/ui/PreviewWindow.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -343,6 +344,24 @@ TEST_F(PreviewWindow, OpensShowingTheTopOfTheFirstPage)
     }
 }
 
+// However small the user drags the window, or the stored size makes it, its
+// buttons stay whole and none covers another.
+TEST_F(PreviewWindow, TheButtonsAreWholeAtEverySizeTheWindowTakes)
+{
+    const QSize sizes[] = {{450, 346}, {700, 520}, {120, 90}};
+    for (const bool showPrint : {true, false}) {
+        for (const QSize& size : sizes) {
+            const auto window = Open(1, showPrint, 1);
+            window->resize(size);
+            QCoreApplication::processEvents();
+            EXPECT_THAT(LayoutFaults::Of(*window), testing::IsEmpty())
+                << size.width() << "x" << size.height() << (showPrint ? " with Print" : "");
+            EXPECT_EQ(Push(*window, "btnPrint").isVisible(), showPrint);
+            EXPECT_TRUE(Push(*window, "btnClose").isVisible());
+        }
+    }
+}
+
 TEST_F(PreviewWindow, CloseEndsTheModalShowingAndTheSizeReadsBack)
 {
     auto window = std::make_unique<TFrPreviewDialog>(
@@ -352,8 +371,6 @@ TEST_F(PreviewWindow, CloseEndsTheModalShowingAndTheSizeReadsBack)
     QTimer::singleShot(0, [&] {
         window->resize(700, 520);
         QTest::mouseClick(&Tool(*window, "btnZoomToWidth"), Qt::LeftButton);
-        const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("PreviewWindow.png"));
-        EXPECT_TRUE(window->grab().save(png));
         QTest::mouseClick(&Push(*window, "btnClose"), Qt::LeftButton);
     });
     EXPECT_EQ(window->exec(), QDialog::Accepted);

@@ -1,5 +1,6 @@
-// vantrel-render-dialogs [folder]: draws every dialog of the program, page by
-// page, and the shared image lists into PNG files in folder (the current one
+// vantrel-render-dialogs [folder]: draws the main window in its states, every
+// dialog of the program page by page, the print preview and a report page, and
+// the shared image lists into PNG files in folder (the current one
 // when none is given), for a person to look at. It runs on a home folder of its
 // own, so the user's settings and tasks are neither read nor changed.
 
@@ -17,6 +18,8 @@
 #include "library/core/IAlertOutput.h"
 #include "library/ui/AboutBox.h"
 #include "library/ui/CommonModule.h"
+#include "tools/render-dialogs/MainWindowPictures.h"
+#include "tools/render-dialogs/Renderer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,11 +27,8 @@
 #include <QPainter>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 
 namespace {
 
@@ -58,49 +58,6 @@ public:
     bool PlaySoundFile(const QString&) override { return true; }
     bool HasVoice() const override { return true; }
     void Say(const QString&) override {}
-};
-
-class Renderer {
-public:
-    explicit Renderer(QDir folder) : m_folder(std::move(folder)) {}
-
-    void Save(QWidget& window, const QString& name)
-    {
-        window.show();
-        QCoreApplication::processEvents();
-        const QString file = m_folder.filePath(name + QStringLiteral(".png"));
-        if (window.grab().save(file))
-            QTextStream(stdout) << file << '\n';
-        else
-            m_failed = true;
-    }
-
-    // Each page that is shown, one picture apiece.
-    void SavePages(QWidget& window, QTabWidget& pages, const QString& name)
-    {
-        window.show();
-        for (int page = 0; page < pages.count(); ++page) {
-            if (!pages.isTabVisible(page))
-                continue;
-            pages.setCurrentIndex(page);
-            Save(window, name + QLatin1Char('-') + pages.tabText(page).remove(QLatin1Char(' ')));
-        }
-    }
-
-    void SaveImage(const QImage& image, const QString& name)
-    {
-        const QString file = m_folder.filePath(name + QStringLiteral(".png"));
-        if (image.save(file))
-            QTextStream(stdout) << file << '\n';
-        else
-            m_failed = true;
-    }
-
-    bool Failed() const { return m_failed; }
-
-private:
-    QDir m_folder;
-    bool m_failed = false;
 };
 
 TDateTime At(int year, int month, int day, int hour = 0, int minute = 0)
@@ -222,6 +179,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     InitFolders(QLatin1String(CompanyName), QStringLiteral("Vantrel"), QString());
     const TCommonModule images;
+    Renderer out(folder);
+    RenderMainWindowAndPrinting(out);
     ReviewHost host(home.path());
     TTodoAppServices services;
     services.BackupDatabase = [](TNexusDbHandler&, TTdAppOptionsHandler&) { return QString(); };
@@ -231,7 +190,6 @@ int main(int argc, char** argv)
     options.UseGreenFlag = options.UseBlueFlag = true;
     app->FOptions->Options = options;
 
-    Renderer out(folder);
     RenderTaskEditor(out, *app);
     {
         TTdEditFilterDialog filter(options, *app);
