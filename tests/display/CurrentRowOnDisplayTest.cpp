@@ -18,14 +18,6 @@ namespace {
 
 class CurrentRowOnDisplayTest : public StartedMainFormTest {
 protected:
-    // A left click in the middle of the task's title cell.
-    void ClickRow(const QString& title)
-    {
-        const QModelIndex cell = Cell(title, TodoColumn::Title);
-        ASSERT_TRUE(cell.isValid()) << title.toStdString();
-        Tree().scrollTo(cell);
-        QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().visualRect(cell).center());
-    }
     void DoubleClickRow(const QString& title)
     {
         const QModelIndex cell = Cell(title, TodoColumn::Title);

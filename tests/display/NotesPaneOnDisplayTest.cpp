@@ -12,13 +12,6 @@ namespace {
 
 class NotesPaneOnDisplayTest : public StartedMainFormTest {
 protected:
-    void ClickRow(const QString& title)
-    {
-        const QModelIndex cell = Cell(title, TodoColumn::Title);
-        ASSERT_TRUE(cell.isValid()) << title.toStdString();
-        Tree().scrollTo(cell);
-        QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().visualRect(cell).center());
-    }
     // Clicks the row, then into the notes pane, and types at the end of the notes.
     void TypeNotes(const QString& title, const QString& typed)
     {

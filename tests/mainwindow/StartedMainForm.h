@@ -59,7 +59,14 @@ protected:
         const TTodo* const todo = Tree().FirstSelectedTodo();
         return todo ? todo->Title : QString();
     }
-
+    // A left click in the middle of the task's title cell.
+    void ClickRow(const QString& title)
+    {
+        const QModelIndex cell = Cell(title, TodoColumn::Title);
+        ASSERT_TRUE(cell.isValid()) << title.toStdString();
+        Tree().scrollTo(cell);
+        QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().visualRect(cell).center());
+    }
 };
 
 // Rejects every modal dialog that opens while it lives, from a timer, so a
