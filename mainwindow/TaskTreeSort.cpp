@@ -42,8 +42,16 @@ QString shownTitle(const TTodo& todo)
 } // namespace
 
 TTitleKeys::TTitleKeys()
+    // The C locale's keys are the bare code units whatever the case setting,
+    // so there the text is case-folded before it is keyed.
+    : m_foldCase(m_collator.locale().language() == QLocale::C)
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+QCollatorSortKey TTitleKeys::keyOf(const QString& text) const
+{
+    return m_collator.sortKey(m_foldCase ? text.toCaseFolded() : text);
 }
 
 const QCollatorSortKey& TTitleKeys::Of(const TTodo& todo)
@@ -53,11 +61,11 @@ const QCollatorSortKey& TTitleKeys::Of(const TTodo& todo)
     if (found != m_keys.end()) {
         if (found->second.Text == text)
             return found->second.Key;
-        found->second.Key = m_collator.sortKey(text);
+        found->second.Key = keyOf(text);
         found->second.Text = std::move(text);
         return found->second.Key;
     }
-    QCollatorSortKey key = m_collator.sortKey(text);
+    QCollatorSortKey key = keyOf(text);
     return m_keys.emplace(&todo, TEntry{std::move(text), std::move(key)}).first->second.Key;
 }
 
@@ -145,9 +153,13 @@ int TTodoComparer::CompareLevels(const TTodo& a, const TTodo& b)
 
 int TTodoComparer::CompareLevels(const TSortKey& a, const TSortKey& b)
 {
+    // An unset first level leaves the rows unsorted; an unset later level is
+    // passed over, so the third still counts when only the second is unset.
+    if (m_options.SortElement1 < 0)
+        return 0;
     for (const auto& [column, ascending] : levels()) {
         if (column < 0)
-            return 0;
+            continue;
         if (const int result = CompareColumn(column, a, b, ascending))
             return result;
     }
@@ -156,12 +168,11 @@ int TTodoComparer::CompareLevels(const TSortKey& a, const TSortKey& b)
 
 bool TTodoComparer::LevelsCompareTitles() const
 {
-    for (const auto& [column, ascending] : levels()) {
-        if (column < 0)
-            return false;
+    if (m_options.SortElement1 < 0)
+        return false;
+    for (const auto& [column, ascending] : levels())
         if (column == TodoColumn::Title)
             return true;
-    }
     return false;
 }
 

@@ -33,7 +33,10 @@ private:
         QCollatorSortKey Key;
     };
 
+    QCollatorSortKey keyOf(const QString& text) const;
+
     QCollator m_collator;
+    bool m_foldCase;
     std::unordered_map<const TTodo*, TEntry> m_keys;
 };
 

@@ -250,3 +250,53 @@ TEST_F(TaskTreeSortTest, AFailureDuringAHeaderClickGoesToTheErrorHandler)
     EXPECT_EQ(errors, std::vector<std::string>{"settings are read-only"});
     EXPECT_EQ(model.TodoOfIndex(model.index(0, 0))->Title, QStringLiteral("a"));
 }
+
+TEST_F(TaskTreeSortTest, TheThirdLevelSortsWhenTheSecondIsUnset)
+{
+    TAuxHandler& categories = Lookup(TLookupKind::Category);
+    const int zeta = categories.Add(QStringLiteral("Zeta"), 0).ID;
+    const int alpha = categories.Add(QStringLiteral("Alpha"), 0).ID;
+    Add(TaskBuilder().id(1).title(QStringLiteral("same")).category(alpha));
+    Add(TaskBuilder().id(2).title(QStringLiteral("same")).category(zeta));
+    Add(TaskBuilder().id(3).title(QStringLiteral("first")).category(alpha));
+    Options.SortElement1 = TodoColumn::Title;
+    Options.SortElement2 = -1;
+    Options.SortElement3 = TodoColumn::Category;
+    Model.RefreshRootNodes(-1);
+
+    Model.ApplySort(false);
+    EXPECT_THAT(RowIDs(), ElementsAre(3, 2, 1));
+    TTodo zetaTask, alphaTask;
+    zetaTask.CatID = zeta;
+    alphaTask.CatID = alpha;
+    EXPECT_EQ(Comparer().CompareLevels(zetaTask, alphaTask), -1);
+}
+
+TEST_F(TaskTreeSortTest, TitlesSortIgnoringCaseUnderEveryLocale)
+{
+    Add(TaskBuilder().id(1).title(QStringLiteral("banana")).created(At(2024, 1, 1)));
+    Add(TaskBuilder().id(2).title(QStringLiteral("Cherry")).created(At(2024, 1, 1)));
+    Add(TaskBuilder().id(3).title(QStringLiteral("apple")).created(At(2024, 1, 1)));
+    Add(TaskBuilder().id(4).title(QStringLiteral("Banana")).created(At(2024, 1, 2)));
+    Add(TaskBuilder().id(5).title(QStringLiteral("BANANA")).created(At(2023, 1, 1)));
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c(),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        const QLocale previous;
+        QLocale::setDefault(locale);
+        // Every sort starts from keys made under this locale.
+        TTaskTreeModel model(Context());
+        model.RefreshRootNodes(-1);
+        model.ApplySort(false);
+        std::vector<int> ids;
+        for (int row = 0; row < model.rowCount(); ++row)
+            ids.push_back(model.TodoOfIndex(model.index(row, 0))->ID);
+        // Titles that differ only in case go by creation time.
+        EXPECT_THAT(ids, ElementsAre(3, 5, 1, 4, 2)) << locale.name().toStdString();
+
+        TTodo lower, upper;
+        lower.Title = QStringLiteral("apple");
+        upper.Title = QStringLiteral("Banana");
+        EXPECT_EQ(Comparer().CompareColumn(TodoColumn::Title, lower, upper, true), -1) << locale.name().toStdString();
+        QLocale::setDefault(previous);
+    }
+}
