@@ -2,17 +2,11 @@
 
 #include "data/AuxHandler.h"
 #include "data/Todo.h"
+#include "mainwindow/KeptString.h"
 
 #include <cmath>
 
 namespace {
-
-// The same string data: a string changed since it was kept has had to
-// detach from the copy held here, so it no longer points at the same data.
-bool SameString(const QString& kept, const QString& now)
-{
-    return kept.size() == now.size() && (kept.constData() == now.constData() || kept == now);
-}
 
 // The options that give the rows their look: the window's place, the page
 // shown, the grouping and the sort levels change no cell.
@@ -51,8 +45,8 @@ TTaskTreeColumnWidths::TTaskState::TTaskState(const TTodo& todo)
 bool TTaskTreeColumnWidths::TTaskState::Matches(const TTodo& todo) const
 {
     const TTaskState now(todo);
-    return Numbers == now.Numbers && Times == now.Times && SameString(Title, now.Title) &&
-           SameString(Notes, now.Notes) && SameString(Association, now.Association);
+    return Numbers == now.Numbers && Times == now.Times && SameAsKept(Title, now.Title) &&
+           SameAsKept(Notes, now.Notes) && SameAsKept(Association, now.Association);
 }
 
 std::vector<TTaskTreeColumnWidths::TLookupItem> TTaskTreeColumnWidths::lookupItems(const TTaskLookups& lookups)

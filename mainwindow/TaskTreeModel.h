@@ -103,7 +103,6 @@ signals:
 private:
     struct TNode;
     struct TTree;
-    using TNodeLess = std::function<bool(const TNode&, const TNode&)>;
 
     int rebuild(std::int32_t groupID, bool applySort);
     // Sorts every level by the stored sort levels, which ends a header sort;
@@ -119,9 +118,12 @@ private:
     // make the tree endless.
     TNode* addNode(TNode& parent, TTodo* todo);
     void buildChildren(TNode& parent, TTodoHandler& todos);
-    // Sorts the children of every node; sortAll tells attached views.
-    void sortAll(const TNodeLess& less);
-    void sortNodes(const TNodeLess& less);
+    // Runs a sort of the rows and tells attached views how they moved.
+    void sortAll(const std::function<void()>& sortRows);
+    template <typename Less>
+    void sortNodes(const Less& less);
+    template <typename Less>
+    void sortTree(bool tellViews, const Less& less);
     void sortByHeader(bool tellViews);
     QVariant cellData(const TTodo& todo, int column, int role) const;
     // Hands a user action to the signal once the view has finished with the

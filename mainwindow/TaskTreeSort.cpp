@@ -3,6 +3,11 @@
 #include "data/AuxHandler.h"
 #include "data/Todo.h"
 #include "data/TodoText.h"
+#include "mainwindow/KeptString.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 #include <cmath>
 
@@ -31,14 +36,6 @@ int recurring(const TTodo& todo)
     return todo.GetIsTemplate() || todo.GetFromTemplate() ? 1 : 0;
 }
 
-// The title as the tree shows it. Filling in the due date formats the date
-// whether or not the title asks for it; most titles hold no placeholder,
-// which a search for its first character tells quickly.
-QString shownTitle(const TTodo& todo)
-{
-    return todo.Title.contains(QLatin1Char('%')) ? ExpandDueDate(todo, todo.Title) : todo.Title;
-}
-
 } // namespace
 
 TTitleKeys::TTitleKeys()
@@ -54,19 +51,43 @@ QCollatorSortKey TTitleKeys::keyOf(const QString& text) const
     return m_collator.sortKey(m_foldCase ? text.toCaseFolded() : text);
 }
 
-const QCollatorSortKey& TTitleKeys::Of(const TTodo& todo)
+const TTitleKeys::TEntry& TTitleKeys::EntryOf(const TTodo& todo)
 {
-    QString text = shownTitle(todo);
+    // Most titles hold no placeholder and are then the task's own string.
+    const bool expanded = todo.Title.contains(QLatin1Char('%'));
     const auto found = m_keys.find(&todo);
+    if (found != m_keys.end() && !expanded && SameAsKept(found->second.Text, todo.Title))
+        return found->second;
+    QString text = expanded ? ExpandDueDate(todo, todo.Title) : todo.Title;
     if (found != m_keys.end()) {
         if (found->second.Text == text)
-            return found->second.Key;
+            return found->second;
         found->second.Key = keyOf(text);
         found->second.Text = std::move(text);
-        return found->second.Key;
+        m_ranked = false;
+        return found->second;
     }
     QCollatorSortKey key = keyOf(text);
-    return m_keys.emplace(&todo, TEntry{std::move(text), std::move(key)}).first->second.Key;
+    m_ranked = false;
+    return m_keys.emplace(&todo, TEntry{std::move(text), std::move(key), 0}).first->second;
+}
+
+void TTitleKeys::RankKeys()
+{
+    if (m_ranked)
+        return;
+    std::vector<TEntry*> entries;
+    entries.reserve(m_keys.size());
+    for (auto& [todo, entry] : m_keys)
+        entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](const TEntry* a, const TEntry* b) { return a->Key.compare(b->Key) < 0; });
+    std::uint32_t rank = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0 && entries[i - 1]->Key.compare(entries[i]->Key) != 0)
+            ++rank;
+        entries[i]->Rank = rank;
+    }
+    m_ranked = true;
 }
 
 TTodoComparer::TTodoComparer(const TTdAppOptions& options, const TTaskLookups& lookups, TTitleKeys* titleKeys)
@@ -190,11 +211,79 @@ int TTodoComparer::compareSortIndex(const TAuxHandler* lookup, std::int32_t x, s
 
 const QCollatorSortKey& TTodoComparer::titleKey(const TSortKey& key)
 {
-    if (key.Title)
-        return *key.Title;
+    return key.Title ? key.Title->Key : titleKeys().Of(*key.Todo);
+}
+
+TTitleKeys& TTodoComparer::titleKeys()
+{
     if (m_sharedTitleKeys)
-        return m_sharedTitleKeys->Of(*key.Todo);
+        return *m_sharedTitleKeys;
     if (!m_ownTitleKeys)
         m_ownTitleKeys.emplace();
-    return m_ownTitleKeys->Of(*key.Todo);
+    return *m_ownTitleKeys;
+}
+
+bool TTodoComparer::ColumnHasValue(int column)
+{
+    return column != TodoColumn::ID && column != TodoColumn::DaysGone && column != TodoColumn::DaysLeft;
+}
+
+bool TTodoComparer::LevelsHaveValues() const
+{
+    for (const auto& [column, ascending] : levels())
+        if (column >= 0 && !ColumnHasValue(column))
+            return false;
+    return true;
+}
+
+TSortValues TTodoComparer::LevelValues(const TSortKey& key)
+{
+    TSortValues values{};
+    if (m_options.SortElement1 < 0)
+        return values;
+    std::size_t level = 0;
+    for (const auto& [column, ascending] : levels()) {
+        if (column >= 0)
+            values[level] = ascending ? ColumnValue(column, key) : -ColumnValue(column, key);
+        ++level;
+    }
+    return values;
+}
+
+double TTodoComparer::ColumnValue(int column, const TSortKey& key)
+{
+    // Each value orders as CompareColumn does with the ascending flag on.
+    constexpr double First = -std::numeric_limits<double>::infinity();
+    const TTodo& todo = *key.Todo;
+    const auto sortIndex = [](const TAuxHandler* lookup, std::int32_t id) {
+        return lookup ? static_cast<double>(lookup->GetSortIndexByID(id)) : 0.0;
+    };
+    switch (column) {
+    case TodoColumn::Done: return todo.IsOK() ? 1 : 0;
+    case TodoColumn::Title: {
+        if (key.Title)
+            return key.Title->Rank;
+        // Without the entry looked up by the caller, a rank needs the keys
+        // ranked again for this one title.
+        const TTitleKeys::TEntry& entry = titleKeys().EntryOf(todo);
+        titleKeys().RankKeys();
+        return entry.Rank;
+    }
+    case TodoColumn::Category: return sortIndex(m_lookups.Categories, todo.CatID);
+    case TodoColumn::Priority: return sortIndex(m_lookups.Priorities, todo.PriorityID);
+    case TodoColumn::Created: return todo.Created.value();
+    case TodoColumn::Changed: return todo.Changed.value();
+    case TodoColumn::Due: return todo.GetIsTemplate() ? First : todo.Due.value();
+    case TodoColumn::Status: return sortIndex(m_lookups.Status, todo.StatusID);
+    case TodoColumn::Percent: return todo.Percent;
+    case TodoColumn::Completed: return todo.Completed.value();
+    case TodoColumn::Reminder: return todo.GetReminderActivated() ? todo.Reminder.value() : First;
+    case TodoColumn::Resource: return sortIndex(m_lookups.Resources, todo.ResID);
+    case TodoColumn::RedFlag: return todo.RedFlag ? 1 : 0;
+    case TodoColumn::GreenFlag: return todo.GreenFlag ? 1 : 0;
+    case TodoColumn::BlueFlag: return todo.BlueFlag ? 1 : 0;
+    case TodoColumn::Type: return sortIndex(m_lookups.Types, todo.TypID);
+    case TodoColumn::Recurring: return recurring(todo);
+    default: return 0;
+    }
 }

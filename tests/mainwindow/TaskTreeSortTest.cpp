@@ -300,3 +300,70 @@ TEST_F(TaskTreeSortTest, TitlesSortIgnoringCaseUnderEveryLocale)
         QLocale::setDefault(previous);
     }
 }
+
+// Sorting by each column, through both directions of the header and as a
+// stored level, puts the rows where comparing them two by two puts them.
+TEST_F(TaskTreeSortTest, EverySortAgreesWithTheColumnComparison)
+{
+    const auto task = [](int id, const char* title, int status, double due, bool flag, bool reminder, bool isTemplate) {
+        return TaskBuilder()
+            .id(id)
+            .title(QString::fromUtf8(title))
+            .status(status)
+            .percent(static_cast<std::uint8_t>(id * 7 % 100))
+            .priority(1 + id % 5)
+            .created(At(2024, 1, 1) + id % 3)
+            .with([=](TTodo& t) {
+                t.Due = due == 0 ? TDateTime() : At(2024, 6, 1) + due;
+                t.RedFlag = t.BlueFlag = flag;
+                t.SetReminderActivated(reminder);
+                t.Reminder = At(2024, 3, 1) + id % 2;
+                t.SetIsTemplate(isTemplate);
+                t.Completed = status == TodoStatus::OK ? At(2024, 2, 1) + id % 2 : TDateTime();
+            });
+    };
+    Add(task(1, "pear", TodoStatus::OK, 3, true, true, false));
+    Add(task(2, "Apple", TodoStatus::Open, 0, false, false, true));
+    Add(task(3, "apple", TodoStatus::OK, 1, true, true, false));
+    Add(task(4, "%DUEDATE% plum", TodoStatus::Open, 2, false, true, false));
+    Add(task(5, "Fig", TodoStatus::Cancelled, 0, false, false, false));
+    Add(task(6, "fig", TodoStatus::Open, 3, true, false, true));
+    Model.RefreshRootNodes(-1);
+    const std::vector<int> viewOrder = RowIDs();
+
+    for (int column = 0; column < TodoColumnCount; ++column) {
+        for (const bool ascending : {true, false}) {
+            std::vector<TTodo*> expected;
+            for (const int id : viewOrder)
+                expected.push_back(Todos.List().FindByID(id));
+            TTodoComparer comparer = Comparer();
+            std::stable_sort(expected.begin(), expected.end(), [&](const TTodo* a, const TTodo* b) {
+                return comparer.CompareColumn(column, *a, *b, ascending) < 0;
+            });
+            std::vector<int> expectedIDs;
+            for (const TTodo* todo : expected)
+                expectedIDs.push_back(todo->ID);
+
+            Options.SortElement1 = static_cast<std::int8_t>(column);
+            Options.SortAsc1 = ascending;
+            Options.SortElement2 = Options.SortElement3 = -1;
+            Model.RefreshSortedRootNodes(-1);
+            EXPECT_EQ(RowIDs(), expectedIDs) << "level, column " << column << (ascending ? " ascending" : " descending");
+        }
+        for (int click = 0; click < 2; ++click) {
+            std::vector<TTodo*> expected;
+            for (const int id : RowIDs())
+                expected.push_back(Todos.List().FindByID(id));
+            const int direction = Model.HeaderSortOrder() == Qt::AscendingOrder ? -1 : 1;
+            TTodoComparer comparer = Comparer();
+            std::stable_sort(expected.begin(), expected.end(), [&](const TTodo* a, const TTodo* b) {
+                return direction * comparer.CompareColumn(column, *a, *b, false) < 0;
+            });
+            std::vector<int> expectedIDs;
+            for (const TTodo* todo : expected)
+                expectedIDs.push_back(todo->ID);
+            Model.HeaderClick(column);
+            EXPECT_EQ(RowIDs(), expectedIDs) << "header, column " << column << " click " << click;
+        }
+    }
+}
