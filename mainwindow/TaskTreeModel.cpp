@@ -133,22 +133,22 @@ TTaskTreeModel::TNode* TTaskTreeModel::addNode(TNode& parent, TTodo* todo)
 {
     if (!todo)
         return nullptr;
-    const auto [slot, added] = m_nodeOfTodo.try_emplace(todo, nullptr);
-    if (!added)
+    TNode*& slot = m_nodeOfTodo[todo];
+    if (slot)
         return nullptr;
     TNode& child = m_tree->Nodes.emplace_back();
     child.Todo = todo;
     child.Parent = &parent;
     child.Row = child.ViewRow = static_cast<int>(parent.Children.size());
     parent.Children.push_back(&child);
-    slot->second = &child;
-    return slot->second;
+    slot = &child;
+    return slot;
 }
 
 QModelIndex TTaskTreeModel::IndexOfTodo(const TTodo* todo, int column) const
 {
-    const auto found = m_nodeOfTodo.find(todo);
-    return found == m_nodeOfTodo.end() ? QModelIndex() : indexOfNode(found->second, column);
+    const TNode* const node = m_nodeOfTodo.value(todo);
+    return node ? indexOfNode(node, column) : QModelIndex();
 }
 
 TTodo* TTaskTreeModel::TodoOfIndex(const QModelIndex& index) const
@@ -160,7 +160,7 @@ TTodo* TTaskTreeModel::TodoOfIndex(const QModelIndex& index) const
 std::vector<TTodo*> TTaskTreeModel::TodosInTreeOrder() const
 {
     std::vector<TTodo*> todos;
-    todos.reserve(m_nodeOfTodo.size());
+    todos.reserve(static_cast<std::size_t>(m_nodeOfTodo.size()));
     std::vector<const TNode*> pending;
     for (auto child = m_tree->Root.Children.rbegin(); child != m_tree->Root.Children.rend(); ++child)
         pending.push_back(*child);
@@ -273,7 +273,7 @@ void TTaskTreeModel::lookUpTitleKeys(bool needed)
     // The keys of tasks that have left the table stay behind; once they
     // could outnumber the others, the cache starts afresh.
     const TTodoHandler* const todos = m_context.Todos ? m_context.Todos() : nullptr;
-    const std::size_t tasks = std::max(todos ? static_cast<std::size_t>(todos->List().Count()) : 0, m_nodeOfTodo.size());
+    const std::size_t tasks = std::max(todos ? static_cast<std::size_t>(todos->List().Count()) : 0, static_cast<std::size_t>(m_nodeOfTodo.size()));
     if (m_titleKeys.Size() > 2 * tasks)
         m_titleKeys.Clear();
     // In the order the nodes were made, which is close to the order of the

@@ -4,11 +4,11 @@
 #include "mainwindow/TaskTreeSort.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class TTodo;
@@ -132,7 +132,8 @@ private:
 
     TTaskTreeContext m_context;
     std::unique_ptr<TTree> m_tree;
-    std::unordered_map<const TTodo*, TNode*> m_nodeOfTodo;
+    // A hash of open addressing: the rows are made anew at every rebuild.
+    QHash<const TTodo*, TNode*> m_nodeOfTodo;
     // Title keys kept between sorts: sorting the rows of every rebuild by
     // title would otherwise make a key for every task each time.
     TTitleKeys m_titleKeys;

@@ -3,7 +3,6 @@
 #include "data/AuxHandler.h"
 #include "data/Todo.h"
 #include "data/TodoText.h"
-#include "mainwindow/KeptString.h"
 
 #include <algorithm>
 #include <limits>
@@ -53,12 +52,13 @@ QCollatorSortKey TTitleKeys::keyOf(const QString& text) const
 
 const TTitleKeys::TEntry& TTitleKeys::EntryOf(const TTodo& todo)
 {
-    // Most titles hold no placeholder and are then the task's own string.
-    const bool expanded = todo.Title.contains(QLatin1Char('%'));
+    // A kept text that is still the task's own string was kept without a
+    // placeholder to fill in, so it holds as it is.
     const auto found = m_keys.find(&todo);
-    if (found != m_keys.end() && !expanded && SameAsKept(found->second.Text, todo.Title))
+    if (found != m_keys.end() && found->second.Text.constData() == todo.Title.constData() &&
+        found->second.Text.size() == todo.Title.size())
         return found->second;
-    QString text = expanded ? ExpandDueDate(todo, todo.Title) : todo.Title;
+    QString text = todo.Title.contains(QLatin1Char('%')) ? ExpandDueDate(todo, todo.Title) : todo.Title;
     if (found != m_keys.end()) {
         if (found->second.Text == text)
             return found->second;
