@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <QHash>
 #include <unordered_map>
 #include <vector>
 
@@ -116,9 +117,11 @@ private:
     std::vector<std::unique_ptr<TTodo>> FItems;
     std::vector<TTodo*> FView;
     // Non-zero ID -> the first task with it; tasks without an ID are found by a scan.
-    std::unordered_map<std::int32_t, TTodo*> m_byID;
+    // Qt's hashes keep their entries in blocks rather than a heap node each,
+    // which matters when a large table is loaded.
+    QHash<std::int32_t, TTodo*> m_byID;
     // Every task of the list -> the ID it is filed under (also the membership test).
-    std::unordered_map<const TTodo*, std::int32_t> m_filedID;
+    QHash<const TTodo*, std::int32_t> m_filedID;
     // Tasks that share a non-zero ID with an earlier one (only a damaged table has any).
     int m_sharedIDs = 0;
 };
