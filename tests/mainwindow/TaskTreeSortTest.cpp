@@ -367,3 +367,40 @@ TEST_F(TaskTreeSortTest, EverySortAgreesWithTheColumnComparison)
         }
     }
 }
+
+// Many keys at once are made on several threads; they order titles exactly
+// as keys made one by one do, under a real collation and under the C locale.
+TEST(TitleKeys, KeysMadeTogetherEqualKeysMadeOneByOne)
+{
+    constexpr int Count = 20000;
+    std::vector<std::unique_ptr<TTodo>> tasks;
+    std::vector<const TTodo*> todos;
+    for (int i = 0; i < Count; ++i) {
+        auto task = std::make_unique<TTodo>();
+        task->Title = (i % 3 == 0 ? QStringLiteral("Task ") : QStringLiteral("task ")) + QString::number(Count - i) +
+                      (i % 7 == 0 ? QStringLiteral(" %DUEDATE%") : QString());
+        todos.push_back(task.get());
+        tasks.push_back(std::move(task));
+    }
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c()}) {
+        const QLocale previous;
+        QLocale::setDefault(locale);
+        TTitleKeys together;
+        together.MakeKeys(todos);
+        together.RankKeys();
+        TTitleKeys oneByOne;
+        int mismatches = 0;
+        for (int i = 0; i + 1 < Count; ++i) {
+            const int expected = oneByOne.Of(*todos[i]).compare(oneByOne.Of(*todos[i + 1]));
+            const TTitleKeys::TEntry& a = together.EntryOf(*todos[i]);
+            const TTitleKeys::TEntry& b = together.EntryOf(*todos[i + 1]);
+            const int byKey = a.Key.compare(b.Key);
+            const int byRank = a.Rank < b.Rank ? -1 : (a.Rank > b.Rank ? 1 : 0);
+            if ((expected > 0) - (expected < 0) != (byKey > 0) - (byKey < 0) || (expected > 0) - (expected < 0) != byRank)
+                ++mismatches;
+        }
+        EXPECT_EQ(mismatches, 0) << locale.name().toStdString();
+        EXPECT_EQ(together.Size(), static_cast<std::size_t>(Count));
+        QLocale::setDefault(previous);
+    }
+}
