@@ -86,6 +86,8 @@ int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
         m_extraAllTab = options.ExtraAllTab;
         if (TTodoHandler* const todos = m_context.Todos ? m_context.Todos() : nullptr) {
             const int count = todos->BuildView(m_mode, m_groupID, m_extraAllTab, options.ViewTemplates);
+            // No task has two rows, so the table's size bounds the rows and the hash never grows.
+            m_nodeOfTodo.reserve(todos->List().Count());
             for (int i = 0; i < count; ++i) {
                 addNode(m_tree->Root, todos->GetViewTodo(i));
             }
