@@ -30,14 +30,28 @@ TTdAppOptions LookOptions(const TTdAppOptions& options)
     return look;
 }
 
+std::int64_t Tenths(double days)
+{
+    return std::isfinite(days) ? static_cast<std::int64_t>(std::llround(days * 10.0)) : 0;
+}
+
 } // namespace
 
 TTaskTreeColumnWidths::TTaskState::TTaskState(const TTodo& todo)
     : Title(todo.Title), Notes(todo.Notes), Association(todo.Association),
-      Numbers{todo.ID,     todo.CatID,        todo.ResID, todo.PriorityID, todo.StatusID,
-              todo.TypID,  todo.Percent,      todo.Flags,
+      Numbers{todo.ID,
+              todo.CatID,
+              todo.ResID,
+              todo.PriorityID,
+              todo.StatusID,
+              todo.TypID,
+              todo.Percent,
+              todo.Flags,
               (todo.RedFlag ? 1 : 0) | (todo.GreenFlag ? 2 : 0) | (todo.BlueFlag ? 4 : 0) |
-                  (static_cast<std::int32_t>(todo.ReminderType) << 3)},
+                  (static_cast<std::int32_t>(todo.ReminderType) << 3),
+              todo.IsOverdue() ? 1 : 0,
+              Tenths(todo.DaysGone()),
+              Tenths(todo.DaysLeft())},
       Times{todo.Created, todo.Changed, todo.Due, todo.Completed, todo.Reminder}
 {
 }
@@ -64,15 +78,14 @@ std::vector<TTaskTreeColumnWidths::TLookupItem> TTaskTreeColumnWidths::lookupIte
     return items;
 }
 
-void TTaskTreeColumnWidths::BeginFitting(const TTdAppOptions& options, const TTaskLookups& lookups, TDateTime now)
+void TTaskTreeColumnWidths::BeginFitting(const TTdAppOptions& options, const TTaskLookups& lookups)
 {
-    const auto minute = static_cast<std::int64_t>(std::floor(now.value() * TDateTime::MinutesPerDay));
     TTdAppOptions look = LookOptions(options);
     std::vector<TLookupItem> items = lookupItems(lookups);
-    if (minute == m_minute && look == m_options && items == m_lookupItems)
+    if (m_begun && look == m_options && items == m_lookupItems)
         return;
     m_rows.clear();
-    m_minute = minute;
+    m_begun = true;
     m_options = std::move(look);
     m_lookupItems = std::move(items);
 }
@@ -92,5 +105,5 @@ const TTaskTreeColumnWidths::TWidths& TTaskTreeColumnWidths::Of(const TTodo& tod
 void TTaskTreeColumnWidths::Clear()
 {
     m_rows.clear();
-    m_minute = -1;
+    m_begun = false;
 }

@@ -16,10 +16,10 @@ class TTodo;
 
 // The widths of the cells of the task tree, kept per task and column, so
 // fitting the columns after a rebuild measures only the rows whose task has
-// changed since they were last measured. Everything that gives every row
-// its look (the options, the lookup lists, the minute for overdue rows and
-// day counts) is compared once per fitting; when it changed, every width is
-// measured again.
+// changed since they were last measured; what passing time changes in a row
+// (its overdue look, the day counts as shown) counts as a change of the row.
+// Everything that gives every row its look (the options, the lookup lists)
+// is compared once per fitting; when it changed, every width is measured again.
 class TTaskTreeColumnWidths {
 public:
     using TWidths = std::array<int, TodoColumnCount>;
@@ -27,7 +27,7 @@ public:
     using TMeasureRow = std::function<TWidths()>;
 
     // Starts a fitting: forgets every width when the look of the rows has changed.
-    void BeginFitting(const TTdAppOptions& options, const TTaskLookups& lookups, TDateTime now);
+    void BeginFitting(const TTdAppOptions& options, const TTaskLookups& lookups);
     // The widths of the task's cells, measured when the task is new here or changed.
     const TWidths& Of(const TTodo& todo, const TMeasureRow& measure);
     // Forgets every width.
@@ -42,7 +42,8 @@ private:
         bool Matches(const TTodo& todo) const;
 
         QString Title, Notes, Association;
-        std::array<std::int32_t, 9> Numbers;
+        // The last two: the day counts in tenths, as the cells show them.
+        std::array<std::int64_t, 12> Numbers;
         std::array<TDateTime, 5> Times;
     };
     struct TRow {
@@ -57,8 +58,8 @@ private:
 
     static std::vector<TLookupItem> lookupItems(const TTaskLookups& lookups);
 
+    bool m_begun = false;
     TTdAppOptions m_options;
     std::vector<TLookupItem> m_lookupItems;
-    std::int64_t m_minute = -1;
     std::unordered_map<const TTodo*, TRow> m_rows;
 };

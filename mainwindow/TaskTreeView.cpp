@@ -209,7 +209,7 @@ void TTaskTreeView::FitColumns() noexcept
         // local time, which can cost a file check per call. One pass over
         // the rows measures against one moment.
         const Clock::Pinned now(Clock::Now());
-        m_columnWidths.BeginFitting(m_model.Options(), m_model.Context().Lookups, Clock::Now());
+        m_columnWidths.BeginFitting(m_model.Options(), m_model.Context().Lookups);
         std::vector<int> columns;
         for (int column = 0; column < m_model.columnCount(); ++column)
             if (!isColumnHidden(column) && header()->sectionResizeMode(column) == QHeaderView::Interactive)

@@ -346,3 +346,19 @@ TEST_F(TaskTreeViewTest, FittedColumnsFollowChangedTasksFontsAndLookupNames)
     }
     EXPECT_GT(View.columnWidth(TodoColumn::Category), categoryWidth);
 }
+
+// A row whose look changes only with the time (it falls overdue) is
+// measured again without any change to its task.
+TEST_F(TaskTreeViewTest, FittedColumnsFollowARowThatFallsOverdue)
+{
+    Options.OverDueFont.Size = 20;
+    Add(TaskBuilder().title(QStringLiteral("Pay the rent")).due(At(2024, 5, 15)));
+    View.show();
+    View.RefreshRootNodes(-1);
+    View.FitColumns();
+    const int before = View.columnWidth(TodoColumn::Title);
+
+    const Clock::Pinned later(At(2024, 5, 16));
+    View.FitColumns();
+    EXPECT_GT(View.columnWidth(TodoColumn::Title), before);
+}
