@@ -7,7 +7,9 @@
 // home folder of its own whose documents and settings folders hold the
 // database and a settings file past the first start and the conversion of
 // old data, without automatic backup. exit_ms is the time until the process
-// has ended, shutting down included.
+// has ended, shutting down included. resident_kb is the program's resident
+// memory at its first paint, empty_kb the same on the empty database, and
+// kb_per_task the difference shared out over the generated tasks.
 #include "bench/support/Installation.h"
 #include "bench/support/TaskDatabaseGenerator.h"
 #include "data/TodoAppHandler.h"
@@ -86,7 +88,21 @@ private:
 struct TLaunch {
     double FirstPaintSeconds = 0;
     double ExitSeconds = 0;
+    double ResidentKilobytes = 0;
 };
+
+// The number after the prefix on its line of the output; fails when there is none.
+double ValueAfter(const QByteArray& output, const char* prefix)
+{
+    const qsizetype start = output.indexOf(prefix);
+    const qsizetype end = output.indexOf('\n', start);
+    bool ok = false;
+    const double value =
+        start < 0 || end < 0 ? 0 : output.mid(start + qsizetype(qstrlen(prefix)), end - start - qsizetype(qstrlen(prefix))).toDouble(&ok);
+    if (!ok || value < 0)
+        throw std::runtime_error(std::string("the program did not report ") + prefix);
+    return value;
+}
 
 // Starts the program on the home folder and waits for its first tree paint
 // and for its end.
@@ -112,6 +128,8 @@ TLaunch Launch(const THome& home)
         process.exitCode() != 0)
         throw std::runtime_error("the program did not end cleanly: " + process.readAllStandardError().toStdString());
     launch.ExitSeconds = Seconds(Clock::now() - start);
+    output += process.readAllStandardOutput();
+    launch.ResidentKilobytes = ValueAfter(output, ResidentMemoryPrefix);
     return launch;
 }
 
@@ -129,8 +147,11 @@ void BM_StartUp(benchmark::State& state)
     double firstPaint = 0;
     double exit = 0;
     double emptyFirstPaint = 0;
+    double resident = 0;
+    double emptyResident = 0;
+    const int taskCount = static_cast<int>(state.range(0));
     try {
-        const THome& generated = HomeWith(static_cast<int>(state.range(0)));
+        const THome& generated = HomeWith(taskCount);
         const THome& empty = HomeWith(0);
         // One launch of each before measuring, so both find their files in the page cache.
         Launch(generated);
@@ -140,7 +161,10 @@ void BM_StartUp(benchmark::State& state)
             state.SetIterationTime(launch.FirstPaintSeconds);
             firstPaint += launch.FirstPaintSeconds;
             exit += launch.ExitSeconds;
-            emptyFirstPaint += Launch(empty).FirstPaintSeconds;
+            resident += launch.ResidentKilobytes;
+            const TLaunch emptyLaunch = Launch(empty);
+            emptyFirstPaint += emptyLaunch.FirstPaintSeconds;
+            emptyResident += emptyLaunch.ResidentKilobytes;
         }
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
@@ -150,6 +174,9 @@ void BM_StartUp(benchmark::State& state)
     state.counters["exit_ms"] = exit / iterations * 1e3;
     state.counters["empty_ms"] = emptyFirstPaint / iterations * 1e3;
     state.counters["x_empty"] = firstPaint / emptyFirstPaint;
+    state.counters["resident_kb"] = resident / iterations;
+    state.counters["empty_kb"] = emptyResident / iterations;
+    state.counters["kb_per_task"] = (resident - emptyResident) / iterations / taskCount;
 }
 
 } // namespace

@@ -24,10 +24,10 @@ TTodo* TTodoList::Add(std::unique_ptr<TTodo> task)
 
 void TTodoList::Remove(TTodo* task)
 {
-    const auto filed = m_filedID.find(task);
-    if (filed == m_filedID.end())
+    const auto filed = m_filedID.constFind(task);
+    if (filed == m_filedID.cend())
         return;
-    unindex(task, filed->second);
+    unindex(task, filed.value());
     m_filedID.erase(filed);
     std::erase(FView, task);
     const auto owned = std::find_if(FItems.begin(), FItems.end(), [task](const auto& item) { return item.get() == task; });
@@ -66,24 +66,28 @@ TTodo* TTodoList::FindByID(std::int32_t id) const
         const auto found = std::find_if(FItems.begin(), FItems.end(), [](const auto& task) { return task->ID == 0; });
         return found == FItems.end() ? nullptr : found->get();
     }
-    const auto found = m_byID.find(id);
-    return found == m_byID.end() ? nullptr : found->second;
+    return m_byID.value(id, nullptr);
 }
 
 void TTodoList::Reindex(TTodo& task)
 {
-    const auto filed = m_filedID.find(&task);
-    if (filed == m_filedID.end() || filed->second == task.ID)
+    const auto filed = m_filedID.constFind(&task);
+    if (filed == m_filedID.cend() || filed.value() == task.ID)
         return;
-    unindex(&task, filed->second);
+    unindex(&task, filed.value());
     index(&task);
 }
 
 void TTodoList::index(TTodo* task)
 {
     m_filedID[task] = task->ID;
-    if (task->ID != 0 && !m_byID.emplace(task->ID, task).second)
+    if (task->ID == 0)
+        return;
+    TTodo*& first = m_byID[task->ID];
+    if (first)
         ++m_sharedIDs;
+    else
+        first = task;
 }
 
 void TTodoList::unindex(TTodo* task, std::int32_t indexedID)
@@ -93,7 +97,7 @@ void TTodoList::unindex(TTodo* task, std::int32_t indexedID)
     const auto found = m_byID.find(indexedID);
     if (found == m_byID.end())
         return;
-    if (found->second != task) {
+    if (found.value() != task) {
         --m_sharedIDs; // it was one of the later tasks sharing the ID
         return;
     }
@@ -103,7 +107,7 @@ void TTodoList::unindex(TTodo* task, std::int32_t indexedID)
     // Hand the ID on to the next task filed under it, in list order.
     for (const auto& other : FItems) {
         if (other.get() != task && other->ID == indexedID && m_filedID[other.get()] == indexedID) {
-            m_byID.emplace(indexedID, other.get());
+            m_byID.insert(indexedID, other.get());
             --m_sharedIDs;
             return;
         }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <QHash>
 #include <unordered_map>
 #include <vector>
 
@@ -131,9 +132,11 @@ private:
     // Whether the current view shows templates; every task is shown until a view is built.
     bool m_viewTemplates = true;
     // Non-zero ID -> the first task with it; tasks without an ID are found by a scan.
-    std::unordered_map<std::int32_t, TTodo*> m_byID;
+    // Qt's hashes keep their entries in blocks rather than a heap node each,
+    // which matters when a large table is loaded.
+    QHash<std::int32_t, TTodo*> m_byID;
     // Every task of the list -> the ID it is filed under (also the membership test).
-    std::unordered_map<const TTodo*, std::int32_t> m_filedID;
+    QHash<const TTodo*, std::int32_t> m_filedID;
     // Tasks that share a non-zero ID with an earlier one (only a damaged table has any).
     int m_sharedIDs = 0;
 };

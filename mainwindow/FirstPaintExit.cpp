@@ -1,6 +1,7 @@
 #include "mainwindow/FirstPaintExit.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QWidget>
 
 namespace {
@@ -44,4 +45,19 @@ bool ExitAfterFirstPaintRequested()
 void CallAfterFirstPaint(QWidget& widget, std::function<void()> done)
 {
     new TFirstPaintWatcher(widget, std::move(done));
+}
+
+long ResidentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmRSS:")) {
+            bool ok = false;
+            const long kilobytes = line.mid(6).trimmed().split(' ').value(0).toLong(&ok);
+            return ok ? kilobytes : -1;
+        }
+    }
+    return -1;
 }

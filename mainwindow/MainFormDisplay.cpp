@@ -181,25 +181,7 @@ void TTodoMainForm::VTreeFocusChanged(TTodo* todo)
 
 int TTodoMainForm::VisibleRowCount() const
 {
-    // Rows the user can see by scrolling: not hidden by the filter and not
-    // inside a collapsed branch.
-    int count = 0;
-    std::vector<QModelIndex> pending{QModelIndex()};
-    while (!pending.empty()) {
-        const QModelIndex parent = pending.back();
-        pending.pop_back();
-        const QAbstractItemModel& model = *VTree->model();
-        for (int row = 0; row < model.rowCount(parent); ++row) {
-            if (VTree->isRowHidden(row, parent))
-                continue;
-            ++count;
-            // Asking a view whether a row is expanded costs a lookup; a row without children needs none.
-            const QModelIndex index = model.index(row, 0, parent);
-            if (model.hasChildren(index) && VTree->isExpanded(index))
-                pending.push_back(index);
-        }
-    }
-    return count;
+    return VTree->ShownRowCount();
 }
 
 void TTodoMainForm::UpdateActionsAndStatusBar()

@@ -21,8 +21,10 @@ struct TTaskTreeModel::TNode {
     // The row among its siblings now, and in the handler's own order.
     int Row = 0;
     int ViewRow = 0;
-    // The collation key of the title while a sort compares titles.
-    const QCollatorSortKey* TitleKey = nullptr;
+    // The kept key of the title while a sort compares titles.
+    const TTitleKeys::TEntry* TitleKey = nullptr;
+    // What a sort that orders by values compares.
+    TSortValues Values{};
     std::vector<TNode*> Children;
 };
 
@@ -84,6 +86,8 @@ int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
         m_extraAllTab = options.ExtraAllTab;
         if (TTodoHandler* const todos = m_context.Todos ? m_context.Todos() : nullptr) {
             const int count = todos->BuildView(m_mode, m_groupID, m_extraAllTab, options.ViewTemplates);
+            // No task has two rows, so the table's size bounds the rows and the hash never grows.
+            m_nodeOfTodo.reserve(todos->List().Count());
             for (int i = 0; i < count; ++i) {
                 addNode(m_tree->Root, todos->GetViewTodo(i));
             }
@@ -131,22 +135,22 @@ TTaskTreeModel::TNode* TTaskTreeModel::addNode(TNode& parent, TTodo* todo)
 {
     if (!todo)
         return nullptr;
-    const auto [slot, added] = m_nodeOfTodo.try_emplace(todo, nullptr);
-    if (!added)
+    TNode*& slot = m_nodeOfTodo[todo];
+    if (slot)
         return nullptr;
     TNode& child = m_tree->Nodes.emplace_back();
     child.Todo = todo;
     child.Parent = &parent;
     child.Row = child.ViewRow = static_cast<int>(parent.Children.size());
     parent.Children.push_back(&child);
-    slot->second = &child;
-    return slot->second;
+    slot = &child;
+    return slot;
 }
 
 QModelIndex TTaskTreeModel::IndexOfTodo(const TTodo* todo, int column) const
 {
-    const auto found = m_nodeOfTodo.find(todo);
-    return found == m_nodeOfTodo.end() ? QModelIndex() : indexOfNode(found->second, column);
+    const TNode* const node = m_nodeOfTodo.value(todo);
+    return node ? indexOfNode(node, column) : QModelIndex();
 }
 
 TTodo* TTaskTreeModel::TodoOfIndex(const QModelIndex& index) const
@@ -158,7 +162,7 @@ TTodo* TTaskTreeModel::TodoOfIndex(const QModelIndex& index) const
 std::vector<TTodo*> TTaskTreeModel::TodosInTreeOrder() const
 {
     std::vector<TTodo*> todos;
-    todos.reserve(m_nodeOfTodo.size());
+    todos.reserve(static_cast<std::size_t>(m_nodeOfTodo.size()));
     std::vector<const TNode*> pending;
     for (auto child = m_tree->Root.Children.rbegin(); child != m_tree->Root.Children.rend(); ++child)
         pending.push_back(*child);
@@ -172,6 +176,25 @@ std::vector<TTodo*> TTaskTreeModel::TodosInTreeOrder() const
     return todos;
 }
 
+template <typename Less>
+void TTaskTreeModel::sortNodes(const Less& less)
+{
+    std::vector<TNode*> pending{&m_tree->Root};
+    while (!pending.empty()) {
+        TNode& node = *pending.back();
+        pending.pop_back();
+        // Sorted on a copy: should a comparison fail, the children stay whole
+        // in their earlier order.
+        std::vector<TNode*> order = node.Children;
+        std::stable_sort(order.begin(), order.end(), [&less](const TNode* a, const TNode* b) { return less(*a, *b); });
+        for (std::size_t row = 0; row < order.size(); ++row) {
+            order[row]->Row = static_cast<int>(row);
+            pending.push_back(order[row]);
+        }
+        node.Children.swap(order);
+    }
+}
+
 void TTaskTreeModel::ApplySort(bool resort)
 {
     if (Options().SortElement1 >= 0) {
@@ -180,7 +203,7 @@ void TTaskTreeModel::ApplySort(bool resort)
         if (headerSortEnds)
             emit HeaderSortChanged();
     } else if (resort) {
-        sortAll([](const TNode& a, const TNode& b) { return a.ViewRow < b.ViewRow; });
+        sortAll([this] { sortNodes([](const TNode& a, const TNode& b) { return a.ViewRow < b.ViewRow; }); });
     }
 }
 
@@ -192,12 +215,15 @@ void TTaskTreeModel::sortByLevels(bool tellViews)
     m_headerColumn = -1;
     TTodoComparer comparer(options, m_context.Lookups, &m_titleKeys);
     lookUpTitleKeys(comparer.LevelsCompareTitles());
+    if (comparer.LevelsHaveValues()) {
+        // Each task's values are worked out once, not at every comparison.
+        for (TNode& node : m_tree->Nodes)
+            node.Values = comparer.LevelValues(sortKey(node));
+        sortTree(tellViews, [](const TNode& a, const TNode& b) { return a.Values < b.Values; });
+        return;
+    }
     const auto levels = [&comparer](const TSortKey& a, const TSortKey& b) { return comparer.CompareLevels(a, b); };
-    const TNodeLess less = [&](const TNode& a, const TNode& b) { return compareTasks(sortKey(a), sortKey(b), levels) < 0; };
-    if (tellViews)
-        sortAll(less);
-    else
-        sortNodes(less);
+    sortTree(tellViews, [&](const TNode& a, const TNode& b) { return compareTasks(sortKey(a), sortKey(b), levels) < 0; });
 }
 
 void TTaskTreeModel::HeaderClick(int column)
@@ -218,12 +244,23 @@ void TTaskTreeModel::sortByHeader(bool tellViews)
     const int direction = m_headerOrder == Qt::DescendingOrder ? -1 : 1;
     const int column = m_headerColumn;
     lookUpTitleKeys(column == TodoColumn::Title);
+    if (TTodoComparer::ColumnHasValue(column)) {
+        for (TNode& node : m_tree->Nodes)
+            node.Values = {-direction * comparer.ColumnValue(column, sortKey(node)), 0, 0};
+        sortTree(tellViews, [](const TNode& a, const TNode& b) { return a.Values[0] < b.Values[0]; });
+        return;
+    }
     const auto byColumn = [&](const TSortKey& a, const TSortKey& b) {
         return direction * comparer.CompareColumn(column, a, b, false);
     };
-    const TNodeLess less = [&](const TNode& a, const TNode& b) { return compareTasks(sortKey(a), sortKey(b), byColumn) < 0; };
+    sortTree(tellViews, [&](const TNode& a, const TNode& b) { return compareTasks(sortKey(a), sortKey(b), byColumn) < 0; });
+}
+
+template <typename Less>
+void TTaskTreeModel::sortTree(bool tellViews, const Less& less)
+{
     if (tellViews)
-        sortAll(less);
+        sortAll([this, &less] { sortNodes(less); });
     else
         sortNodes(less);
 }
@@ -238,16 +275,25 @@ void TTaskTreeModel::lookUpTitleKeys(bool needed)
     // The keys of tasks that have left the table stay behind; once they
     // could outnumber the others, the cache starts afresh.
     const TTodoHandler* const todos = m_context.Todos ? m_context.Todos() : nullptr;
-    const std::size_t tasks = std::max(todos ? static_cast<std::size_t>(todos->List().Count()) : 0, m_nodeOfTodo.size());
+    const std::size_t tasks = std::max(todos ? static_cast<std::size_t>(todos->List().Count()) : 0, static_cast<std::size_t>(m_nodeOfTodo.size()));
     if (m_titleKeys.Size() > 2 * tasks)
         m_titleKeys.Clear();
+    if (needed) {
+        std::vector<const TTodo*> todos;
+        todos.reserve(m_tree->Nodes.size());
+        for (const TNode& node : m_tree->Nodes)
+            todos.push_back(node.Todo);
+        m_titleKeys.MakeKeys(todos);
+    }
     // In the order the nodes were made, which is close to the order of the
     // tasks in memory.
     for (TNode& node : m_tree->Nodes)
-        node.TitleKey = needed ? &m_titleKeys.Of(*node.Todo) : nullptr;
+        node.TitleKey = needed ? &m_titleKeys.EntryOf(*node.Todo) : nullptr;
+    if (needed)
+        m_titleKeys.RankKeys();
 }
 
-void TTaskTreeModel::sortAll(const TNodeLess& less)
+void TTaskTreeModel::sortAll(const std::function<void()>& sortRows)
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
@@ -260,7 +306,7 @@ void TTaskTreeModel::sortAll(const TNodeLess& less)
     // learn the rows as they now stand before the failure goes on.
     std::exception_ptr failure;
     try {
-        sortNodes(less);
+        sortRows();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -273,24 +319,6 @@ void TTaskTreeModel::sortAll(const TNodeLess& less)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     if (failure)
         std::rethrow_exception(failure);
-}
-
-void TTaskTreeModel::sortNodes(const TNodeLess& less)
-{
-    std::vector<TNode*> pending{&m_tree->Root};
-    while (!pending.empty()) {
-        TNode& node = *pending.back();
-        pending.pop_back();
-        // Sorted on a copy: should a comparison fail, the children stay whole
-        // in their earlier order.
-        std::vector<TNode*> order = node.Children;
-        std::stable_sort(order.begin(), order.end(), [&less](const TNode* a, const TNode* b) { return less(*a, *b); });
-        for (std::size_t row = 0; row < order.size(); ++row) {
-            order[row]->Row = static_cast<int>(row);
-            pending.push_back(order[row]);
-        }
-        node.Children.swap(order);
-    }
 }
 
 void TTaskTreeModel::RefreshHeader()

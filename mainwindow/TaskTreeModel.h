@@ -4,11 +4,11 @@
 #include "mainwindow/TaskTreeSort.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class TTodo;
@@ -103,7 +103,6 @@ signals:
 private:
     struct TNode;
     struct TTree;
-    using TNodeLess = std::function<bool(const TNode&, const TNode&)>;
 
     int rebuild(std::int32_t groupID, bool applySort);
     // Sorts every level by the stored sort levels, which ends a header sort;
@@ -119,9 +118,12 @@ private:
     // make the tree endless.
     TNode* addNode(TNode& parent, TTodo* todo);
     void buildChildren(TNode& parent, TTodoHandler& todos);
-    // Sorts the children of every node; sortAll tells attached views.
-    void sortAll(const TNodeLess& less);
-    void sortNodes(const TNodeLess& less);
+    // Runs a sort of the rows and tells attached views how they moved.
+    void sortAll(const std::function<void()>& sortRows);
+    template <typename Less>
+    void sortNodes(const Less& less);
+    template <typename Less>
+    void sortTree(bool tellViews, const Less& less);
     void sortByHeader(bool tellViews);
     QVariant cellData(const TTodo& todo, int column, int role) const;
     // Hands a user action to the signal once the view has finished with the
@@ -130,7 +132,8 @@ private:
 
     TTaskTreeContext m_context;
     std::unique_ptr<TTree> m_tree;
-    std::unordered_map<const TTodo*, TNode*> m_nodeOfTodo;
+    // A hash of open addressing: the rows are made anew at every rebuild.
+    QHash<const TTodo*, TNode*> m_nodeOfTodo;
     // Title keys kept between sorts: sorting the rows of every rebuild by
     // title would otherwise make a key for every task each time.
     TTitleKeys m_titleKeys;

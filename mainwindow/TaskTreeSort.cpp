@@ -4,6 +4,13 @@
 #include "data/Todo.h"
 #include "data/TodoText.h"
 
+#include <algorithm>
+#include <future>
+#include <optional>
+#include <thread>
+#include <limits>
+#include <vector>
+
 #include <cmath>
 
 namespace {
@@ -31,34 +38,100 @@ int recurring(const TTodo& todo)
     return todo.GetIsTemplate() || todo.GetFromTemplate() ? 1 : 0;
 }
 
-// The title as the tree shows it. Filling in the due date formats the date
-// whether or not the title asks for it; most titles hold no placeholder,
-// which a search for its first character tells quickly.
-QString shownTitle(const TTodo& todo)
-{
-    return todo.Title.contains(QLatin1Char('%')) ? ExpandDueDate(todo, todo.Title) : todo.Title;
-}
-
 } // namespace
 
 TTitleKeys::TTitleKeys()
+    // The C locale's keys are the bare code units whatever the case setting,
+    // so there the text is case-folded before it is keyed.
+    : m_foldCase(m_collator.locale().language() == QLocale::C)
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
-const QCollatorSortKey& TTitleKeys::Of(const TTodo& todo)
+QCollatorSortKey TTitleKeys::keyOf(const QString& text) const
 {
-    QString text = shownTitle(todo);
+    return m_collator.sortKey(m_foldCase ? text.toCaseFolded() : text);
+}
+
+const TTitleKeys::TEntry& TTitleKeys::EntryOf(const TTodo& todo)
+{
+    // A kept text that is still the task's own string was kept without a
+    // placeholder to fill in, so it holds as it is.
     const auto found = m_keys.find(&todo);
+    if (found != m_keys.end() && found->second.Text.constData() == todo.Title.constData() &&
+        found->second.Text.size() == todo.Title.size())
+        return found->second;
+    QString text = todo.Title.contains(QLatin1Char('%')) ? ExpandDueDate(todo, todo.Title) : todo.Title;
     if (found != m_keys.end()) {
         if (found->second.Text == text)
-            return found->second.Key;
-        found->second.Key = m_collator.sortKey(text);
+            return found->second;
+        found->second.Key = keyOf(text);
         found->second.Text = std::move(text);
-        return found->second.Key;
+        m_ranked = false;
+        return found->second;
     }
-    QCollatorSortKey key = m_collator.sortKey(text);
-    return m_keys.emplace(&todo, TEntry{std::move(text), std::move(key)}).first->second.Key;
+    QCollatorSortKey key = keyOf(text);
+    m_ranked = false;
+    return m_keys.emplace(&todo, TEntry{std::move(text), std::move(key), 0}).first->second;
+}
+
+void TTitleKeys::MakeKeys(const std::vector<const TTodo*>& todos)
+{
+    // Below this many new keys a thread would cost more than it saves.
+    constexpr std::size_t KeysPerThread = 4096;
+    constexpr unsigned MostThreads = 4;
+    std::vector<std::pair<const TTodo*, QString>> missing;
+    for (const TTodo* const todo : todos) {
+        const auto found = m_keys.find(todo);
+        if (found != m_keys.end() && found->second.Text.constData() == todo->Title.constData() &&
+            found->second.Text.size() == todo->Title.size())
+            continue;
+        QString text = todo->Title.contains(QLatin1Char('%')) ? ExpandDueDate(*todo, todo->Title) : todo->Title;
+        if (found == m_keys.end() || found->second.Text != text)
+            missing.emplace_back(todo, std::move(text));
+    }
+    const unsigned threads = std::min<unsigned>({MostThreads, std::max(1u, std::thread::hardware_concurrency()),
+                                                  static_cast<unsigned>(missing.size() / KeysPerThread)});
+    if (threads < 2)
+        return; // EntryOf makes the few keys one by one
+    std::vector<std::optional<QCollatorSortKey>> keys(missing.size());
+    const QLocale locale = m_collator.locale();
+    const bool foldCase = m_foldCase;
+    const auto makeRange = [&](std::size_t begin, std::size_t end) {
+        // A collator serves one thread only.
+        QCollator collator(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        for (std::size_t i = begin; i < end; ++i)
+            keys[i] = collator.sortKey(foldCase ? missing[i].second.toCaseFolded() : missing[i].second);
+    };
+    std::vector<std::future<void>> running;
+    const std::size_t share = (missing.size() + threads - 1) / threads;
+    for (std::size_t begin = share; begin < missing.size(); begin += share)
+        running.push_back(std::async(std::launch::async, makeRange, begin, std::min(begin + share, missing.size())));
+    makeRange(0, std::min(share, missing.size()));
+    for (std::future<void>& done : running)
+        done.get();
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        m_keys.insert_or_assign(missing[i].first, TEntry{std::move(missing[i].second), *keys[i], 0});
+    m_ranked = false;
+}
+
+void TTitleKeys::RankKeys()
+{
+    if (m_ranked)
+        return;
+    std::vector<TEntry*> entries;
+    entries.reserve(m_keys.size());
+    for (auto& [todo, entry] : m_keys)
+        entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](const TEntry* a, const TEntry* b) { return a->Key.compare(b->Key) < 0; });
+    std::uint32_t rank = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0 && entries[i - 1]->Key.compare(entries[i]->Key) != 0)
+            ++rank;
+        entries[i]->Rank = rank;
+    }
+    m_ranked = true;
 }
 
 TTodoComparer::TTodoComparer(const TTdAppOptions& options, const TTaskLookups& lookups, TTitleKeys* titleKeys)
@@ -145,9 +218,13 @@ int TTodoComparer::CompareLevels(const TTodo& a, const TTodo& b)
 
 int TTodoComparer::CompareLevels(const TSortKey& a, const TSortKey& b)
 {
+    // An unset first level leaves the rows unsorted; an unset later level is
+    // passed over, so the third still counts when only the second is unset.
+    if (m_options.SortElement1 < 0)
+        return 0;
     for (const auto& [column, ascending] : levels()) {
         if (column < 0)
-            return 0;
+            continue;
         if (const int result = CompareColumn(column, a, b, ascending))
             return result;
     }
@@ -156,12 +233,11 @@ int TTodoComparer::CompareLevels(const TSortKey& a, const TSortKey& b)
 
 bool TTodoComparer::LevelsCompareTitles() const
 {
-    for (const auto& [column, ascending] : levels()) {
-        if (column < 0)
-            return false;
+    if (m_options.SortElement1 < 0)
+        return false;
+    for (const auto& [column, ascending] : levels())
         if (column == TodoColumn::Title)
             return true;
-    }
     return false;
 }
 
@@ -179,11 +255,79 @@ int TTodoComparer::compareSortIndex(const TAuxHandler* lookup, std::int32_t x, s
 
 const QCollatorSortKey& TTodoComparer::titleKey(const TSortKey& key)
 {
-    if (key.Title)
-        return *key.Title;
+    return key.Title ? key.Title->Key : titleKeys().Of(*key.Todo);
+}
+
+TTitleKeys& TTodoComparer::titleKeys()
+{
     if (m_sharedTitleKeys)
-        return m_sharedTitleKeys->Of(*key.Todo);
+        return *m_sharedTitleKeys;
     if (!m_ownTitleKeys)
         m_ownTitleKeys.emplace();
-    return m_ownTitleKeys->Of(*key.Todo);
+    return *m_ownTitleKeys;
+}
+
+bool TTodoComparer::ColumnHasValue(int column)
+{
+    return column != TodoColumn::ID && column != TodoColumn::DaysGone && column != TodoColumn::DaysLeft;
+}
+
+bool TTodoComparer::LevelsHaveValues() const
+{
+    for (const auto& [column, ascending] : levels())
+        if (column >= 0 && !ColumnHasValue(column))
+            return false;
+    return true;
+}
+
+TSortValues TTodoComparer::LevelValues(const TSortKey& key)
+{
+    TSortValues values{};
+    if (m_options.SortElement1 < 0)
+        return values;
+    std::size_t level = 0;
+    for (const auto& [column, ascending] : levels()) {
+        if (column >= 0)
+            values[level] = ascending ? ColumnValue(column, key) : -ColumnValue(column, key);
+        ++level;
+    }
+    return values;
+}
+
+double TTodoComparer::ColumnValue(int column, const TSortKey& key)
+{
+    // Each value orders as CompareColumn does with the ascending flag on.
+    constexpr double First = -std::numeric_limits<double>::infinity();
+    const TTodo& todo = *key.Todo;
+    const auto sortIndex = [](const TAuxHandler* lookup, std::int32_t id) {
+        return lookup ? static_cast<double>(lookup->GetSortIndexByID(id)) : 0.0;
+    };
+    switch (column) {
+    case TodoColumn::Done: return todo.IsOK() ? 1 : 0;
+    case TodoColumn::Title: {
+        if (key.Title)
+            return key.Title->Rank;
+        // Without the entry looked up by the caller, a rank needs the keys
+        // ranked again for this one title.
+        const TTitleKeys::TEntry& entry = titleKeys().EntryOf(todo);
+        titleKeys().RankKeys();
+        return entry.Rank;
+    }
+    case TodoColumn::Category: return sortIndex(m_lookups.Categories, todo.CatID);
+    case TodoColumn::Priority: return sortIndex(m_lookups.Priorities, todo.PriorityID);
+    case TodoColumn::Created: return todo.Created.value();
+    case TodoColumn::Changed: return todo.Changed.value();
+    case TodoColumn::Due: return todo.GetIsTemplate() ? First : todo.Due.value();
+    case TodoColumn::Status: return sortIndex(m_lookups.Status, todo.StatusID);
+    case TodoColumn::Percent: return todo.Percent;
+    case TodoColumn::Completed: return todo.Completed.value();
+    case TodoColumn::Reminder: return todo.GetReminderActivated() ? todo.Reminder.value() : First;
+    case TodoColumn::Resource: return sortIndex(m_lookups.Resources, todo.ResID);
+    case TodoColumn::RedFlag: return todo.RedFlag ? 1 : 0;
+    case TodoColumn::GreenFlag: return todo.GreenFlag ? 1 : 0;
+    case TodoColumn::BlueFlag: return todo.BlueFlag ? 1 : 0;
+    case TodoColumn::Type: return sortIndex(m_lookups.Types, todo.TypID);
+    case TodoColumn::Recurring: return recurring(todo);
+    default: return 0;
+    }
 }

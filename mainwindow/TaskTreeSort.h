@@ -6,34 +6,55 @@
 #include <QCollatorSortKey>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 class TTodo;
 
 // The collation keys of task titles as the tree shows them (the due date in
 // place of "%DUEDATE%"), compared without regard to case. A key is kept
 // from one sort to the next and made again only when the text it came from
-// has changed, so sorting a long list again costs no new keys.
+// has changed, so sorting a long list again costs no new keys. Every kept
+// key also has a rank, its place among all kept keys, so a sort can order
+// titles by comparing two numbers.
 class TTitleKeys {
 public:
-    TTitleKeys();
-
-    // The key of the task's title as it reads now. It stays valid until the
-    // next call for the same task or Clear.
-    const QCollatorSortKey& Of(const TTodo& todo);
-    // Forgets every key; tasks that are gone leave theirs behind until then.
-    void Clear() { m_keys.clear(); }
-    std::size_t Size() const { return m_keys.size(); }
-
-private:
     struct TEntry {
         QString Text;
         QCollatorSortKey Key;
+        // Equal keys share a rank; a lower rank sorts first. Valid after RankKeys.
+        std::uint32_t Rank = 0;
     };
 
+    TTitleKeys();
+
+    // The entry of the task's title as it reads now. It stays valid until
+    // the next call for the same task or Clear.
+    const TEntry& EntryOf(const TTodo& todo);
+    const QCollatorSortKey& Of(const TTodo& todo) { return EntryOf(todo).Key; }
+    // Makes the keys of those tasks whose title has none or has changed,
+    // shared out over several threads when there are many, so the first
+    // sort of a long list does not wait for one key after the other.
+    void MakeKeys(const std::vector<const TTodo*>& todos);
+    // Ranks the keys again when one was made since the last ranking.
+    void RankKeys();
+    // Forgets every key; tasks that are gone leave theirs behind until then.
+    void Clear()
+    {
+        m_keys.clear();
+        m_ranked = true;
+    }
+    std::size_t Size() const { return m_keys.size(); }
+
+private:
+    QCollatorSortKey keyOf(const QString& text) const;
+
     QCollator m_collator;
+    bool m_foldCase;
+    bool m_ranked = true;
     std::unordered_map<const TTodo*, TEntry> m_keys;
 };
 
@@ -42,8 +63,12 @@ private:
 struct TSortKey {
     const TTodo* Todo = nullptr;
     // Null when the sort does not compare titles; the comparer then finds the key itself.
-    const QCollatorSortKey* Title = nullptr;
+    const TTitleKeys::TEntry* Title = nullptr;
 };
+
+// The values by which a sort orders one task, one per level; two tasks
+// compare as the first level whose values differ (an unset level is 0).
+using TSortValues = std::array<double, 3>;
 
 // The order of two tasks in the tree, by one list column or by the three
 // sort levels of the options. Results are -1, 0 or 1; a negative result puts
@@ -66,10 +91,21 @@ public:
     // Whether one of the stored levels in force compares titles.
     bool LevelsCompareTitles() const;
 
+    // Whether every level in force, or the column, compares like a number
+    // (all but the identifier, which never ties, and the day counts, which
+    // tie within a margin); the values then order tasks as the comparison
+    // does. Title values are the ranks of their keys (see TTitleKeys).
+    bool LevelsHaveValues() const;
+    static bool ColumnHasValue(int column);
+    TSortValues LevelValues(const TSortKey& key);
+    // The value of one column, ascending.
+    double ColumnValue(int column, const TSortKey& key);
+
 private:
     int compareTitles(const TSortKey& x, const TSortKey& y);
     int compareSortIndex(const TAuxHandler* lookup, std::int32_t x, std::int32_t y) const;
     const QCollatorSortKey& titleKey(const TSortKey& key);
+    TTitleKeys& titleKeys();
     std::array<std::pair<int, bool>, 3> levels() const;
 
     const TTdAppOptions& m_options;

@@ -213,11 +213,88 @@ void TTaskTreeView::FitColumns() noexcept
         // local time, which can cost a file check per call. One pass over
         // the rows measures against one moment.
         const Clock::Pinned now(Clock::Now());
+        m_columnWidths.BeginFitting(m_model.Options(), m_model.Context().Lookups);
+        std::vector<int> columns;
         for (int column = 0; column < m_model.columnCount(); ++column)
             if (!isColumnHidden(column) && header()->sectionResizeMode(column) == QHeaderView::Interactive)
-                resizeColumnToContents(column);
+                columns.push_back(column);
+        if (columns.empty())
+            return;
+
+        // As the view's own fitting: the widest cell of the rows measured,
+        // the tree column with its indentation, and never below the caption.
+        TTaskTreeColumnWidths::TWidths widest;
+        widest.fill(0);
+        const int treeColumn = treePosition() < 0 ? header()->logicalIndex(0) : treePosition();
+        for (const auto& [row, depth] : rowsToMeasure()) {
+            const TTodo* const todo = m_model.TodoOfIndex(row);
+            if (!todo)
+                continue;
+            const TTaskTreeColumnWidths::TWidths& widths =
+                m_columnWidths.Of(*todo, [&] { return measureRow(row, columns); });
+            for (const int column : columns) {
+                const int indent = column == treeColumn ? (depth + (rootIsDecorated() ? 1 : 0)) * indentation() : 0;
+                widest[static_cast<std::size_t>(column)] =
+                    std::max(widest[static_cast<std::size_t>(column)], widths[static_cast<std::size_t>(column)] + indent);
+            }
+        }
+        for (const int column : columns) {
+            const int caption = header()->isHidden() ? 0 : header()->sectionSizeHint(column);
+            header()->resizeSection(column, std::max(widest[static_cast<std::size_t>(column)], caption));
+        }
     } catch (...) {
     }
+}
+
+TTaskTreeColumnWidths::TWidths TTaskTreeView::measureRow(const QModelIndex& row, const std::vector<int>& columns) const
+{
+    TTaskTreeColumnWidths::TWidths widths;
+    widths.fill(-1);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (const int column : columns) {
+        const QModelIndex cell = row.siblingAtColumn(column);
+        widths[static_cast<std::size_t>(column)] = itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+    }
+    return widths;
+}
+
+QModelIndex TTaskTreeView::firstShownRow() const
+{
+    for (int row = 0; row < m_model.rowCount(); ++row)
+        if (!isRowHidden(row, {}))
+            return m_model.index(row, 0);
+    return {};
+}
+
+std::vector<std::pair<QModelIndex, int>> TTaskTreeView::rowsToMeasure() const
+{
+    const auto depthOf = [](QModelIndex index) {
+        int depth = 0;
+        for (index = index.parent(); index.isValid(); index = index.parent())
+            ++depth;
+        return depth;
+    };
+    const int limit = header()->resizeContentsPrecision();
+    QModelIndex top = indexAt(QPoint(0, 0)).siblingAtColumn(0);
+    if (!top.isValid())
+        top = firstShownRow();
+    std::vector<std::pair<QModelIndex, int>> rows;
+    // The view finds the row below a row it has just given in a step or two.
+    for (QModelIndex row = top; row.isValid() && (limit < 0 || static_cast<int>(rows.size()) < limit); row = indexBelow(row))
+        rows.emplace_back(row, depthOf(row));
+    for (QModelIndex row = top.isValid() ? indexAbove(top) : QModelIndex();
+         row.isValid() && (limit < 0 || static_cast<int>(rows.size()) < limit); row = indexAbove(row))
+        rows.emplace_back(row, depthOf(row));
+    return rows;
+}
+
+int TTaskTreeView::ShownRowCount() const
+{
+    int count = 0;
+    for (QModelIndex row = firstShownRow(); row.isValid(); row = indexBelow(row))
+        ++count;
+    return count;
 }
 
 void TTaskTreeView::ApplyTreeOptions()

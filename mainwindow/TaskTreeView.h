@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/TaskTreeColumnWidths.h"
 #include "mainwindow/TaskTreeModel.h"
 
 #include <QElapsedTimer>
@@ -63,6 +64,9 @@ public:
     TTodo* HotTodo() const;
     // Whether the row is neither hidden by the filter nor inside a hidden branch.
     bool IsShown(const QModelIndex& index) const;
+    // The rows the user can reach by scrolling: not hidden by the filter and
+    // not inside a collapsed or hidden branch.
+    int ShownRowCount() const;
 
     // Selects the first shown row, from the focused row on in tree order and
     // wrapping round, whose title starts like text (letters compared without
@@ -117,8 +121,15 @@ private:
     // row and the highlight in separate steps, and reports once after it.
     template <typename Handler>
     void reportingOnceAfter(Handler&& handler);
+    // The first row the view lays out; invalid when it shows none.
+    QModelIndex firstShownRow() const;
+    // The rows a fitting measures: those in sight and the next ones below,
+    // then above, up to the header's precision, each with its depth.
+    std::vector<std::pair<QModelIndex, int>> rowsToMeasure() const;
+    TTaskTreeColumnWidths::TWidths measureRow(const QModelIndex& row, const std::vector<int>& columns) const;
 
     TTaskTreeModel& m_model;
+    TTaskTreeColumnWidths m_columnWidths;
     QPersistentModelIndex m_hot;
     bool m_expandingAll = false;
     // Whether the filter may have hidden a row since the last rebuild.

@@ -35,6 +35,7 @@ int main(int argc, char* argv[])
     if (ExitAfterFirstPaintRequested()) {
         CallAfterFirstPaint(*form.Tree()->viewport(), [] {
             std::puts(FirstTreePaintLine);
+            std::printf("%s%ld\n", ResidentMemoryPrefix, ResidentKilobytes());
             std::fflush(stdout);
             QCoreApplication::quit();
         });

@@ -250,3 +250,157 @@ TEST_F(TaskTreeSortTest, AFailureDuringAHeaderClickGoesToTheErrorHandler)
     EXPECT_EQ(errors, std::vector<std::string>{"settings are read-only"});
     EXPECT_EQ(model.TodoOfIndex(model.index(0, 0))->Title, QStringLiteral("a"));
 }
+
+TEST_F(TaskTreeSortTest, TheThirdLevelSortsWhenTheSecondIsUnset)
+{
+    TAuxHandler& categories = Lookup(TLookupKind::Category);
+    const int zeta = categories.Add(QStringLiteral("Zeta"), 0).ID;
+    const int alpha = categories.Add(QStringLiteral("Alpha"), 0).ID;
+    Add(TaskBuilder().id(1).title(QStringLiteral("same")).category(alpha));
+    Add(TaskBuilder().id(2).title(QStringLiteral("same")).category(zeta));
+    Add(TaskBuilder().id(3).title(QStringLiteral("first")).category(alpha));
+    Options.SortElement1 = TodoColumn::Title;
+    Options.SortElement2 = -1;
+    Options.SortElement3 = TodoColumn::Category;
+    Model.RefreshRootNodes(-1);
+
+    Model.ApplySort(false);
+    EXPECT_THAT(RowIDs(), ElementsAre(3, 2, 1));
+    TTodo zetaTask, alphaTask;
+    zetaTask.CatID = zeta;
+    alphaTask.CatID = alpha;
+    EXPECT_EQ(Comparer().CompareLevels(zetaTask, alphaTask), -1);
+}
+
+TEST_F(TaskTreeSortTest, TitlesSortIgnoringCaseUnderEveryLocale)
+{
+    Add(TaskBuilder().id(1).title(QStringLiteral("banana")).created(At(2024, 1, 1)));
+    Add(TaskBuilder().id(2).title(QStringLiteral("Cherry")).created(At(2024, 1, 1)));
+    Add(TaskBuilder().id(3).title(QStringLiteral("apple")).created(At(2024, 1, 1)));
+    Add(TaskBuilder().id(4).title(QStringLiteral("Banana")).created(At(2024, 1, 2)));
+    Add(TaskBuilder().id(5).title(QStringLiteral("BANANA")).created(At(2023, 1, 1)));
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c(),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        const QLocale previous;
+        QLocale::setDefault(locale);
+        // Every sort starts from keys made under this locale.
+        TTaskTreeModel model(Context());
+        model.RefreshRootNodes(-1);
+        model.ApplySort(false);
+        std::vector<int> ids;
+        for (int row = 0; row < model.rowCount(); ++row)
+            ids.push_back(model.TodoOfIndex(model.index(row, 0))->ID);
+        // Titles that differ only in case go by creation time.
+        EXPECT_THAT(ids, ElementsAre(3, 5, 1, 4, 2)) << locale.name().toStdString();
+
+        TTodo lower, upper;
+        lower.Title = QStringLiteral("apple");
+        upper.Title = QStringLiteral("Banana");
+        EXPECT_EQ(Comparer().CompareColumn(TodoColumn::Title, lower, upper, true), -1) << locale.name().toStdString();
+        QLocale::setDefault(previous);
+    }
+}
+
+// Sorting by each column, through both directions of the header and as a
+// stored level, puts the rows where comparing them two by two puts them.
+TEST_F(TaskTreeSortTest, EverySortAgreesWithTheColumnComparison)
+{
+    const auto task = [](int id, const char* title, int status, double due, bool flag, bool reminder, bool isTemplate) {
+        return TaskBuilder()
+            .id(id)
+            .title(QString::fromUtf8(title))
+            .status(status)
+            .percent(static_cast<std::uint8_t>(id * 7 % 100))
+            .priority(1 + id % 5)
+            .created(At(2024, 1, 1) + id % 3)
+            .with([=](TTodo& t) {
+                t.Due = due == 0 ? TDateTime() : At(2024, 6, 1) + due;
+                t.RedFlag = t.BlueFlag = flag;
+                t.SetReminderActivated(reminder);
+                t.Reminder = At(2024, 3, 1) + id % 2;
+                t.SetIsTemplate(isTemplate);
+                t.Completed = status == TodoStatus::OK ? At(2024, 2, 1) + id % 2 : TDateTime();
+            });
+    };
+    Add(task(1, "pear", TodoStatus::OK, 3, true, true, false));
+    Add(task(2, "Apple", TodoStatus::Open, 0, false, false, true));
+    Add(task(3, "apple", TodoStatus::OK, 1, true, true, false));
+    Add(task(4, "%DUEDATE% plum", TodoStatus::Open, 2, false, true, false));
+    Add(task(5, "Fig", TodoStatus::Cancelled, 0, false, false, false));
+    Add(task(6, "fig", TodoStatus::Open, 3, true, false, true));
+    Model.RefreshRootNodes(-1);
+    const std::vector<int> viewOrder = RowIDs();
+
+    for (int column = 0; column < TodoColumnCount; ++column) {
+        for (const bool ascending : {true, false}) {
+            std::vector<TTodo*> expected;
+            for (const int id : viewOrder)
+                expected.push_back(Todos.List().FindByID(id));
+            TTodoComparer comparer = Comparer();
+            std::stable_sort(expected.begin(), expected.end(), [&](const TTodo* a, const TTodo* b) {
+                return comparer.CompareColumn(column, *a, *b, ascending) < 0;
+            });
+            std::vector<int> expectedIDs;
+            for (const TTodo* todo : expected)
+                expectedIDs.push_back(todo->ID);
+
+            Options.SortElement1 = static_cast<std::int8_t>(column);
+            Options.SortAsc1 = ascending;
+            Options.SortElement2 = Options.SortElement3 = -1;
+            Model.RefreshSortedRootNodes(-1);
+            EXPECT_EQ(RowIDs(), expectedIDs) << "level, column " << column << (ascending ? " ascending" : " descending");
+        }
+        for (int click = 0; click < 2; ++click) {
+            std::vector<TTodo*> expected;
+            for (const int id : RowIDs())
+                expected.push_back(Todos.List().FindByID(id));
+            const int direction = Model.HeaderSortOrder() == Qt::AscendingOrder ? -1 : 1;
+            TTodoComparer comparer = Comparer();
+            std::stable_sort(expected.begin(), expected.end(), [&](const TTodo* a, const TTodo* b) {
+                return direction * comparer.CompareColumn(column, *a, *b, false) < 0;
+            });
+            std::vector<int> expectedIDs;
+            for (const TTodo* todo : expected)
+                expectedIDs.push_back(todo->ID);
+            Model.HeaderClick(column);
+            EXPECT_EQ(RowIDs(), expectedIDs) << "header, column " << column << " click " << click;
+        }
+    }
+}
+
+// Many keys at once are made on several threads; they order titles exactly
+// as keys made one by one do, under a real collation and under the C locale.
+TEST(TitleKeys, KeysMadeTogetherEqualKeysMadeOneByOne)
+{
+    constexpr int Count = 20000;
+    std::vector<std::unique_ptr<TTodo>> tasks;
+    std::vector<const TTodo*> todos;
+    for (int i = 0; i < Count; ++i) {
+        auto task = std::make_unique<TTodo>();
+        task->Title = (i % 3 == 0 ? QStringLiteral("Task ") : QStringLiteral("task ")) + QString::number(Count - i) +
+                      (i % 7 == 0 ? QStringLiteral(" %DUEDATE%") : QString());
+        todos.push_back(task.get());
+        tasks.push_back(std::move(task));
+    }
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c()}) {
+        const QLocale previous;
+        QLocale::setDefault(locale);
+        TTitleKeys together;
+        together.MakeKeys(todos);
+        together.RankKeys();
+        TTitleKeys oneByOne;
+        int mismatches = 0;
+        for (int i = 0; i + 1 < Count; ++i) {
+            const int expected = oneByOne.Of(*todos[i]).compare(oneByOne.Of(*todos[i + 1]));
+            const TTitleKeys::TEntry& a = together.EntryOf(*todos[i]);
+            const TTitleKeys::TEntry& b = together.EntryOf(*todos[i + 1]);
+            const int byKey = a.Key.compare(b.Key);
+            const int byRank = a.Rank < b.Rank ? -1 : (a.Rank > b.Rank ? 1 : 0);
+            if ((expected > 0) - (expected < 0) != (byKey > 0) - (byKey < 0) || (expected > 0) - (expected < 0) != byRank)
+                ++mismatches;
+        }
+        EXPECT_EQ(mismatches, 0) << locale.name().toStdString();
+        EXPECT_EQ(together.Size(), static_cast<std::size_t>(Count));
+        QLocale::setDefault(previous);
+    }
+}

@@ -305,3 +305,57 @@ TEST_F(TaskTreeViewTest, RendersRowColoursSelectionAndGridLines)
                       BgrToQColor(Options.GridColor);
     EXPECT_GT(gridPixels, first.width() / 4);
 }
+
+// Widths measured once are kept between fittings; whatever changes what a
+// cell shows has the column fitted to the new content.
+TEST_F(TaskTreeViewTest, FittedColumnsFollowChangedTasksFontsAndLookupNames)
+{
+    TAuxHandler& categories = Lookup(TLookupKind::Category);
+    const int home = categories.Add(QStringLiteral("Home"), 0).ID;
+    Add(TaskBuilder().title(QStringLiteral("Short")).category(home));
+    Add(TaskBuilder().title(QStringLiteral("Tiny")).category(home));
+    View.show();
+    View.RefreshRootNodes(-1);
+    View.FitColumns();
+    const int titleWidth = View.columnWidth(TodoColumn::Title);
+    const int categoryWidth = View.columnWidth(TodoColumn::Category);
+    View.FitColumns();
+    EXPECT_EQ(View.columnWidth(TodoColumn::Title), titleWidth);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int column;
+    };
+    const Case cases[] = {
+        {"title", [this] { Task(QStringLiteral("Tiny"))->Title = QStringLiteral("A title far longer than before"); },
+         TodoColumn::Title},
+        {"font", [this] { Options.NoneFont.Size = 20; }, TodoColumn::Title},
+        {"category name", [&] { categories.Items(categories.IndexOfID(home)).Name = QStringLiteral("Household chores"); },
+         TodoColumn::Category},
+    };
+    for (const Case& c : cases) {
+        const int before = View.columnWidth(c.column);
+        c.change();
+        View.RefreshRootNodes(-1);
+        View.FitColumns();
+        EXPECT_GT(View.columnWidth(c.column), before) << c.what;
+    }
+    EXPECT_GT(View.columnWidth(TodoColumn::Category), categoryWidth);
+}
+
+// A row whose look changes only with the time (it falls overdue) is
+// measured again without any change to its task.
+TEST_F(TaskTreeViewTest, FittedColumnsFollowARowThatFallsOverdue)
+{
+    Options.OverDueFont.Size = 20;
+    Add(TaskBuilder().title(QStringLiteral("Pay the rent")).due(At(2024, 5, 15)));
+    View.show();
+    View.RefreshRootNodes(-1);
+    View.FitColumns();
+    const int before = View.columnWidth(TodoColumn::Title);
+
+    const Clock::Pinned later(At(2024, 5, 16));
+    View.FitColumns();
+    EXPECT_GT(View.columnWidth(TodoColumn::Title), before);
+}
