@@ -278,13 +278,6 @@ void TTaskTreeModel::lookUpTitleKeys(bool needed)
     const std::size_t tasks = std::max(todos ? static_cast<std::size_t>(todos->List().Count()) : 0, static_cast<std::size_t>(m_nodeOfTodo.size()));
     if (m_titleKeys.Size() > 2 * tasks)
         m_titleKeys.Clear();
-    if (needed) {
-        std::vector<const TTodo*> todos;
-        todos.reserve(m_tree->Nodes.size());
-        for (const TNode& node : m_tree->Nodes)
-            todos.push_back(node.Todo);
-        m_titleKeys.MakeKeys(todos);
-    }
     // In the order the nodes were made, which is close to the order of the
     // tasks in memory.
     for (TNode& node : m_tree->Nodes)

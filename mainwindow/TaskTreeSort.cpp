@@ -5,9 +5,6 @@
 #include "data/TodoText.h"
 
 #include <algorithm>
-#include <future>
-#include <optional>
-#include <thread>
 #include <limits>
 #include <vector>
 
@@ -73,47 +70,6 @@ const TTitleKeys::TEntry& TTitleKeys::EntryOf(const TTodo& todo)
     QCollatorSortKey key = keyOf(text);
     m_ranked = false;
     return m_keys.emplace(&todo, TEntry{std::move(text), std::move(key), 0}).first->second;
-}
-
-void TTitleKeys::MakeKeys(const std::vector<const TTodo*>& todos)
-{
-    // Below this many new keys a thread would cost more than it saves.
-    constexpr std::size_t KeysPerThread = 4096;
-    constexpr unsigned MostThreads = 4;
-    std::vector<std::pair<const TTodo*, QString>> missing;
-    for (const TTodo* const todo : todos) {
-        const auto found = m_keys.find(todo);
-        if (found != m_keys.end() && found->second.Text.constData() == todo->Title.constData() &&
-            found->second.Text.size() == todo->Title.size())
-            continue;
-        QString text = todo->Title.contains(QLatin1Char('%')) ? ExpandDueDate(*todo, todo->Title) : todo->Title;
-        if (found == m_keys.end() || found->second.Text != text)
-            missing.emplace_back(todo, std::move(text));
-    }
-    const unsigned threads = std::min<unsigned>({MostThreads, std::max(1u, std::thread::hardware_concurrency()),
-                                                  static_cast<unsigned>(missing.size() / KeysPerThread)});
-    if (threads < 2)
-        return; // EntryOf makes the few keys one by one
-    std::vector<std::optional<QCollatorSortKey>> keys(missing.size());
-    const QLocale locale = m_collator.locale();
-    const bool foldCase = m_foldCase;
-    const auto makeRange = [&](std::size_t begin, std::size_t end) {
-        // A collator serves one thread only.
-        QCollator collator(locale);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        for (std::size_t i = begin; i < end; ++i)
-            keys[i] = collator.sortKey(foldCase ? missing[i].second.toCaseFolded() : missing[i].second);
-    };
-    std::vector<std::future<void>> running;
-    const std::size_t share = (missing.size() + threads - 1) / threads;
-    for (std::size_t begin = share; begin < missing.size(); begin += share)
-        running.push_back(std::async(std::launch::async, makeRange, begin, std::min(begin + share, missing.size())));
-    makeRange(0, std::min(share, missing.size()));
-    for (std::future<void>& done : running)
-        done.get();
-    for (std::size_t i = 0; i < missing.size(); ++i)
-        m_keys.insert_or_assign(missing[i].first, TEntry{std::move(missing[i].second), *keys[i], 0});
-    m_ranked = false;
 }
 
 void TTitleKeys::RankKeys()

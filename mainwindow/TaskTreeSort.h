@@ -10,7 +10,6 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 class TTodo;
 
@@ -35,10 +34,6 @@ public:
     // the next call for the same task or Clear.
     const TEntry& EntryOf(const TTodo& todo);
     const QCollatorSortKey& Of(const TTodo& todo) { return EntryOf(todo).Key; }
-    // Makes the keys of those tasks whose title has none or has changed,
-    // shared out over several threads when there are many, so the first
-    // sort of a long list does not wait for one key after the other.
-    void MakeKeys(const std::vector<const TTodo*>& todos);
     // Ranks the keys again when one was made since the last ranking.
     void RankKeys();
     // Forgets every key; tasks that are gone leave theirs behind until then.
