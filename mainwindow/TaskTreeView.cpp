@@ -231,7 +231,7 @@ void TTaskTreeView::FitColumns() noexcept
             if (!todo)
                 continue;
             const TTaskTreeColumnWidths::TWidths& widths =
-                m_columnWidths.Of(*todo, [&] { return measureRow(row, columns); });
+                m_columnWidths.Of(*todo, [&, &row = row] { return measureRow(row, columns); });
             for (const int column : columns) {
                 const int indent = column == treeColumn ? (depth + (rootIsDecorated() ? 1 : 0)) * indentation() : 0;
                 widest[static_cast<std::size_t>(column)] =
