@@ -22,7 +22,8 @@ protected:
         const QString opener = m_bin.filePath(QStringLiteral("xdg-open"));
         QFile script(opener);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + RecordFile().toLocal8Bit() + "\"\n");
+        // The record lies beside the script, so no path is written into it.
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened.txt\"\n");
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
         m_path = qgetenv("PATH");
