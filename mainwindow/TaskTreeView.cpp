@@ -63,9 +63,17 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
     connect(columns, &QHeaderView::sectionClicked, this,
             [this](int column) { guarded([this, column] { HeaderClick(column); }); });
     connect(columns, &QHeaderView::sectionMoved, this, &TTaskTreeView::placeTreeColumn);
-    connect(this, &QTreeView::expanded, this,
-            [this](const QModelIndex& index) { guarded([this, &index] { nodeExpanded(index); }); });
-    connect(this, &QTreeView::collapsed, this, &TTaskTreeView::AutoFitColumns);
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        guarded([this, &index] {
+            noteBranchOpened(index);
+            nodeExpanded(index);
+        });
+    });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        if (const TTodo* const todo = m_model.TodoOfIndex(index))
+            m_closedByUser.insert(todo->ID);
+        AutoFitColumns();
+    });
 }
 
 template <typename Work>
@@ -121,13 +129,97 @@ void TTaskTreeView::HeaderClick(int column)
 void TTaskTreeView::initNodes()
 {
     ApplyFilter();
-    if (m_model.Options().InitialExpandHiers) {
-        // The view reports every branch it opens here while still laying
-        // out its rows; fitting columns from there would re-enter the layout.
-        m_expandingAll = true;
-        guarded([this] { expandAll(); });
-        m_expandingAll = false;
+    m_closedByUser.clear();
+    // Every branch open: the view lays out only the branches in sight, and
+    // the others as they come into sight, rather than all of them now.
+    m_openUnlessClosed = m_model.Options().InitialExpandHiers;
+    openBranchesInSight();
+}
+
+bool TTaskTreeView::IsBranchOpen(const QModelIndex& index) const
+{
+    const QModelIndex row = index.siblingAtColumn(0);
+    if (!m_openUnlessClosed)
+        return row.isValid() && isExpanded(row);
+    if (m_model.rowCount(row) == 0)
+        return false;
+    const TTodo* const todo = m_model.TodoOfIndex(row);
+    return todo && !m_closedByUser.contains(todo->ID);
+}
+
+void TTaskTreeView::noteBranchOpened(const QModelIndex& index)
+{
+    if (m_closedByUser.isEmpty())
+        return;
+    if (const TTodo* const todo = m_model.TodoOfIndex(index))
+        m_closedByUser.remove(todo->ID);
+}
+
+bool TTaskTreeView::openIfDue(const QModelIndex& row)
+{
+    if (!m_openUnlessClosed || !row.isValid() || !IsBranchOpen(row) || isExpanded(row))
+        return false;
+    // The view reports the branch while still laying out its rows; fitting
+    // columns from there would re-enter the layout, and the fitting counts
+    // open branches whether laid out or not.
+    const QScopedValueRollback opening(m_expandingAll, true);
+    expand(row);
+    return true;
+}
+
+void TTaskTreeView::openBranchesBelow(QModelIndex row, int height)
+{
+    if (!m_openUnlessClosed || !row.isValid())
+        return;
+    const int bottom = visualRect(row).top() + height;
+    for (; row.isValid() && visualRect(row).top() <= bottom; row = indexBelow(row))
+        openIfDue(row);
+}
+
+void TTaskTreeView::openBranchesAbove(QModelIndex row, int height)
+{
+    if (!m_openUnlessClosed || !row.isValid())
+        return;
+    const int top = visualRect(row).top() - height;
+    while (row.isValid() && visualRect(row).top() >= top) {
+        // An opened branch puts its last row right above; that row may be
+        // an open branch in turn.
+        const QModelIndex above = indexAbove(row);
+        if (!openIfDue(above))
+            row = above;
     }
+}
+
+void TTaskTreeView::openBranchesInSight()
+{
+    if (!m_openUnlessClosed)
+        return;
+    QModelIndex top = indexAt(QPoint(0, 0)).siblingAtColumn(0);
+    if (!top.isValid())
+        top = firstShownRow();
+    openBranchesBelow(top, viewport()->height());
+}
+
+void TTaskTreeView::openBranchesForMove(CursorAction cursorAction)
+{
+    if (!m_openUnlessClosed)
+        return;
+    if (cursorAction == MoveEnd) {
+        // The last row may sit deep in branches never laid out.
+        const QModelIndex last = lastShownRow();
+        std::vector<QModelIndex> ancestors;
+        for (QModelIndex ancestor = last.parent(); ancestor.isValid(); ancestor = ancestor.parent())
+            ancestors.push_back(ancestor);
+        for (auto ancestor = ancestors.rbegin(); ancestor != ancestors.rend(); ++ancestor)
+            openIfDue(*ancestor);
+        return;
+    }
+    if (cursorAction == MoveHome)
+        return;
+    // A page up or down, or one row: a page either way covers them all.
+    const QModelIndex current = currentIndex().siblingAtColumn(0);
+    openBranchesAbove(current, viewport()->height());
+    openBranchesBelow(current, viewport()->height());
 }
 
 void TTaskTreeView::setRowFiltered(const QModelIndex& index, const TTdAppOptions& options)
@@ -189,6 +281,15 @@ void TTaskTreeView::nodeExpanded(const QModelIndex& index)
     if (m_expandingAll)
         return;
     if (m_model.Options().AutoFullExpandHier) {
+        // Every level below opens, those the user closed included.
+        std::vector<QModelIndex> pending{index.siblingAtColumn(0)};
+        while (!m_closedByUser.isEmpty() && !pending.empty()) {
+            const QModelIndex row = pending.back();
+            pending.pop_back();
+            noteBranchOpened(row);
+            for (int child = m_model.rowCount(row) - 1; child >= 0; --child)
+                pending.push_back(m_model.index(child, 0, row));
+        }
         // One fitting once the whole branch is open, not one per level.
         m_expandingAll = true;
         guarded([this, &index] { expandRecursively(index); });
@@ -280,11 +381,12 @@ std::vector<std::pair<QModelIndex, int>> TTaskTreeView::rowsToMeasure() const
     if (!top.isValid())
         top = firstShownRow();
     std::vector<std::pair<QModelIndex, int>> rows;
-    // The view finds the row below a row it has just given in a step or two.
-    for (QModelIndex row = top; row.isValid() && (limit < 0 || static_cast<int>(rows.size()) < limit); row = indexBelow(row))
+    // Rows of open branches count whether the view has laid them out yet or not.
+    for (QModelIndex row = top; row.isValid() && (limit < 0 || static_cast<int>(rows.size()) < limit);
+         row = shownRowBelow(row))
         rows.emplace_back(row, depthOf(row));
-    for (QModelIndex row = top.isValid() ? indexAbove(top) : QModelIndex();
-         row.isValid() && (limit < 0 || static_cast<int>(rows.size()) < limit); row = indexAbove(row))
+    for (QModelIndex row = top.isValid() ? shownRowAbove(top) : QModelIndex();
+         row.isValid() && (limit < 0 || static_cast<int>(rows.size()) < limit); row = shownRowAbove(row))
         rows.emplace_back(row, depthOf(row));
     return rows;
 }
@@ -292,9 +394,64 @@ std::vector<std::pair<QModelIndex, int>> TTaskTreeView::rowsToMeasure() const
 int TTaskTreeView::ShownRowCount() const
 {
     int count = 0;
-    for (QModelIndex row = firstShownRow(); row.isValid(); row = indexBelow(row))
+    for (QModelIndex row = firstShownRow(); row.isValid(); row = shownRowBelow(row))
         ++count;
     return count;
+}
+
+bool TTaskTreeView::rowHidden(int row, const QModelIndex& parent) const
+{
+    // Asking the view costs lookups, and no row is hidden until the filter hides one.
+    return m_rowsHidden && isRowHidden(row, parent);
+}
+
+QModelIndex TTaskTreeView::shownRowBelow(const QModelIndex& row) const
+{
+    if (IsBranchOpen(row))
+        for (int child = 0; child < m_model.rowCount(row); ++child)
+            if (!rowHidden(child, row))
+                return m_model.index(child, 0, row);
+    for (QModelIndex at = row.siblingAtColumn(0); at.isValid(); at = at.parent()) {
+        const QModelIndex parent = at.parent();
+        for (int sibling = at.row() + 1; sibling < m_model.rowCount(parent); ++sibling)
+            if (!rowHidden(sibling, parent))
+                return m_model.index(sibling, 0, parent);
+    }
+    return {};
+}
+
+QModelIndex TTaskTreeView::lastShownChild(const QModelIndex& parent) const
+{
+    for (int child = m_model.rowCount(parent) - 1; child >= 0; --child)
+        if (!rowHidden(child, parent))
+            return m_model.index(child, 0, parent);
+    return {};
+}
+
+QModelIndex TTaskTreeView::lastShownRowIn(QModelIndex row) const
+{
+    while (IsBranchOpen(row)) {
+        const QModelIndex child = lastShownChild(row);
+        if (!child.isValid())
+            break;
+        row = child;
+    }
+    return row;
+}
+
+QModelIndex TTaskTreeView::shownRowAbove(const QModelIndex& row) const
+{
+    const QModelIndex parent = row.parent();
+    for (int sibling = row.row() - 1; sibling >= 0; --sibling)
+        if (!rowHidden(sibling, parent))
+            return lastShownRowIn(m_model.index(sibling, 0, parent));
+    return parent;
+}
+
+QModelIndex TTaskTreeView::lastShownRow() const
+{
+    const QModelIndex last = lastShownChild({});
+    return last.isValid() ? lastShownRowIn(last) : last;
 }
 
 void TTaskTreeView::ApplyTreeOptions()
@@ -445,6 +602,7 @@ QModelIndex TTaskTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
     // page switch left it, as after a switch by mouse.
     if ((modifiers & Qt::ControlModifier) && (cursorAction == MoveLeft || cursorAction == MoveRight))
         return currentIndex();
+    openBranchesForMove(cursorAction);
     return shownCell(QTreeView::moveCursor(cursorAction, modifiers));
 }
 
@@ -515,9 +673,20 @@ void TTaskTreeView::mouseMoveEvent(QMouseEvent* event)
     reportingOnceAfter([this, event] { QTreeView::mouseMoveEvent(event); });
 }
 
+void TTaskTreeView::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+    if (dy != 0)
+        guarded([this] { openBranchesInSight(); });
+}
+
 bool TTaskTreeView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Leave)
         m_hot = QPersistentModelIndex();
+    // Rows that came into sight by a resize, a closed branch or a filter
+    // show their branches open in the same paint.
+    if (event->type() == QEvent::Paint)
+        guarded([this] { openBranchesInSight(); });
     return QTreeView::viewportEvent(event);
 }

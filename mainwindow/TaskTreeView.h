@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QTreeView>
 
 #include <cstdint>
@@ -67,6 +68,11 @@ public:
     // The rows the user can reach by scrolling: not hidden by the filter and
     // not inside a collapsed or hidden branch.
     int ShownRowCount() const;
+    // Whether the row's branch is open to the user. With InitialExpandHiers
+    // every branch is, unless the user closed it since the rows were rebuilt;
+    // the view lays out such a branch's rows only once they come into sight
+    // or within a key's reach, so the user never sees the difference.
+    bool IsBranchOpen(const QModelIndex& index) const;
 
     // Selects the first shown row, from the focused row on in tree order and
     // wrapping round, whose title starts like text (letters compared without
@@ -95,6 +101,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -123,6 +130,26 @@ private:
     void reportingOnceAfter(Handler&& handler);
     // The first row the view lays out; invalid when it shows none.
     QModelIndex firstShownRow() const;
+    // The rows as the user can scroll through them, whether the view has
+    // laid them out yet or not: the next and the previous one, and the last.
+    QModelIndex shownRowBelow(const QModelIndex& row) const;
+    QModelIndex shownRowAbove(const QModelIndex& row) const;
+    QModelIndex lastShownRow() const;
+    QModelIndex lastShownChild(const QModelIndex& parent) const;
+    // The row itself, or the last row shown inside its open branch.
+    QModelIndex lastShownRowIn(QModelIndex row) const;
+    bool rowHidden(int row, const QModelIndex& parent) const;
+    // Lays out the branch of a row that is open to the user but not yet to
+    // the view; gives whether it did.
+    bool openIfDue(const QModelIndex& row);
+    // Lays out the open branches among the rows from row down, or up, over
+    // height pixels of the view.
+    void openBranchesBelow(QModelIndex row, int height);
+    void openBranchesAbove(QModelIndex row, int height);
+    void openBranchesInSight();
+    // Before a key moves the current row: the rows the move can reach.
+    void openBranchesForMove(CursorAction cursorAction);
+    void noteBranchOpened(const QModelIndex& index);
     // The rows a fitting measures: those in sight and the next ones below,
     // then above, up to the header's precision, each with its depth.
     std::vector<std::pair<QModelIndex, int>> rowsToMeasure() const;
@@ -132,6 +159,11 @@ private:
     TTaskTreeColumnWidths m_columnWidths;
     QPersistentModelIndex m_hot;
     bool m_expandingAll = false;
+    // Every branch is open unless the user closed it (InitialExpandHiers at
+    // the last rebuild); otherwise the view's own expanded rows are the open ones.
+    bool m_openUnlessClosed = false;
+    // The tasks whose branch the user closed since the last rebuild.
+    QSet<std::int32_t> m_closedByUser;
     // Whether the filter may have hidden a row since the last rebuild.
     bool m_rowsHidden = false;
     // The current task last reported; a rebuild of the rows forgets it.
