@@ -72,6 +72,8 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
         if (const TTodo* const todo = m_model.TodoOfIndex(index))
             m_closedByUser.insert(todo->ID);
+        // The rows below move up into sight.
+        guarded([this] { openBranchesInSight(); });
         AutoFitColumns();
     });
 }
