@@ -192,6 +192,15 @@ void TTaskTreeView::openBranchesAbove(QModelIndex row, int height)
     }
 }
 
+void TTaskTreeView::openAncestors(const QModelIndex& row)
+{
+    std::vector<QModelIndex> ancestors;
+    for (QModelIndex ancestor = row.parent(); ancestor.isValid(); ancestor = ancestor.parent())
+        ancestors.push_back(ancestor);
+    for (auto ancestor = ancestors.rbegin(); ancestor != ancestors.rend(); ++ancestor)
+        openIfDue(*ancestor);
+}
+
 void TTaskTreeView::openBranchesInSight()
 {
     if (!m_openUnlessClosed)
@@ -208,20 +217,23 @@ void TTaskTreeView::openBranchesForMove(CursorAction cursorAction)
         return;
     if (cursorAction == MoveEnd) {
         // The last row may sit deep in branches never laid out.
-        const QModelIndex last = lastShownRow();
-        std::vector<QModelIndex> ancestors;
-        for (QModelIndex ancestor = last.parent(); ancestor.isValid(); ancestor = ancestor.parent())
-            ancestors.push_back(ancestor);
-        for (auto ancestor = ancestors.rbegin(); ancestor != ancestors.rend(); ++ancestor)
-            openIfDue(*ancestor);
+        openAround(lastShownRow());
         return;
     }
-    if (cursorAction == MoveHome)
-        return;
     // A page up or down, or one row: a page either way covers them all.
-    const QModelIndex current = currentIndex().siblingAtColumn(0);
-    openBranchesAbove(current, viewport()->height());
-    openBranchesBelow(current, viewport()->height());
+    if (cursorAction != MoveHome)
+        openAround(currentIndex().siblingAtColumn(0));
+}
+
+void TTaskTreeView::openAround(const QModelIndex& row)
+{
+    if (!m_openUnlessClosed || !row.isValid())
+        return;
+    openAncestors(row);
+    // Rows opened above the row once it is scrolled into sight would push
+    // it out of sight again.
+    openBranchesAbove(row, viewport()->height());
+    openBranchesBelow(row, viewport()->height());
 }
 
 void TTaskTreeView::setRowFiltered(const QModelIndex& index, const TTdAppOptions& options)
@@ -500,7 +512,16 @@ void TTaskTreeView::showHeaderSort()
 
 void TTaskTreeView::SelectTodo(const TTodo* todo)
 {
-    GVTree::SelectNode(*this, shownCell(m_model.IndexOfTodo(todo)));
+    selectRow(m_model.IndexOfTodo(todo));
+}
+
+void TTaskTreeView::selectRow(const QModelIndex& row)
+{
+    // Branches open to the user are laid out quietly: to the user nothing
+    // opens, so nothing is fitted again.
+    if (IsShown(row))
+        openAround(row);
+    GVTree::SelectNode(*this, shownCell(row));
 }
 
 QModelIndex TTaskTreeView::shownCell(const QModelIndex& index) const
@@ -557,7 +578,7 @@ bool TTaskTreeView::IncrementalSearch(const QString& text)
         const TTodo* const todo = todos[(first + step) % todos.size()];
         const QModelIndex index = m_model.IndexOfTodo(todo);
         if (IsShown(index) && TitleMatches(todo->Title, text)) {
-            GVTree::SelectNode(*this, shownCell(index));
+            selectRow(index);
             return true;
         }
     }

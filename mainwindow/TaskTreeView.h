@@ -147,6 +147,12 @@ private:
     void openBranchesBelow(QModelIndex row, int height);
     void openBranchesAbove(QModelIndex row, int height);
     void openBranchesInSight();
+    // Lays out the open branches the row sits in; and those, as well, of
+    // the rows a view's height above and below it.
+    void openAncestors(const QModelIndex& row);
+    void openAround(const QModelIndex& row);
+    // Focuses, selects and reveals the row, as SelectTodo.
+    void selectRow(const QModelIndex& row);
     // Before a key moves the current row: the rows the move can reach.
     void openBranchesForMove(CursorAction cursorAction);
     void noteBranchOpened(const QModelIndex& index);

@@ -41,6 +41,8 @@ TEST_F(OpenBranchesKeysOnDisplayTest, EndReachesTheLastRowDeepInABranchNotYetInS
         QTest::keyClick(&View, Qt::Key_End, modifiers);
         EXPECT_EQ(CurrentTitle(), Title("Grand", 39));
         EXPECT_EQ(View.FirstSelectedTodo(), Task(Title("Grand", 39)));
+        const QRect title = View.visualRect(View.currentIndex().siblingAtColumn(TodoColumn::Title));
+        EXPECT_TRUE(View.viewport()->rect().contains(title.center())) << title.y();
     }
 
     // Up from the end walks back through the open branches.

@@ -111,3 +111,19 @@ TEST_F(TaskTreeOpenBranchesTest, FittingMeasuresRowsOfOpenBranchesBelowTheRowsIn
     View.FitColumns();
     EXPECT_GT(View.columnWidth(TodoColumn::Title), narrow + 100);
 }
+
+TEST_F(TaskTreeOpenBranchesTest, SelectingARowDeepInABranchNotYetInSightRevealsItWithoutFittingAgain)
+{
+    Options.AutoFitColumns = true;
+    View.RefreshRootNodes(-1);
+    ASSERT_FALSE(View.isExpanded(Row(Title("Child", 39))));
+    // A width the user set stays: to the user no branch opens.
+    View.setColumnWidth(TodoColumn::Title, 400);
+
+    View.SelectTodo(Task(Title("Grand", 39)));
+    EXPECT_EQ(Model.TodoOfIndex(View.currentIndex()), Task(Title("Grand", 39)));
+    const QRect title = View.visualRect(View.currentIndex().siblingAtColumn(TodoColumn::Title));
+    EXPECT_TRUE(View.viewport()->rect().contains(title.center())) << title.y();
+    EXPECT_EQ(View.columnWidth(TodoColumn::Title), 400);
+    EXPECT_EQ(View.ShownRowCount(), 3 * TopRows);
+}
