@@ -145,6 +145,8 @@ bool TTaskTreeView::IsBranchOpen(const QModelIndex& index) const
         return row.isValid() && isExpanded(row);
     if (m_model.rowCount(row) == 0)
         return false;
+    if (m_closedByUser.isEmpty())
+        return true;
     const TTodo* const todo = m_model.TodoOfIndex(row);
     return todo && !m_closedByUser.contains(todo->ID);
 }
@@ -407,9 +409,20 @@ std::vector<std::pair<QModelIndex, int>> TTaskTreeView::rowsToMeasure() const
 
 int TTaskTreeView::ShownRowCount() const
 {
+    // Branch by branch: no row is asked for its parent.
     int count = 0;
-    for (QModelIndex row = firstShownRow(); row.isValid(); row = shownRowBelow(row))
-        ++count;
+    std::vector<QModelIndex> pending{QModelIndex()};
+    while (!pending.empty()) {
+        const QModelIndex parent = pending.back();
+        pending.pop_back();
+        for (int row = 0; row < m_model.rowCount(parent); ++row) {
+            if (rowHidden(row, parent))
+                continue;
+            ++count;
+            if (const QModelIndex child = m_model.index(row, 0, parent); IsBranchOpen(child))
+                pending.push_back(child);
+        }
+    }
     return count;
 }
 
