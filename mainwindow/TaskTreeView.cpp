@@ -232,6 +232,11 @@ void TTaskTreeView::openAround(const QModelIndex& row)
     if (!m_openUnlessClosed || !row.isValid())
         return;
     openAncestors(row);
+    // Inside a branch the user closed the row is not laid out yet: whoever
+    // reveals it opens that branch as the user would.
+    for (QModelIndex ancestor = row.parent(); ancestor.isValid(); ancestor = ancestor.parent())
+        if (!isExpanded(ancestor))
+            return;
     // Rows opened above the row once it is scrolled into sight would push
     // it out of sight again.
     openBranchesAbove(row, viewport()->height());

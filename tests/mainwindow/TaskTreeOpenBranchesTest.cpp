@@ -126,4 +126,12 @@ TEST_F(TaskTreeOpenBranchesTest, SelectingARowDeepInABranchNotYetInSightRevealsI
     EXPECT_TRUE(View.viewport()->rect().contains(title.center())) << title.y();
     EXPECT_EQ(View.columnWidth(TodoColumn::Title), 400);
     EXPECT_EQ(View.ShownRowCount(), 3 * TopRows);
+
+    // Selecting a row inside a branch the user closed opens that branch again.
+    View.collapse(Row(Title("Top", 38)));
+    ASSERT_EQ(View.ShownRowCount(), 3 * TopRows - 2);
+    View.SelectTodo(Task(Title("Grand", 38)));
+    EXPECT_EQ(Model.TodoOfIndex(View.currentIndex()), Task(Title("Grand", 38)));
+    EXPECT_TRUE(View.IsBranchOpen(Row(Title("Top", 38))));
+    EXPECT_EQ(View.ShownRowCount(), 3 * TopRows);
 }
