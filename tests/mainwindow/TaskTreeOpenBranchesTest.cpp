@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,22 @@ TEST_F(TaskTreeOpenBranchesTest, ABranchTheUserClosedStaysClosedUntilTheNextRebu
     View.RefreshRootNodes(-1);
     EXPECT_TRUE(View.isExpanded(Row(Title("Top", 2))));
     EXPECT_EQ(View.ShownRowCount(), 3 * TopRows);
+}
+
+TEST_F(TaskTreeOpenBranchesTest, ABranchOpenedWholeOpensTheLevelsTheUserClosedInside)
+{
+    Options.AutoFullExpandHier = false;
+    View.RefreshRootNodes(-1);
+    View.collapse(Row(Title("Child", 1)));
+    View.collapse(Row(Title("Top", 1)));
+    ASSERT_EQ(View.ShownRowCount(), 3 * TopRows - 2);
+
+    // As the asterisk key does.
+    View.setCurrentIndex(Row(Title("Top", 1)));
+    QTest::keyClick(&View, Qt::Key_Asterisk);
+    EXPECT_TRUE(View.isExpanded(Row(Title("Child", 1))));
+    EXPECT_EQ(View.ShownRowCount(), 3 * TopRows);
+    EXPECT_EQ(PrintedTitles(), TitlesInOrder());
 }
 
 TEST_F(TaskTreeOpenBranchesTest, WithoutTheExpandOptionOnlyTheBranchesOpenedAreOpen)
