@@ -54,7 +54,7 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
 
     // The view has dropped its hidden rows with the old ones by now.
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
-        m_rowsHidden = false;
+        m_hiddenRows.clear();
         m_reported = nullptr;
         guarded([this] { initNodes(); });
     });
@@ -247,18 +247,22 @@ void TTaskTreeView::setRowFiltered(const QModelIndex& index, const TTdAppOptions
 {
     const TTodo* const todo = m_model.TodoOfIndex(index);
     const bool hide = !todo || !TodoMatchesFilter(*todo, options);
-    if (hide || m_rowsHidden)
+    if (hide || !m_hiddenRows.isEmpty())
         hideRow(index, hide);
 }
 
 void TTaskTreeView::hideRow(const QModelIndex& index, bool hide)
 {
-    // Asking the view costs lookups; callers skip it for a row that stays
-    // shown while no row has been hidden since the rows were rebuilt.
-    const QModelIndex parent = index.parent();
-    if (isRowHidden(index.row(), parent) != hide)
-        QTreeView::setRowHidden(index.row(), parent, hide);
-    m_rowsHidden = m_rowsHidden || hide;
+    // Asking the view costs a persistent index per question; callers skip
+    // a row that stays shown while no row is hidden.
+    const void* const node = index.internalPointer();
+    if (m_hiddenRows.contains(node) == hide)
+        return;
+    QTreeView::setRowHidden(index.row(), index.parent(), hide);
+    if (hide)
+        m_hiddenRows.insert(node);
+    else
+        m_hiddenRows.remove(node);
 }
 
 void TTaskTreeView::filterBranch(const QModelIndex& top, const TTdAppOptions& options)
@@ -281,7 +285,7 @@ void TTaskTreeView::ApplyFilter()
     const TTdAppOptions& options = m_model.Options();
     for (const TTodo* const todo : m_model.TodosInTreeOrder()) {
         const bool hide = !TodoMatchesFilter(*todo, options);
-        if (hide || m_rowsHidden)
+        if (hide || !m_hiddenRows.isEmpty())
             hideRow(m_model.IndexOfTodo(todo), hide);
     }
 }
@@ -433,8 +437,7 @@ int TTaskTreeView::ShownRowCount() const
 
 bool TTaskTreeView::rowHidden(int row, const QModelIndex& parent) const
 {
-    // Asking the view costs lookups, and no row is hidden until the filter hides one.
-    return m_rowsHidden && isRowHidden(row, parent);
+    return !m_hiddenRows.isEmpty() && m_hiddenRows.contains(m_model.index(row, 0, parent).internalPointer());
 }
 
 QModelIndex TTaskTreeView::shownRowBelow(const QModelIndex& row) const

@@ -170,8 +170,9 @@ private:
     bool m_openUnlessClosed = false;
     // The tasks whose branch the user closed since the last rebuild.
     QSet<std::int32_t> m_closedByUser;
-    // Whether the filter may have hidden a row since the last rebuild.
-    bool m_rowsHidden = false;
+    // The rows the filter hides, by the model's node of each: the view's
+    // own answer costs a persistent index per question.
+    QSet<const void*> m_hiddenRows;
     // The current task last reported; a rebuild of the rows forgets it.
     const TTodo* m_reported = nullptr;
     // Inside an input handler of the view: reports wait for its end.

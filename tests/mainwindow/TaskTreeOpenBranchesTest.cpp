@@ -102,6 +102,29 @@ TEST_F(TaskTreeOpenBranchesTest, ABranchOpenedWholeOpensTheLevelsTheUserClosedIn
     EXPECT_EQ(PrintedTitles(), TitlesInOrder());
 }
 
+TEST_F(TaskTreeOpenBranchesTest, RowsTheFilterHidesInBranchesNotYetInSightAreLeftOutWithTheirBranch)
+{
+    for (const auto& task : Todos.List().Tasks())
+        task->RedFlag = task->Title != Title("Child", 20) && task->Title != Title("Grand", 39);
+    Options.FilterOn = true;
+    Options.FilterFlagMode = TdFilterMode::Set;
+    View.RefreshRootNodes(-1);
+    ASSERT_FALSE(View.isExpanded(Row(Title("Top", 39))));
+
+    QStringList expected = TitlesInOrder();
+    expected.removeOne(Title("Child", 20));
+    expected.removeOne(Title("Grand", 20));
+    expected.removeOne(Title("Grand", 39));
+    EXPECT_EQ(View.ShownRowCount(), expected.size());
+    EXPECT_EQ(PrintedTitles(), expected);
+    EXPECT_EQ(ScrolledTitles(), expected);
+
+    Options.FilterOn = false;
+    View.ApplyFilter();
+    EXPECT_EQ(View.ShownRowCount(), 3 * TopRows);
+    EXPECT_EQ(PrintedTitles(), TitlesInOrder());
+}
+
 TEST_F(TaskTreeOpenBranchesTest, WithoutTheExpandOptionOnlyTheBranchesOpenedAreOpen)
 {
     Options.InitialExpandHiers = false;
