@@ -27,7 +27,8 @@ public:
     TTaskTreeModel& Model() const { return m_model; }
 
     // Rebuilds the rows for the tab page groupID (see the model); the rows
-    // are filtered and expanded at once. Gives the number of top-level rows.
+    // are filtered at once, and their branches open as the options say
+    // (see IsBranchOpen). Gives the number of top-level rows.
     int RefreshRootNodes(std::int32_t groupID);
     // The same with the rows sorted by the stored levels (see the model).
     int RefreshSortedRootNodes(std::int32_t groupID);
