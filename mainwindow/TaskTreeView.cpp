@@ -13,9 +13,11 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -35,6 +37,8 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
     setModel(&m_model);
     setItemDelegate(new TTaskTreeDelegate([&model]() -> const TTdAppOptions& { return model.Options(); }, this));
     setUniformRowHeights(false);
+    // The scroll bar counts rows: its value is the row shown at the top.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     // One highlighted row, the current one: the row the user sees marked is
     // the row every command acts on.
@@ -64,18 +68,28 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
             [this](int column) { guarded([this, column] { HeaderClick(column); }); });
     connect(columns, &QHeaderView::sectionMoved, this, &TTaskTreeView::placeTreeColumn);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (m_layingOut)
+            return;
+        shownRowsChanged();
         guarded([this, &index] {
             noteBranchOpened(index);
             nodeExpanded(index);
         });
     });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        shownRowsChanged();
         if (const TTodo* const todo = m_model.TodoOfIndex(index))
             m_closedByUser.insert(todo->ID);
-        // The rows below move up into sight.
-        guarded([this] { openBranchesInSight(); });
         AutoFitColumns();
     });
+    // The view sizes the scroll range to the rows it has laid out; the user
+    // scrolls through every row, so the range covers them all. Put right
+    // before the scroll bar brings its value into the view's range, which
+    // would move the rows in sight.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this](int, int maximum) { guarded([this, maximum] { coverEveryRow(maximum); }); });
+    // The model moves rows only by rebuilding or sorting them.
+    connect(&m_model, &QAbstractItemModel::layoutChanged, this, &TTaskTreeView::shownRowsChanged);
 }
 
 template <typename Work>
@@ -135,7 +149,8 @@ void TTaskTreeView::initNodes()
     // Every branch open: the view lays out only the branches in sight, and
     // the others as they come into sight, rather than all of them now.
     m_openUnlessClosed = m_model.Options().InitialExpandHiers;
-    openBranchesInSight();
+    shownRowsChanged();
+    layOutRowsInSight();
 }
 
 bool TTaskTreeView::IsBranchOpen(const QModelIndex& index) const
@@ -159,88 +174,117 @@ void TTaskTreeView::noteBranchOpened(const QModelIndex& index)
         m_closedByUser.remove(todo->ID);
 }
 
-bool TTaskTreeView::openIfDue(const QModelIndex& row)
+void TTaskTreeView::shownRowsChanged()
 {
-    if (!m_openUnlessClosed || !row.isValid() || !IsBranchOpen(row) || isExpanded(row))
+    m_laidOut = {};
+    m_shownRowCount = -1;
+}
+
+bool TTaskTreeView::isReachable(const QModelIndex& row) const
+{
+    if (!row.isValid() || !IsShown(row))
         return false;
-    // The view reports the branch while still laying out its rows; fitting
-    // columns from there would re-enter the layout, and the fitting counts
-    // open branches whether laid out or not.
-    const QScopedValueRollback opening(m_expandingAll, true);
-    expand(row);
+    for (QModelIndex ancestor = row.parent(); ancestor.isValid(); ancestor = ancestor.parent())
+        if (!IsBranchOpen(ancestor))
+            return false;
     return true;
 }
 
-void TTaskTreeView::openBranchesBelow(QModelIndex row, int height)
+bool TTaskTreeView::comesBefore(const QModelIndex& row, const QModelIndex& other)
 {
-    if (!m_openUnlessClosed || !row.isValid())
-        return;
-    const int bottom = visualRect(row).top() + height;
-    for (; row.isValid() && visualRect(row).top() <= bottom; row = indexBelow(row))
-        openIfDue(row);
+    const auto path = [](QModelIndex index) {
+        std::vector<int> rows;
+        for (index = index.siblingAtColumn(0); index.isValid(); index = index.parent())
+            rows.push_back(index.row());
+        std::reverse(rows.begin(), rows.end());
+        return rows;
+    };
+    // A parent comes before its children: a shorter path that starts the
+    // other one sorts first.
+    const std::vector<int> mine = path(row);
+    const std::vector<int> theirs = path(other);
+    return std::lexicographical_compare(mine.begin(), mine.end(), theirs.begin(), theirs.end());
 }
 
-void TTaskTreeView::openBranchesAbove(QModelIndex row, int height)
+bool TTaskTreeView::isLaidOut(const QModelIndex& row) const
 {
-    if (!m_openUnlessClosed || !row.isValid())
-        return;
-    const int top = visualRect(row).top() - height;
-    while (row.isValid() && visualRect(row).top() >= top) {
-        // An opened branch puts its last row right above; that row may be
-        // an open branch in turn.
-        const QModelIndex above = indexAbove(row);
-        if (!openIfDue(above))
-            row = above;
-    }
+    return m_laidOut.Known && (!m_laidOut.Next.isValid() || comesBefore(row, m_laidOut.Next));
 }
 
-void TTaskTreeView::openAncestors(const QModelIndex& row)
-{
-    std::vector<QModelIndex> ancestors;
-    for (QModelIndex ancestor = row.parent(); ancestor.isValid(); ancestor = ancestor.parent())
-        ancestors.push_back(ancestor);
-    for (auto ancestor = ancestors.rbegin(); ancestor != ancestors.rend(); ++ancestor)
-        openIfDue(*ancestor);
-}
-
-void TTaskTreeView::openBranchesInSight()
+void TTaskTreeView::layOutRows(int count, const QModelIndex& through, int beyond)
 {
     if (!m_openUnlessClosed)
         return;
-    QModelIndex top = indexAt(QPoint(0, 0)).siblingAtColumn(0);
-    if (!top.isValid())
-        top = firstShownRow();
-    openBranchesBelow(top, viewport()->height());
+    if (!m_laidOut.Known)
+        m_laidOut = {true, 0, {}, firstShownRow()};
+    bool passing = through.isValid() && !isLaidOut(through);
+    std::vector<QModelIndex> toExpand;
+    while (m_laidOut.Next.isValid() && (m_laidOut.Count < count || passing)) {
+        const QModelIndex row = m_laidOut.Next;
+        if (IsBranchOpen(row) && !isExpanded(row))
+            toExpand.push_back(row);
+        m_laidOut.Last = row;
+        ++m_laidOut.Count;
+        m_laidOut.Next = shownRowBelow(row);
+        if (passing && row == through.siblingAtColumn(0)) {
+            passing = false;
+            count = std::max(count, m_laidOut.Count + beyond);
+        }
+    }
+    expandQuietly(toExpand);
 }
 
-void TTaskTreeView::openBranchesForMove(CursorAction cursorAction)
+void TTaskTreeView::expandQuietly(const std::vector<QModelIndex>& rows)
+{
+    if (rows.empty())
+        return;
+    const QScopedValueRollback layingOut(m_layingOut, true);
+    // Each expansion of a laid-out branch moves every row below it; many of
+    // them are stored first and laid out together in one pass.
+    constexpr std::size_t ManyBranches = 32;
+    const bool together = rows.size() > ManyBranches;
+    if (together)
+        scheduleDelayedItemsLayout();
+    for (const QModelIndex& row : rows)
+        expand(row);
+    if (together)
+        executeDelayedItemsLayout();
+}
+
+int TTaskTreeView::rowsPerPage() const
+{
+    return viewport()->height() / std::max(1, fontMetrics().height()) + 1;
+}
+
+void TTaskTreeView::layOutRowsInSight()
 {
     if (!m_openUnlessClosed)
         return;
-    if (cursorAction == MoveEnd) {
-        // The last row may sit deep in branches never laid out.
-        openAround(lastShownRow());
-        return;
+    const int page = rowsPerPage();
+    int count = verticalScrollBar()->value() + page;
+    layOutRows(count);
+    // Rows lower than the estimate leave part of the view to fill.
+    while (m_laidOut.Next.isValid() && visualRect(m_laidOut.Last).bottom() < viewport()->height()) {
+        count = m_laidOut.Count + page;
+        layOutRows(count);
     }
-    // A page up or down, or one row: a page either way covers them all.
-    if (cursorAction != MoveHome)
-        openAround(currentIndex().siblingAtColumn(0));
 }
 
-void TTaskTreeView::openAround(const QModelIndex& row)
+void TTaskTreeView::layOutRowsBelow(const QModelIndex& row, int beyond)
 {
-    if (!m_openUnlessClosed || !row.isValid())
+    if (!m_openUnlessClosed || !isReachable(row))
         return;
-    openAncestors(row);
-    // Inside a branch the user closed the row is not laid out yet: whoever
-    // reveals it opens that branch as the user would.
-    for (QModelIndex ancestor = row.parent(); ancestor.isValid(); ancestor = ancestor.parent())
-        if (!isExpanded(ancestor))
-            return;
-    // Rows opened above the row once it is scrolled into sight would push
-    // it out of sight again.
-    openBranchesAbove(row, viewport()->height());
-    openBranchesBelow(row, viewport()->height());
+    if (!isLaidOut(row)) {
+        layOutRows(0, row, beyond);
+        return;
+    }
+    // The row is laid out already: only the rows after it up to the first
+    // one not yet laid out count towards beyond.
+    int below = 0;
+    for (QModelIndex at = row.siblingAtColumn(0); below < beyond && at.isValid() && at != m_laidOut.Next;
+         at = shownRowBelow(at))
+        ++below;
+    layOutRows(m_laidOut.Count + beyond - below);
 }
 
 void TTaskTreeView::setRowFiltered(const QModelIndex& index, const TTdAppOptions& options)
@@ -259,6 +303,7 @@ void TTaskTreeView::hideRow(const QModelIndex& index, bool hide)
     if (m_hiddenRows.contains(node) == hide)
         return;
     QTreeView::setRowHidden(index.row(), index.parent(), hide);
+    shownRowsChanged();
     if (hide)
         m_hiddenRows.insert(node);
     else
@@ -418,6 +463,8 @@ std::vector<std::pair<QModelIndex, int>> TTaskTreeView::rowsToMeasure() const
 
 int TTaskTreeView::ShownRowCount() const
 {
+    if (m_shownRowCount >= 0)
+        return m_shownRowCount;
     // Branch by branch: no row is asked for its parent.
     int count = 0;
     std::vector<QModelIndex> pending{QModelIndex()};
@@ -432,6 +479,7 @@ int TTaskTreeView::ShownRowCount() const
                 pending.push_back(child);
         }
     }
+    m_shownRowCount = count;
     return count;
 }
 
@@ -483,12 +531,6 @@ QModelIndex TTaskTreeView::shownRowAbove(const QModelIndex& row) const
     return parent;
 }
 
-QModelIndex TTaskTreeView::lastShownRow() const
-{
-    const QModelIndex last = lastShownChild({});
-    return last.isValid() ? lastShownRowIn(last) : last;
-}
-
 void TTaskTreeView::ApplyTreeOptions()
 {
     const TTdAppOptions& options = m_model.Options();
@@ -538,10 +580,9 @@ void TTaskTreeView::SelectTodo(const TTodo* todo)
 
 void TTaskTreeView::selectRow(const QModelIndex& row)
 {
-    // Branches open to the user are laid out quietly: to the user nothing
-    // opens, so nothing is fitted again.
-    if (IsShown(row))
-        openAround(row);
+    // The branches the row sits in are laid out quietly before they are
+    // revealed, so nothing opens that the user sees and nothing is fitted again.
+    layOutRowsBelow(row, 0);
     GVTree::SelectNode(*this, shownCell(row));
 }
 
@@ -646,7 +687,12 @@ QModelIndex TTaskTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
     // page switch left it, as after a switch by mouse.
     if ((modifiers & Qt::ControlModifier) && (cursorAction == MoveLeft || cursorAction == MoveRight))
         return currentIndex();
-    openBranchesForMove(cursorAction);
+    // The view finds the row a key reaches among the rows it has laid out:
+    // the last one, or those a page or two below the current row.
+    if (cursorAction == MoveEnd)
+        layOutRows(std::numeric_limits<int>::max());
+    else if (cursorAction != MoveHome)
+        layOutRowsBelow(currentIndex(), 2 * rowsPerPage());
     return shownCell(QTreeView::moveCursor(cursorAction, modifiers));
 }
 
@@ -719,9 +765,34 @@ void TTaskTreeView::mouseMoveEvent(QMouseEvent* event)
 
 void TTaskTreeView::scrollContentsBy(int dx, int dy)
 {
-    QTreeView::scrollContentsBy(dx, dy);
+    // The scroll bar stands on the row to show at the top; the rows down to
+    // there are laid out before the view scrolls to them.
     if (dy != 0)
-        guarded([this] { openBranchesInSight(); });
+        guarded([this] { layOutRowsInSight(); });
+    QTreeView::scrollContentsBy(dx, dy);
+}
+
+void TTaskTreeView::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    // Now with the page step of the view's new height.
+    coverEveryRow(0);
+}
+
+void TTaskTreeView::coverEveryRow(int viewMaximum)
+{
+    if (!m_openUnlessClosed)
+        return;
+    QScrollBar* const bar = verticalScrollBar();
+    const int maximum = std::max({0, viewMaximum, ShownRowCount() - bar->pageStep()});
+    if (bar->maximum() != maximum)
+        bar->setRange(0, maximum);
+}
+
+void TTaskTreeView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    guarded([this, &index] { layOutRowsBelow(index, 0); });
+    QTreeView::scrollTo(index, hint);
 }
 
 bool TTaskTreeView::viewportEvent(QEvent* event)
@@ -731,6 +802,6 @@ bool TTaskTreeView::viewportEvent(QEvent* event)
     // Rows that came into sight by a resize, a closed branch or a filter
     // show their branches open in the same paint.
     if (event->type() == QEvent::Paint)
-        guarded([this] { openBranchesInSight(); });
+        guarded([this] { layOutRowsInSight(); });
     return QTreeView::viewportEvent(event);
 }

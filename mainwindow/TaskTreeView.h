@@ -81,6 +81,9 @@ public:
     bool IncrementalSearch(const QString& text);
     // Typing: the keys typed within the keyboard input interval search together.
     void keyboardSearch(const QString& search) override;
+    // Lays out the rows down to the index first, so the row is where the
+    // scroll bar says it is.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     // The incremental search's match: the common start of both, ASCII
     // letters folded; an empty title or text never matches.
@@ -103,6 +106,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -132,30 +136,51 @@ private:
     // The first row the view lays out; invalid when it shows none.
     QModelIndex firstShownRow() const;
     // The rows as the user can scroll through them, whether the view has
-    // laid them out yet or not: the next and the previous one, and the last.
+    // laid them out yet or not: the next and the previous one.
     QModelIndex shownRowBelow(const QModelIndex& row) const;
     QModelIndex shownRowAbove(const QModelIndex& row) const;
-    QModelIndex lastShownRow() const;
     QModelIndex lastShownChild(const QModelIndex& parent) const;
     // The row itself, or the last row shown inside its open branch.
     QModelIndex lastShownRowIn(QModelIndex row) const;
     bool rowHidden(int row, const QModelIndex& parent) const;
-    // Lays out the branch of a row that is open to the user but not yet to
-    // the view; gives whether it did.
-    bool openIfDue(const QModelIndex& row);
-    // Lays out the open branches among the rows from row down, or up, over
-    // height pixels of the view.
-    void openBranchesBelow(QModelIndex row, int height);
-    void openBranchesAbove(QModelIndex row, int height);
-    void openBranchesInSight();
-    // Lays out the open branches the row sits in; and those, as well, of
-    // the rows a view's height above and below it.
-    void openAncestors(const QModelIndex& row);
-    void openAround(const QModelIndex& row);
+    // Whether the user reaches the row by scrolling: shown, in open branches.
+    bool isReachable(const QModelIndex& row) const;
+    // Whether row comes before other in the order the rows are shown.
+    static bool comesBefore(const QModelIndex& row, const QModelIndex& other);
+
+    // The view lays out the rows the user can scroll through from the top
+    // down, as far as they have come into sight or within reach of a key,
+    // every open branch among them expanded; below that it holds only the
+    // rows of branches it has expanded. Its scroll range still covers every
+    // row (see updateGeometries), so where the scroll bar stands is the row
+    // that shows.
+    struct TLaidOutRows {
+        bool Known = false;
+        int Count = 0;
+        QModelIndex Last;
+        // The first row not yet laid out; invalid once every row is.
+        QModelIndex Next;
+    };
+    // The rows shown changed: the laid-out rows and the count are found anew.
+    void shownRowsChanged();
+    // Lays out the rows down to the count-th, and further on through the
+    // row `through` and `beyond` rows after it.
+    void layOutRows(int count, const QModelIndex& through = {}, int beyond = 0);
+    // The rows from the top of the view down to its bottom.
+    void layOutRowsInSight();
+    // The row and `beyond` rows after it, when the user can reach the row.
+    void layOutRowsBelow(const QModelIndex& row, int beyond);
+    bool isLaidOut(const QModelIndex& row) const;
+    // Expands branches open to the user that the view has not laid out: to
+    // the user nothing opens, so nothing is fitted again.
+    void expandQuietly(const std::vector<QModelIndex>& rows);
+    // Sets the scroll range to every row the user can scroll through, or
+    // to viewMaximum when that is more.
+    void coverEveryRow(int viewMaximum);
+    // About how many rows fill the view's height.
+    int rowsPerPage() const;
     // Focuses, selects and reveals the row, as SelectTodo.
     void selectRow(const QModelIndex& row);
-    // Before a key moves the current row: the rows the move can reach.
-    void openBranchesForMove(CursorAction cursorAction);
     void noteBranchOpened(const QModelIndex& index);
     // The rows a fitting measures: those in sight and the next ones below,
     // then above, up to the header's precision, each with its depth.
@@ -166,6 +191,11 @@ private:
     TTaskTreeColumnWidths m_columnWidths;
     QPersistentModelIndex m_hot;
     bool m_expandingAll = false;
+    // The view is expanding branches only to lay out their rows.
+    bool m_layingOut = false;
+    TLaidOutRows m_laidOut;
+    // The shown-row count; -1 until counted again.
+    mutable int m_shownRowCount = -1;
     // Every branch is open unless the user closed it (InitialExpandHiers at
     // the last rebuild); otherwise the view's own expanded rows are the open ones.
     bool m_openUnlessClosed = false;

@@ -45,6 +45,13 @@ protected:
             titles << Model.TodoOfIndex(row)->Title;
         return titles;
     }
+
+    QString TopTitle() const { return Model.TodoOfIndex(View.indexAt(QPoint(1, 1)))->Title; }
+
+    bool InSight(const QString& title) const
+    {
+        return View.viewport()->rect().contains(View.visualRect(Row(title).siblingAtColumn(TodoColumn::Title)).center());
+    }
 };
 
 } // namespace
@@ -174,4 +181,24 @@ TEST_F(TaskTreeOpenBranchesTest, SelectingARowDeepInABranchNotYetInSightRevealsI
     EXPECT_EQ(Model.TodoOfIndex(View.currentIndex()), Task(Title("Grand", 38)));
     EXPECT_TRUE(View.IsBranchOpen(Row(Title("Top", 38))));
     EXPECT_EQ(View.ShownRowCount(), 3 * TopRows);
+}
+
+TEST_F(TaskTreeOpenBranchesTest, TheScrollBarCoversEveryRowAndOneMoveShowsTheRowItStandsOn)
+{
+    View.RefreshRootNodes(-1);
+    QScrollBar& bar = *View.verticalScrollBar();
+    for (const QList<int>& closed : {QList<int>{}, QList<int>{2, 39}}) {
+        for (const int top : closed)
+            View.collapse(Row(Title("Top", top)));
+        const QStringList titles = TitlesInOrder(closed);
+        // One step per row, as with every branch laid out.
+        EXPECT_EQ(bar.maximum() + bar.pageStep(), titles.size());
+        // Each move is one jump of the thumb, far into rows never laid out.
+        for (const int value : {bar.maximum(), 61, 7, bar.maximum() / 2, 0, bar.maximum()}) {
+            bar.setValue(value);
+            EXPECT_EQ(TopTitle(), titles.at(value)) << value;
+        }
+        EXPECT_TRUE(InSight(titles.last()));
+        EXPECT_EQ(bar.maximum() + bar.pageStep(), titles.size());
+    }
 }
