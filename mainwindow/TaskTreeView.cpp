@@ -264,7 +264,10 @@ void TTaskTreeView::layOutRowsInSight()
     int count = verticalScrollBar()->value() + page;
     layOutRows(count);
     // Rows lower than the estimate leave part of the view to fill.
-    while (m_laidOut.Next.isValid() && visualRect(m_laidOut.Last).bottom() < viewport()->height()) {
+    while (m_laidOut.Next.isValid()) {
+        const QRect last = visualRect(m_laidOut.Last);
+        if (!last.isValid() || last.bottom() >= viewport()->height())
+            break;
         count = m_laidOut.Count + page;
         layOutRows(count);
     }
