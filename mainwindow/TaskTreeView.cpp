@@ -58,7 +58,6 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
 
     // The view has dropped its hidden rows with the old ones by now.
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
-        m_hiddenRows.clear();
         m_reported = nullptr;
         guarded([this] { initNodes(); });
     });
@@ -70,16 +69,13 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         if (m_layingOut)
             return;
+        m_shown.NoteOpened(index);
         shownRowsChanged();
-        guarded([this, &index] {
-            noteBranchOpened(index);
-            nodeExpanded(index);
-        });
+        guarded([this, &index] { nodeExpanded(index); });
     });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        m_shown.NoteClosed(index);
         shownRowsChanged();
-        if (const TTodo* const todo = m_model.TodoOfIndex(index))
-            m_closedByUser.insert(todo->ID);
         AutoFitColumns();
     });
     // The view sizes the scroll range to the rows it has laid out; the user
@@ -144,88 +140,47 @@ void TTaskTreeView::HeaderClick(int column)
 
 void TTaskTreeView::initNodes()
 {
-    ApplyFilter();
-    m_closedByUser.clear();
     // Every branch open: the view lays out only the branches in sight, and
     // the others as they come into sight, rather than all of them now.
-    m_openUnlessClosed = m_model.Options().InitialExpandHiers;
+    m_shown.Reset(m_model.Options().InitialExpandHiers);
+    ApplyFilter();
     shownRowsChanged();
     layOutRowsInSight();
 }
 
+
 bool TTaskTreeView::IsBranchOpen(const QModelIndex& index) const
 {
-    const QModelIndex row = index.siblingAtColumn(0);
-    if (!m_openUnlessClosed)
-        return row.isValid() && isExpanded(row);
-    if (m_model.rowCount(row) == 0)
-        return false;
-    if (m_closedByUser.isEmpty())
-        return true;
-    const TTodo* const todo = m_model.TodoOfIndex(row);
-    return todo && !m_closedByUser.contains(todo->ID);
-}
-
-void TTaskTreeView::noteBranchOpened(const QModelIndex& index)
-{
-    if (m_closedByUser.isEmpty())
-        return;
-    if (const TTodo* const todo = m_model.TodoOfIndex(index))
-        m_closedByUser.remove(todo->ID);
+    return m_shown.IsBranchOpen(index);
 }
 
 void TTaskTreeView::shownRowsChanged()
 {
     m_laidOut = {};
-    m_shownRowCount = -1;
+    m_shown.Changed();
 }
 
-bool TTaskTreeView::isReachable(const QModelIndex& row) const
-{
-    if (!row.isValid() || !IsShown(row))
-        return false;
-    for (QModelIndex ancestor = row.parent(); ancestor.isValid(); ancestor = ancestor.parent())
-        if (!IsBranchOpen(ancestor))
-            return false;
-    return true;
-}
-
-bool TTaskTreeView::comesBefore(const QModelIndex& row, const QModelIndex& other)
-{
-    const auto path = [](QModelIndex index) {
-        std::vector<int> rows;
-        for (index = index.siblingAtColumn(0); index.isValid(); index = index.parent())
-            rows.push_back(index.row());
-        std::reverse(rows.begin(), rows.end());
-        return rows;
-    };
-    // A parent comes before its children: a shorter path that starts the
-    // other one sorts first.
-    const std::vector<int> mine = path(row);
-    const std::vector<int> theirs = path(other);
-    return std::lexicographical_compare(mine.begin(), mine.end(), theirs.begin(), theirs.end());
-}
 
 bool TTaskTreeView::isLaidOut(const QModelIndex& row) const
 {
-    return m_laidOut.Known && (!m_laidOut.Next.isValid() || comesBefore(row, m_laidOut.Next));
+    return m_laidOut.Known && (!m_laidOut.Next.isValid() || TTaskTreeShownRows::ComesBefore(row, m_laidOut.Next));
 }
 
 void TTaskTreeView::layOutRows(int count, const QModelIndex& through, int beyond)
 {
-    if (!m_openUnlessClosed)
+    if (!m_shown.OpenUnlessClosed())
         return;
     if (!m_laidOut.Known)
-        m_laidOut = {true, 0, {}, firstShownRow()};
+        m_laidOut = {true, 0, {}, m_shown.First()};
     bool passing = through.isValid() && !isLaidOut(through);
     std::vector<QModelIndex> toExpand;
     while (m_laidOut.Next.isValid() && (m_laidOut.Count < count || passing)) {
         const QModelIndex row = m_laidOut.Next;
-        if (IsBranchOpen(row) && !isExpanded(row))
+        if (m_shown.IsBranchOpen(row) && !isExpanded(row))
             toExpand.push_back(row);
         m_laidOut.Last = row;
         ++m_laidOut.Count;
-        m_laidOut.Next = shownRowBelow(row);
+        m_laidOut.Next = m_shown.Below(row);
         if (passing && row == through.siblingAtColumn(0)) {
             passing = false;
             count = std::max(count, m_laidOut.Count + beyond);
@@ -258,7 +213,7 @@ int TTaskTreeView::rowsPerPage() const
 
 void TTaskTreeView::layOutRowsInSight()
 {
-    if (!m_openUnlessClosed)
+    if (!m_shown.OpenUnlessClosed())
         return;
     const int page = rowsPerPage();
     int count = verticalScrollBar()->value() + page;
@@ -275,7 +230,7 @@ void TTaskTreeView::layOutRowsInSight()
 
 void TTaskTreeView::layOutRowsBelow(const QModelIndex& row, int beyond)
 {
-    if (!m_openUnlessClosed || !isReachable(row))
+    if (!m_shown.OpenUnlessClosed() || !m_shown.IsReachable(row))
         return;
     if (!isLaidOut(row)) {
         layOutRows(0, row, beyond);
@@ -285,7 +240,7 @@ void TTaskTreeView::layOutRowsBelow(const QModelIndex& row, int beyond)
     // one not yet laid out count towards beyond.
     int below = 0;
     for (QModelIndex at = row.siblingAtColumn(0); below < beyond && at.isValid() && at != m_laidOut.Next;
-         at = shownRowBelow(at))
+         at = m_shown.Below(at))
         ++below;
     layOutRows(m_laidOut.Count + beyond - below);
 }
@@ -294,7 +249,7 @@ void TTaskTreeView::setRowFiltered(const QModelIndex& index, const TTdAppOptions
 {
     const TTodo* const todo = m_model.TodoOfIndex(index);
     const bool hide = !todo || !TodoMatchesFilter(*todo, options);
-    if (hide || !m_hiddenRows.isEmpty())
+    if (hide || m_shown.AnyHidden())
         hideRow(index, hide);
 }
 
@@ -302,15 +257,10 @@ void TTaskTreeView::hideRow(const QModelIndex& index, bool hide)
 {
     // Asking the view costs a persistent index per question; callers skip
     // a row that stays shown while no row is hidden.
-    const void* const node = index.internalPointer();
-    if (m_hiddenRows.contains(node) == hide)
+    if (!m_shown.SetHidden(index, hide))
         return;
     QTreeView::setRowHidden(index.row(), index.parent(), hide);
     shownRowsChanged();
-    if (hide)
-        m_hiddenRows.insert(node);
-    else
-        m_hiddenRows.remove(node);
 }
 
 void TTaskTreeView::filterBranch(const QModelIndex& top, const TTdAppOptions& options)
@@ -333,7 +283,7 @@ void TTaskTreeView::ApplyFilter()
     const TTdAppOptions& options = m_model.Options();
     for (const TTodo* const todo : m_model.TodosInTreeOrder()) {
         const bool hide = !TodoMatchesFilter(*todo, options);
-        if (hide || !m_hiddenRows.isEmpty())
+        if (hide || m_shown.AnyHidden())
             hideRow(m_model.IndexOfTodo(todo), hide);
     }
 }
@@ -356,10 +306,10 @@ void TTaskTreeView::nodeExpanded(const QModelIndex& index)
     if (m_model.Options().AutoFullExpandHier) {
         // Every level below opens, those the user closed included.
         std::vector<QModelIndex> pending{index.siblingAtColumn(0)};
-        while (!m_closedByUser.isEmpty() && !pending.empty()) {
+        while (m_shown.AnyClosed() && !pending.empty()) {
             const QModelIndex row = pending.back();
             pending.pop_back();
-            noteBranchOpened(row);
+            m_shown.NoteOpened(row);
             for (int child = m_model.rowCount(row) - 1; child >= 0; --child)
                 pending.push_back(m_model.index(child, 0, row));
         }
@@ -433,13 +383,6 @@ TTaskTreeColumnWidths::TWidths TTaskTreeView::measureRow(const QModelIndex& row,
     return widths;
 }
 
-QModelIndex TTaskTreeView::firstShownRow() const
-{
-    for (int row = 0; row < m_model.rowCount(); ++row)
-        if (!isRowHidden(row, {}))
-            return m_model.index(row, 0);
-    return {};
-}
 
 std::vector<std::pair<QModelIndex, int>> TTaskTreeView::rowsToMeasure() const
 {
@@ -452,86 +395,21 @@ std::vector<std::pair<QModelIndex, int>> TTaskTreeView::rowsToMeasure() const
     const int limit = header()->resizeContentsPrecision();
     QModelIndex top = indexAt(QPoint(0, 0)).siblingAtColumn(0);
     if (!top.isValid())
-        top = firstShownRow();
+        top = m_shown.First();
     std::vector<std::pair<QModelIndex, int>> rows;
     // Rows of open branches count whether the view has laid them out yet or not.
     for (QModelIndex row = top; row.isValid() && (limit < 0 || static_cast<int>(rows.size()) < limit);
-         row = shownRowBelow(row))
+         row = m_shown.Below(row))
         rows.emplace_back(row, depthOf(row));
-    for (QModelIndex row = top.isValid() ? shownRowAbove(top) : QModelIndex();
-         row.isValid() && (limit < 0 || static_cast<int>(rows.size()) < limit); row = shownRowAbove(row))
+    for (QModelIndex row = top.isValid() ? m_shown.Above(top) : QModelIndex();
+         row.isValid() && (limit < 0 || static_cast<int>(rows.size()) < limit); row = m_shown.Above(row))
         rows.emplace_back(row, depthOf(row));
     return rows;
 }
 
 int TTaskTreeView::ShownRowCount() const
 {
-    if (m_shownRowCount >= 0)
-        return m_shownRowCount;
-    // Branch by branch: no row is asked for its parent.
-    int count = 0;
-    std::vector<QModelIndex> pending{QModelIndex()};
-    while (!pending.empty()) {
-        const QModelIndex parent = pending.back();
-        pending.pop_back();
-        for (int row = 0; row < m_model.rowCount(parent); ++row) {
-            if (rowHidden(row, parent))
-                continue;
-            ++count;
-            if (const QModelIndex child = m_model.index(row, 0, parent); IsBranchOpen(child))
-                pending.push_back(child);
-        }
-    }
-    m_shownRowCount = count;
-    return count;
-}
-
-bool TTaskTreeView::rowHidden(int row, const QModelIndex& parent) const
-{
-    return !m_hiddenRows.isEmpty() && m_hiddenRows.contains(m_model.index(row, 0, parent).internalPointer());
-}
-
-QModelIndex TTaskTreeView::shownRowBelow(const QModelIndex& row) const
-{
-    if (IsBranchOpen(row))
-        for (int child = 0; child < m_model.rowCount(row); ++child)
-            if (!rowHidden(child, row))
-                return m_model.index(child, 0, row);
-    for (QModelIndex at = row.siblingAtColumn(0); at.isValid(); at = at.parent()) {
-        const QModelIndex parent = at.parent();
-        for (int sibling = at.row() + 1; sibling < m_model.rowCount(parent); ++sibling)
-            if (!rowHidden(sibling, parent))
-                return m_model.index(sibling, 0, parent);
-    }
-    return {};
-}
-
-QModelIndex TTaskTreeView::lastShownChild(const QModelIndex& parent) const
-{
-    for (int child = m_model.rowCount(parent) - 1; child >= 0; --child)
-        if (!rowHidden(child, parent))
-            return m_model.index(child, 0, parent);
-    return {};
-}
-
-QModelIndex TTaskTreeView::lastShownRowIn(QModelIndex row) const
-{
-    while (IsBranchOpen(row)) {
-        const QModelIndex child = lastShownChild(row);
-        if (!child.isValid())
-            break;
-        row = child;
-    }
-    return row;
-}
-
-QModelIndex TTaskTreeView::shownRowAbove(const QModelIndex& row) const
-{
-    const QModelIndex parent = row.parent();
-    for (int sibling = row.row() - 1; sibling >= 0; --sibling)
-        if (!rowHidden(sibling, parent))
-            return lastShownRowIn(m_model.index(sibling, 0, parent));
-    return parent;
+    return m_shown.Count();
 }
 
 void TTaskTreeView::ApplyTreeOptions()
@@ -784,7 +662,7 @@ void TTaskTreeView::updateGeometries()
 
 void TTaskTreeView::coverEveryRow(int viewMaximum)
 {
-    if (!m_openUnlessClosed)
+    if (!m_shown.OpenUnlessClosed())
         return;
     QScrollBar* const bar = verticalScrollBar();
     const int maximum = std::max({0, viewMaximum, ShownRowCount() - bar->pageStep()});

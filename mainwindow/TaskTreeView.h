@@ -2,10 +2,10 @@
 
 #include "mainwindow/TaskTreeColumnWidths.h"
 #include "mainwindow/TaskTreeModel.h"
+#include "mainwindow/TaskTreeShownRows.h"
 
 #include <QElapsedTimer>
 #include <QPersistentModelIndex>
-#include <QSet>
 #include <QTreeView>
 
 #include <cstdint>
@@ -133,20 +133,6 @@ private:
     // row and the highlight in separate steps, and reports once after it.
     template <typename Handler>
     void reportingOnceAfter(Handler&& handler);
-    // The first row the view lays out; invalid when it shows none.
-    QModelIndex firstShownRow() const;
-    // The rows as the user can scroll through them, whether the view has
-    // laid them out yet or not: the next and the previous one.
-    QModelIndex shownRowBelow(const QModelIndex& row) const;
-    QModelIndex shownRowAbove(const QModelIndex& row) const;
-    QModelIndex lastShownChild(const QModelIndex& parent) const;
-    // The row itself, or the last row shown inside its open branch.
-    QModelIndex lastShownRowIn(QModelIndex row) const;
-    bool rowHidden(int row, const QModelIndex& parent) const;
-    // Whether the user reaches the row by scrolling: shown, in open branches.
-    bool isReachable(const QModelIndex& row) const;
-    // Whether row comes before other in the order the rows are shown.
-    static bool comesBefore(const QModelIndex& row, const QModelIndex& other);
 
     // The view lays out the rows the user can scroll through from the top
     // down, as far as they have come into sight or within reach of a key,
@@ -181,29 +167,19 @@ private:
     int rowsPerPage() const;
     // Focuses, selects and reveals the row, as SelectTodo.
     void selectRow(const QModelIndex& row);
-    void noteBranchOpened(const QModelIndex& index);
     // The rows a fitting measures: those in sight and the next ones below,
     // then above, up to the header's precision, each with its depth.
     std::vector<std::pair<QModelIndex, int>> rowsToMeasure() const;
     TTaskTreeColumnWidths::TWidths measureRow(const QModelIndex& row, const std::vector<int>& columns) const;
 
     TTaskTreeModel& m_model;
+    TTaskTreeShownRows m_shown{m_model, *this};
     TTaskTreeColumnWidths m_columnWidths;
     QPersistentModelIndex m_hot;
     bool m_expandingAll = false;
     // The view is expanding branches only to lay out their rows.
     bool m_layingOut = false;
     TLaidOutRows m_laidOut;
-    // The shown-row count; -1 until counted again.
-    mutable int m_shownRowCount = -1;
-    // Every branch is open unless the user closed it (InitialExpandHiers at
-    // the last rebuild); otherwise the view's own expanded rows are the open ones.
-    bool m_openUnlessClosed = false;
-    // The tasks whose branch the user closed since the last rebuild.
-    QSet<std::int32_t> m_closedByUser;
-    // The rows the filter hides, by the model's node of each: the view's
-    // own answer costs a persistent index per question.
-    QSet<const void*> m_hiddenRows;
     // The current task last reported; a rebuild of the rows forgets it.
     const TTodo* m_reported = nullptr;
     // Inside an input handler of the view: reports wait for its end.
