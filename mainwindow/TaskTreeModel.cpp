@@ -21,15 +21,16 @@ struct TTaskTreeModel::TNode {
     // The row among its siblings now, and in the handler's own order.
     int Row = 0;
     int ViewRow = 0;
-    // The kept key of the title while a sort compares titles.
-    const TTitleKeys::TEntry* TitleKey = nullptr;
-    // What a sort that orders by values compares.
-    TSortValues Values{};
+    // The task's slot in the kept title keys, which also indexes the node.
+    std::uint32_t Slot = 0;
     std::vector<TNode*> Children;
 };
 
 // The nodes of one build of the rows, held in blocks and freed together:
-// a long list is rebuilt often, and a heap block per row costs.
+// a long list is rebuilt often, and a heap block per row costs. The nodes
+// are made level by level: first the top rows, then the children of each
+// node in the order the nodes were made, so the children of every node lie
+// side by side, and the groups follow in the order of their parents.
 struct TTaskTreeModel::TTree {
     TNode Root;
     std::deque<TNode> Nodes;
@@ -78,7 +79,8 @@ int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
     std::exception_ptr sortFailure;
     beginResetModel();
     m_tree = std::make_unique<TTree>();
-    m_nodeOfTodo.clear();
+    m_nodeOfSlot.clear();
+    m_titlesLookedUp = false;
     try {
         const TTdAppOptions& options = Options();
         m_groupID = groupID;
@@ -86,12 +88,15 @@ int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
         m_extraAllTab = options.ExtraAllTab;
         if (TTodoHandler* const todos = m_context.Todos ? m_context.Todos() : nullptr) {
             const int count = todos->BuildView(m_mode, m_groupID, m_extraAllTab, options.ViewTemplates);
-            // No task has two rows, so the table's size bounds the rows and the hash never grows.
-            m_nodeOfTodo.reserve(todos->List().Count());
+            // The slots of tasks that have left the table stay behind; once
+            // they could outnumber the others, the keys start afresh.
+            if (m_titleKeys.Size() > 2 * static_cast<std::size_t>(todos->List().Count()))
+                m_titleKeys.Clear();
+            m_nodeOfSlot.assign(std::max(m_titleKeys.Size(), static_cast<std::size_t>(todos->List().Count())), nullptr);
             for (int i = 0; i < count; ++i) {
                 addNode(m_tree->Root, todos->GetViewTodo(i));
             }
-            buildChildren(m_tree->Root, *todos);
+            buildChildren(*todos);
             if (options.AutoSort && m_headerColumn != -1)
                 sortByHeader(false);
             if (applySort) {
@@ -104,7 +109,7 @@ int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
         }
     } catch (...) {
         m_tree = std::make_unique<TTree>();
-        m_nodeOfTodo.clear();
+        m_nodeOfSlot.clear();
         endResetModel();
         throw;
     }
@@ -116,18 +121,19 @@ int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
     return static_cast<int>(m_tree->Root.Children.size());
 }
 
-void TTaskTreeModel::buildChildren(TNode& parent, TTodoHandler& todos)
+void TTaskTreeModel::buildChildren(TTodoHandler& todos)
 {
-    // A work list rather than recursion: a chain of children can be deep.
-    std::vector<TNode*> pending(parent.Children.begin(), parent.Children.end());
-    while (!pending.empty()) {
-        TNode& node = *pending.back();
-        pending.pop_back();
-        const int count = todos.ChildCount(*node.Todo, m_mode, m_groupID, m_extraAllTab);
-        for (int i = 0; i < count; ++i) {
-            if (TNode* const child = addNode(node, todos.GetChild(*node.Todo, m_mode, m_groupID, i, m_extraAllTab)))
-                pending.push_back(child);
-        }
+    // Level by level, in the order the nodes are made: the top rows come in
+    // the order of the tasks in memory, and a chain of children, however
+    // deep, needs no recursion.
+    std::vector<TTodo*> children;
+    for (std::size_t made = 0; made < m_tree->Nodes.size(); ++made) {
+        TNode& node = m_tree->Nodes[made];
+        children.clear();
+        todos.AppendChildren(*node.Todo, m_mode, m_groupID, m_extraAllTab, children);
+        node.Children.reserve(children.size());
+        for (TTodo* const todo : children)
+            addNode(node, todo);
     }
 }
 
@@ -135,22 +141,24 @@ TTaskTreeModel::TNode* TTaskTreeModel::addNode(TNode& parent, TTodo* todo)
 {
     if (!todo)
         return nullptr;
-    TNode*& slot = m_nodeOfTodo[todo];
-    if (slot)
+    const std::uint32_t slot = m_titleKeys.SlotOf(*todo);
+    if (slot >= m_nodeOfSlot.size())
+        m_nodeOfSlot.resize(slot + 1, nullptr);
+    if (m_nodeOfSlot[slot])
         return nullptr;
     TNode& child = m_tree->Nodes.emplace_back();
     child.Todo = todo;
     child.Parent = &parent;
     child.Row = child.ViewRow = static_cast<int>(parent.Children.size());
+    child.Slot = slot;
     parent.Children.push_back(&child);
-    slot = &child;
-    return slot;
+    m_nodeOfSlot[slot] = &child;
+    return &child;
 }
 
 QModelIndex TTaskTreeModel::IndexOfTodo(const TTodo* todo, int column) const
 {
-    const TNode* const node = m_nodeOfTodo.value(todo);
-    return node ? indexOfNode(node, column) : QModelIndex();
+    return indexOfNode(nodeOfTodo(todo), column);
 }
 
 TTodo* TTaskTreeModel::TodoOfIndex(const QModelIndex& index) const
@@ -162,7 +170,7 @@ TTodo* TTaskTreeModel::TodoOfIndex(const QModelIndex& index) const
 std::vector<TTodo*> TTaskTreeModel::TodosInTreeOrder() const
 {
     std::vector<TTodo*> todos;
-    todos.reserve(static_cast<std::size_t>(m_nodeOfTodo.size()));
+    todos.reserve(m_tree->Nodes.size());
     std::vector<const TNode*> pending;
     for (auto child = m_tree->Root.Children.rbegin(); child != m_tree->Root.Children.rend(); ++child)
         pending.push_back(*child);
@@ -195,6 +203,48 @@ void TTaskTreeModel::sortNodes(const Less& less)
     }
 }
 
+template <typename ValuesOf>
+void TTaskTreeModel::sortNodesByValues(const ValuesOf& valuesOf)
+{
+    // Each row's values are worked out once, not at every comparison, and
+    // sorted side by side with the row; the row's place before the sort
+    // breaks ties, which keeps equal rows in their order as a stable sort does.
+    struct TRecord {
+        TSortValues Values;
+        int Place;
+        TNode* Node;
+    };
+    const auto before = [](const TRecord& a, const TRecord& b) {
+        for (std::size_t level = 0; level < a.Values.size(); ++level) {
+            if (a.Values[level] < b.Values[level])
+                return true;
+            if (b.Values[level] < a.Values[level])
+                return false;
+        }
+        return a.Place < b.Place;
+    };
+    // The children of each row lie side by side among the nodes, in the
+    // order of their parents (see TTree), so the nodes are read one after
+    // the other, in about the order of their tasks in memory.
+    std::vector<TRecord> records;
+    std::size_t next = 0;
+    for (std::size_t parent = 0; parent <= m_tree->Nodes.size(); ++parent) {
+        TNode& node = parent == 0 ? m_tree->Root : m_tree->Nodes[parent - 1];
+        const std::size_t count = node.Children.size();
+        records.clear();
+        for (std::size_t made = next; made < next + count; ++made) {
+            TNode& child = m_tree->Nodes[made];
+            records.push_back({valuesOf(child), child.Row, &child});
+        }
+        next += count;
+        std::sort(records.begin(), records.end(), before);
+        for (std::size_t row = 0; row < records.size(); ++row) {
+            node.Children[row] = records[row].Node;
+            records[row].Node->Row = static_cast<int>(row);
+        }
+    }
+}
+
 void TTaskTreeModel::ApplySort(bool resort)
 {
     if (Options().SortElement1 >= 0) {
@@ -216,10 +266,7 @@ void TTaskTreeModel::sortByLevels(bool tellViews)
     TTodoComparer comparer(options, m_context.Lookups, &m_titleKeys);
     lookUpTitleKeys(comparer.LevelsCompareTitles());
     if (comparer.LevelsHaveValues()) {
-        // Each task's values are worked out once, not at every comparison.
-        for (TNode& node : m_tree->Nodes)
-            node.Values = comparer.LevelValues(sortKey(node));
-        sortTree(tellViews, [](const TNode& a, const TNode& b) { return a.Values < b.Values; });
+        sortTreeByValues(tellViews, [&](const TNode& node) { return comparer.LevelValues(sortKey(node)); });
         return;
     }
     const auto levels = [&comparer](const TSortKey& a, const TSortKey& b) { return comparer.CompareLevels(a, b); };
@@ -245,9 +292,9 @@ void TTaskTreeModel::sortByHeader(bool tellViews)
     const int column = m_headerColumn;
     lookUpTitleKeys(column == TodoColumn::Title);
     if (TTodoComparer::ColumnHasValue(column)) {
-        for (TNode& node : m_tree->Nodes)
-            node.Values = {-direction * comparer.ColumnValue(column, sortKey(node)), 0, 0};
-        sortTree(tellViews, [](const TNode& a, const TNode& b) { return a.Values[0] < b.Values[0]; });
+        sortTreeByValues(tellViews, [&](const TNode& node) {
+            return TSortValues{-direction * comparer.ColumnValue(column, sortKey(node)), 0, 0};
+        });
         return;
     }
     const auto byColumn = [&](const TSortKey& a, const TSortKey& b) {
@@ -265,25 +312,36 @@ void TTaskTreeModel::sortTree(bool tellViews, const Less& less)
         sortNodes(less);
 }
 
-TSortKey TTaskTreeModel::sortKey(const TNode& node)
+template <typename ValuesOf>
+void TTaskTreeModel::sortTreeByValues(bool tellViews, const ValuesOf& valuesOf)
 {
-    return {node.Todo, node.TitleKey};
+    if (tellViews)
+        sortAll([this, &valuesOf] { sortNodesByValues(valuesOf); });
+    else
+        sortNodesByValues(valuesOf);
+}
+
+TSortKey TTaskTreeModel::sortKey(const TNode& node) const
+{
+    return {node.Todo, m_titlesLookedUp ? &m_titleKeys.KeptEntry(node.Slot) : nullptr};
+}
+
+TTaskTreeModel::TNode* TTaskTreeModel::nodeOfTodo(const TTodo* todo) const
+{
+    const std::optional<std::uint32_t> slot = todo ? m_titleKeys.FindSlot(*todo) : std::nullopt;
+    return slot && *slot < m_nodeOfSlot.size() ? m_nodeOfSlot[*slot] : nullptr;
 }
 
 void TTaskTreeModel::lookUpTitleKeys(bool needed)
 {
-    // The keys of tasks that have left the table stay behind; once they
-    // could outnumber the others, the cache starts afresh.
-    const TTodoHandler* const todos = m_context.Todos ? m_context.Todos() : nullptr;
-    const std::size_t tasks = std::max(todos ? static_cast<std::size_t>(todos->List().Count()) : 0, static_cast<std::size_t>(m_nodeOfTodo.size()));
-    if (m_titleKeys.Size() > 2 * tasks)
-        m_titleKeys.Clear();
+    m_titlesLookedUp = needed;
+    if (!needed)
+        return;
     // In the order the nodes were made, which is close to the order of the
     // tasks in memory.
-    for (TNode& node : m_tree->Nodes)
-        node.TitleKey = needed ? &m_titleKeys.EntryOf(*node.Todo) : nullptr;
-    if (needed)
-        m_titleKeys.RankKeys();
+    for (const TNode& node : m_tree->Nodes)
+        m_titleKeys.EntryAt(node.Slot, *node.Todo);
+    m_titleKeys.RankKeys();
 }
 
 void TTaskTreeModel::sortAll(const std::function<void()>& sortRows)
@@ -484,7 +542,7 @@ void TTaskTreeModel::report(TTodo* todo, std::function<void(TTodo*)> signal)
     QMetaObject::invokeMethod(
         this,
         [this, todo, signal = std::move(signal)] {
-            if (m_nodeOfTodo.contains(todo))
+            if (nodeOfTodo(todo))
                 signal(todo);
         },
         Qt::QueuedConnection);

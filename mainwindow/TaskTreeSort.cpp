@@ -37,12 +37,23 @@ int recurring(const TTodo& todo)
 
 } // namespace
 
+namespace {
+
+QCollator titleCollator()
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+} // namespace
+
 TTitleKeys::TTitleKeys()
     // The C locale's keys are the bare code units whatever the case setting,
     // so there the text is case-folded before it is keyed.
-    : m_foldCase(m_collator.locale().language() == QLocale::C)
+    : m_collator(titleCollator()), m_foldCase(m_collator.locale().language() == QLocale::C),
+      m_emptyKey(keyOf(QString()))
 {
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
 QCollatorSortKey TTitleKeys::keyOf(const QString& text) const
@@ -50,26 +61,47 @@ QCollatorSortKey TTitleKeys::keyOf(const QString& text) const
     return m_collator.sortKey(m_foldCase ? text.toCaseFolded() : text);
 }
 
-const TTitleKeys::TEntry& TTitleKeys::EntryOf(const TTodo& todo)
+std::uint32_t TTitleKeys::SlotOf(const TTodo& todo)
+{
+    if (const auto found = m_slots.constFind(&todo); found != m_slots.cend())
+        return found.value();
+    const auto slot = static_cast<std::uint32_t>(m_entries.size());
+    m_slots.insert(&todo, slot);
+    // An empty text with the empty title's key: right for an empty title,
+    // and any other is keyed when first asked for.
+    m_entries.push_back(TEntry{QString(), m_emptyKey, 0});
+    m_ranked = false;
+    return slot;
+}
+
+std::optional<std::uint32_t> TTitleKeys::FindSlot(const TTodo& todo) const
+{
+    const auto found = m_slots.constFind(&todo);
+    return found == m_slots.cend() ? std::nullopt : std::optional<std::uint32_t>(found.value());
+}
+
+const TTitleKeys::TEntry& TTitleKeys::EntryAt(std::uint32_t slot, const TTodo& todo)
 {
     // A kept text that is still the task's own string was kept without a
     // placeholder to fill in, so it holds as it is.
-    const auto found = m_keys.find(&todo);
-    if (found != m_keys.end() && found->second.Text.constData() == todo.Title.constData() &&
-        found->second.Text.size() == todo.Title.size())
-        return found->second;
+    TEntry& entry = m_entries[slot];
+    if (entry.Text.constData() == todo.Title.constData() && entry.Text.size() == todo.Title.size())
+        return entry;
     QString text = todo.Title.contains(QLatin1Char('%')) ? ExpandDueDate(todo, todo.Title) : todo.Title;
-    if (found != m_keys.end()) {
-        if (found->second.Text == text)
-            return found->second;
-        found->second.Key = keyOf(text);
-        found->second.Text = std::move(text);
+    if (entry.Text != text) {
+        entry.Key = keyOf(text);
         m_ranked = false;
-        return found->second;
     }
-    QCollatorSortKey key = keyOf(text);
-    m_ranked = false;
-    return m_keys.emplace(&todo, TEntry{std::move(text), std::move(key), 0}).first->second;
+    // Kept even when equal, so a title copied anew is known by its data next time.
+    entry.Text = std::move(text);
+    return entry;
+}
+
+void TTitleKeys::Clear()
+{
+    m_slots.clear();
+    m_entries.clear();
+    m_ranked = true;
 }
 
 void TTitleKeys::RankKeys()
@@ -77,8 +109,8 @@ void TTitleKeys::RankKeys()
     if (m_ranked)
         return;
     std::vector<TEntry*> entries;
-    entries.reserve(m_keys.size());
-    for (auto& [todo, entry] : m_keys)
+    entries.reserve(m_entries.size());
+    for (TEntry& entry : m_entries)
         entries.push_back(&entry);
     std::sort(entries.begin(), entries.end(), [](const TEntry* a, const TEntry* b) { return a->Key.compare(b->Key) < 0; });
     std::uint32_t rank = 0;
@@ -199,14 +231,41 @@ bool TTodoComparer::LevelsCompareTitles() const
 
 int TTodoComparer::compareTitles(const TSortKey& x, const TSortKey& y)
 {
-    return sign(titleKey(x).compare(titleKey(y)));
+    if (x.Title && y.Title)
+        return sign(x.Title->Key.compare(y.Title->Key));
+    // A copy: finding the other key may give a task its slot, which moves the entries.
+    const QCollatorSortKey first = titleKey(x);
+    return sign(first.compare(titleKey(y)));
 }
 
-int TTodoComparer::compareSortIndex(const TAuxHandler* lookup, std::int32_t x, std::int32_t y) const
+int TTodoComparer::compareSortIndex(const TAuxHandler* lookup, std::int32_t x, std::int32_t y)
 {
     if (!lookup)
         return 0;
-    return sign(std::int64_t(lookup->GetSortIndexByID(x)) - std::int64_t(lookup->GetSortIndexByID(y)));
+    return sign(std::int64_t(sortIndexOf(lookup, x)) - std::int64_t(sortIndexOf(lookup, y)));
+}
+
+std::int32_t TTodoComparer::sortIndexOf(const TAuxHandler* lookup, std::int32_t id)
+{
+    if (!lookup)
+        return 0;
+    auto table = std::find_if(m_sortIndexes.begin(), m_sortIndexes.end(),
+                              [lookup](const auto& gathered) { return gathered.first == lookup; });
+    if (table == m_sortIndexes.end()) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> items;
+        for (int position = 0; position < lookup->Count(); ++position) {
+            const TAux& item = lookup->Items(position);
+            items.emplace_back(item.ID, item.SortIndex);
+        }
+        // The first item with an ID answers for it, as in the table.
+        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_sortIndexes.emplace_back(lookup, std::move(items));
+        table = std::prev(m_sortIndexes.end());
+    }
+    const auto& items = table->second;
+    const auto found = std::lower_bound(items.begin(), items.end(), id,
+                                        [](const auto& item, std::int32_t wanted) { return item.first < wanted; });
+    return id >= 0 && found != items.end() && found->first == id ? found->second : 0;
 }
 
 const QCollatorSortKey& TTodoComparer::titleKey(const TSortKey& key)
@@ -255,8 +314,8 @@ double TTodoComparer::ColumnValue(int column, const TSortKey& key)
     // Each value orders as CompareColumn does with the ascending flag on.
     constexpr double First = -std::numeric_limits<double>::infinity();
     const TTodo& todo = *key.Todo;
-    const auto sortIndex = [](const TAuxHandler* lookup, std::int32_t id) {
-        return lookup ? static_cast<double>(lookup->GetSortIndexByID(id)) : 0.0;
+    const auto sortIndex = [this](const TAuxHandler* lookup, std::int32_t id) {
+        return static_cast<double>(sortIndexOf(lookup, id));
     };
     switch (column) {
     case TodoColumn::Done: return todo.IsOK() ? 1 : 0;

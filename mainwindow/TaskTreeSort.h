@@ -4,12 +4,13 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QHash>
 
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 class TTodo;
 
@@ -19,6 +20,10 @@ class TTodo;
 // has changed, so sorting a long list again costs no new keys. Every kept
 // key also has a rank, its place among all kept keys, so a sort can order
 // titles by comparing two numbers.
+//
+// Each task known to the keys has a slot, a small number of its own kept
+// until Clear: a caller that keeps the slot reaches the task's entry without
+// a lookup. The entries lie side by side, with no heap block of their own.
 class TTitleKeys {
 public:
     struct TEntry {
@@ -30,19 +35,23 @@ public:
 
     TTitleKeys();
 
-    // The entry of the task's title as it reads now. It stays valid until
-    // the next call for the same task or Clear.
-    const TEntry& EntryOf(const TTodo& todo);
+    // The task's slot; a task met for the first time gets the next one.
+    std::uint32_t SlotOf(const TTodo& todo);
+    // The task's slot when it has one.
+    std::optional<std::uint32_t> FindSlot(const TTodo& todo) const;
+    // The entry of the slot's task (given with it) as the title reads now.
+    // Entries stay where they are until a slot is added or Clear.
+    const TEntry& EntryAt(std::uint32_t slot, const TTodo& todo);
+    // The entry as EntryAt last left it.
+    const TEntry& KeptEntry(std::uint32_t slot) const { return m_entries[slot]; }
+    const TEntry& EntryOf(const TTodo& todo) { return EntryAt(SlotOf(todo), todo); }
     const QCollatorSortKey& Of(const TTodo& todo) { return EntryOf(todo).Key; }
     // Ranks the keys again when one was made since the last ranking.
     void RankKeys();
-    // Forgets every key; tasks that are gone leave theirs behind until then.
-    void Clear()
-    {
-        m_keys.clear();
-        m_ranked = true;
-    }
-    std::size_t Size() const { return m_keys.size(); }
+    // Forgets every slot and key; tasks that are gone leave theirs behind until then.
+    void Clear();
+    // The number of slots given out.
+    std::size_t Size() const { return m_entries.size(); }
 
 private:
     QCollatorSortKey keyOf(const QString& text) const;
@@ -50,7 +59,10 @@ private:
     QCollator m_collator;
     bool m_foldCase;
     bool m_ranked = true;
-    std::unordered_map<const TTodo*, TEntry> m_keys;
+    // The key of an empty title, which a new slot starts with: shared, not made per task.
+    QCollatorSortKey m_emptyKey;
+    QHash<const TTodo*, std::uint32_t> m_slots;
+    std::vector<TEntry> m_entries;
 };
 
 // A task with the key of its title, looked up once for a whole sort rather
@@ -98,7 +110,9 @@ public:
 
 private:
     int compareTitles(const TSortKey& x, const TSortKey& y);
-    int compareSortIndex(const TAuxHandler* lookup, std::int32_t x, std::int32_t y) const;
+    int compareSortIndex(const TAuxHandler* lookup, std::int32_t x, std::int32_t y);
+    // The item's sort index in the lookup table; 0 without the table or the item.
+    std::int32_t sortIndexOf(const TAuxHandler* lookup, std::int32_t id);
     const QCollatorSortKey& titleKey(const TSortKey& key);
     TTitleKeys& titleKeys();
     std::array<std::pair<int, bool>, 3> levels() const;
@@ -107,4 +121,8 @@ private:
     const TTaskLookups m_lookups;
     TTitleKeys* m_sharedTitleKeys;
     std::optional<TTitleKeys> m_ownTitleKeys;
+    // (ID, sort index) of the items of each lookup table asked about, by ID,
+    // gathered when first asked for: a table finds an item by walking its
+    // list, and a sort asks for every row.
+    std::vector<std::pair<const TAuxHandler*, std::vector<std::pair<std::int32_t, std::int32_t>>>> m_sortIndexes;
 };
