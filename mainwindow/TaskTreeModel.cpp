@@ -38,6 +38,16 @@ struct TTaskTreeModel::TTree {
 
 namespace {
 
+// How many nodes ahead a walk over every node asks for the task fields it
+// will read: the tasks lie far apart in memory, and reading them one by one,
+// each read waiting for the one before, costs most of such a walk.
+constexpr std::size_t Lookahead = 8;
+
+void prefetch(const void* address)
+{
+    __builtin_prefetch(address);
+}
+
 // Null tasks last; the tree never holds one, but a comparison must not fail.
 int compareTasks(const TSortKey& a, const TSortKey& b, const std::function<int(const TSortKey&, const TSortKey&)>& compare)
 {
@@ -129,6 +139,8 @@ void TTaskTreeModel::buildChildren(TTodoHandler& todos)
     std::vector<TTodo*> children;
     for (std::size_t made = 0; made < m_tree->Nodes.size(); ++made) {
         TNode& node = m_tree->Nodes[made];
+        if (made + Lookahead < m_tree->Nodes.size())
+            prefetch(&m_tree->Nodes[made + Lookahead].Todo->Children);
         children.clear();
         todos.AppendChildren(*node.Todo, m_mode, m_groupID, m_extraAllTab, children);
         node.Children.reserve(children.size());
@@ -234,6 +246,11 @@ void TTaskTreeModel::sortNodesByValues(const ValuesOf& valuesOf)
         records.clear();
         for (std::size_t made = next; made < next + count; ++made) {
             TNode& child = m_tree->Nodes[made];
+            if (made + Lookahead < m_tree->Nodes.size()) {
+                const TTodo* const ahead = m_tree->Nodes[made + Lookahead].Todo;
+                prefetch(ahead);
+                prefetch(&ahead->Created);
+            }
             records.push_back({valuesOf(child), child.Row, &child});
         }
         next += count;
@@ -339,8 +356,12 @@ void TTaskTreeModel::lookUpTitleKeys(bool needed)
         return;
     // In the order the nodes were made, which is close to the order of the
     // tasks in memory.
-    for (const TNode& node : m_tree->Nodes)
+    for (std::size_t made = 0; made < m_tree->Nodes.size(); ++made) {
+        if (made + Lookahead < m_tree->Nodes.size())
+            prefetch(&m_tree->Nodes[made + Lookahead].Todo->Title);
+        const TNode& node = m_tree->Nodes[made];
         m_titleKeys.EntryAt(node.Slot, *node.Todo);
+    }
     m_titleKeys.RankKeys();
 }
 
