@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <deque>
 #include <exception>
+#include <span>
+#include <stdexcept>
 
 struct TTaskTreeModel::TNode {
     TTodo* Todo = nullptr;
@@ -23,17 +25,31 @@ struct TTaskTreeModel::TNode {
     int ViewRow = 0;
     // The task's slot in the kept title keys, which also indexes the node.
     std::uint32_t Slot = 0;
-    std::vector<TNode*> Children;
+    // The children: ChildCount entries of the tree's child list from FirstChild.
+    std::uint32_t FirstChild = 0;
+    std::uint32_t ChildCount = 0;
 };
 
 // The nodes of one build of the rows, held in blocks and freed together:
 // a long list is rebuilt often, and a heap block per row costs. The nodes
 // are made level by level: first the top rows, then the children of each
 // node in the order the nodes were made, so the children of every node lie
-// side by side, and the groups follow in the order of their parents.
+// side by side, and the groups follow in the order of their parents. The
+// child lists of all nodes share one array in the same order, so a node
+// holds no list of its own.
 struct TTaskTreeModel::TTree {
     TNode Root;
     std::deque<TNode> Nodes;
+    std::vector<TNode*> ChildList;
+
+    std::span<TNode* const> ChildrenOf(const TNode& node) const
+    {
+        return {ChildList.data() + node.FirstChild, node.ChildCount};
+    }
+    std::span<TNode*> ChildrenOf(const TNode& node)
+    {
+        return {ChildList.data() + node.FirstChild, node.ChildCount};
+    }
 };
 
 namespace {
@@ -103,6 +119,8 @@ int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
             if (m_titleKeys.Size() > 2 * static_cast<std::size_t>(todos->List().Count()))
                 m_titleKeys.Clear();
             m_nodeOfSlot.assign(std::max(m_titleKeys.Size(), static_cast<std::size_t>(todos->List().Count())), nullptr);
+            // No task has two rows, so the table's size bounds the child list.
+            m_tree->ChildList.reserve(static_cast<std::size_t>(todos->List().Count()));
             for (int i = 0; i < count; ++i) {
                 addNode(m_tree->Root, todos->GetViewTodo(i));
             }
@@ -128,7 +146,7 @@ int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
         emit HeaderSortChanged();
     if (sortFailure)
         std::rethrow_exception(sortFailure);
-    return static_cast<int>(m_tree->Root.Children.size());
+    return static_cast<int>(m_tree->Root.ChildCount);
 }
 
 void TTaskTreeModel::buildChildren(TTodoHandler& todos)
@@ -143,7 +161,6 @@ void TTaskTreeModel::buildChildren(TTodoHandler& todos)
             prefetch(&m_tree->Nodes[made + Lookahead].Todo->Children);
         children.clear();
         todos.AppendChildren(*node.Todo, m_mode, m_groupID, m_extraAllTab, children);
-        node.Children.reserve(children.size());
         for (TTodo* const todo : children)
             addNode(node, todo);
     }
@@ -158,12 +175,18 @@ TTaskTreeModel::TNode* TTaskTreeModel::addNode(TNode& parent, TTodo* todo)
         m_nodeOfSlot.resize(slot + 1, nullptr);
     if (m_nodeOfSlot[slot])
         return nullptr;
+    std::vector<TNode*>& childList = m_tree->ChildList;
+    if (parent.ChildCount == 0)
+        parent.FirstChild = static_cast<std::uint32_t>(childList.size());
+    else if (parent.FirstChild + parent.ChildCount != childList.size())
+        throw std::logic_error("TTaskTreeModel: the children of a row are added one after the other");
     TNode& child = m_tree->Nodes.emplace_back();
     child.Todo = todo;
     child.Parent = &parent;
-    child.Row = child.ViewRow = static_cast<int>(parent.Children.size());
+    child.Row = child.ViewRow = static_cast<int>(parent.ChildCount);
     child.Slot = slot;
-    parent.Children.push_back(&child);
+    childList.push_back(&child);
+    ++parent.ChildCount;
     m_nodeOfSlot[slot] = &child;
     return &child;
 }
@@ -184,14 +207,16 @@ std::vector<TTodo*> TTaskTreeModel::TodosInTreeOrder() const
     std::vector<TTodo*> todos;
     todos.reserve(m_tree->Nodes.size());
     std::vector<const TNode*> pending;
-    for (auto child = m_tree->Root.Children.rbegin(); child != m_tree->Root.Children.rend(); ++child)
-        pending.push_back(*child);
+    const auto pushChildren = [&](const TNode& node) {
+        const auto children = m_tree->ChildrenOf(node);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    };
+    pushChildren(m_tree->Root);
     while (!pending.empty()) {
         const TNode* const node = pending.back();
         pending.pop_back();
         todos.push_back(node->Todo);
-        for (auto child = node->Children.rbegin(); child != node->Children.rend(); ++child)
-            pending.push_back(*child);
+        pushChildren(*node);
     }
     return todos;
 }
@@ -205,13 +230,14 @@ void TTaskTreeModel::sortNodes(const Less& less)
         pending.pop_back();
         // Sorted on a copy: should a comparison fail, the children stay whole
         // in their earlier order.
-        std::vector<TNode*> order = node.Children;
+        const auto children = m_tree->ChildrenOf(node);
+        std::vector<TNode*> order(children.begin(), children.end());
         std::stable_sort(order.begin(), order.end(), [&less](const TNode* a, const TNode* b) { return less(*a, *b); });
         for (std::size_t row = 0; row < order.size(); ++row) {
             order[row]->Row = static_cast<int>(row);
             pending.push_back(order[row]);
         }
-        node.Children.swap(order);
+        std::copy(order.begin(), order.end(), children.begin());
     }
 }
 
@@ -242,7 +268,7 @@ void TTaskTreeModel::sortNodesByValues(const ValuesOf& valuesOf)
     std::size_t next = 0;
     for (std::size_t parent = 0; parent <= m_tree->Nodes.size(); ++parent) {
         TNode& node = parent == 0 ? m_tree->Root : m_tree->Nodes[parent - 1];
-        const std::size_t count = node.Children.size();
+        const std::size_t count = node.ChildCount;
         records.clear();
         for (std::size_t made = next; made < next + count; ++made) {
             TNode& child = m_tree->Nodes[made];
@@ -256,7 +282,7 @@ void TTaskTreeModel::sortNodesByValues(const ValuesOf& valuesOf)
         next += count;
         std::sort(records.begin(), records.end(), before);
         for (std::size_t row = 0; row < records.size(); ++row) {
-            node.Children[row] = records[row].Node;
+            m_tree->ChildList[node.FirstChild + row] = records[row].Node;
             records[row].Node->Row = static_cast<int>(row);
         }
     }
@@ -417,9 +443,9 @@ QModelIndex TTaskTreeModel::index(int row, int column, const QModelIndex& parent
     if (column < 0 || column >= TodoColumnCount || (parent.isValid() && parent.column() != 0))
         return {};
     const TNode* const owner = parent.isValid() ? nodeOf(parent) : &m_tree->Root;
-    if (!owner || row < 0 || row >= static_cast<int>(owner->Children.size()))
+    if (!owner || row < 0 || row >= static_cast<int>(owner->ChildCount))
         return {};
-    return createIndex(row, column, owner->Children[static_cast<std::size_t>(row)]);
+    return createIndex(row, column, m_tree->ChildList[owner->FirstChild + static_cast<std::size_t>(row)]);
 }
 
 QModelIndex TTaskTreeModel::parent(const QModelIndex& child) const
@@ -431,9 +457,9 @@ QModelIndex TTaskTreeModel::parent(const QModelIndex& child) const
 int TTaskTreeModel::rowCount(const QModelIndex& parent) const
 {
     if (!parent.isValid())
-        return static_cast<int>(m_tree->Root.Children.size());
+        return static_cast<int>(m_tree->Root.ChildCount);
     const TNode* const node = parent.column() == 0 ? nodeOf(parent) : nullptr;
-    return node ? static_cast<int>(node->Children.size()) : 0;
+    return node ? static_cast<int>(node->ChildCount) : 0;
 }
 
 int TTaskTreeModel::columnCount(const QModelIndex&) const
