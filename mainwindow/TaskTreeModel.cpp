@@ -261,29 +261,37 @@ void TTaskTreeModel::sortNodesByValues(const ValuesOf& valuesOf)
         }
         return a.Place < b.Place;
     };
-    // The children of each row lie side by side among the nodes, in the
-    // order of their parents (see TTree), so the nodes are read one after
-    // the other, in about the order of their tasks in memory.
-    std::vector<TRecord> records;
-    std::size_t next = 0;
-    for (std::size_t parent = 0; parent <= m_tree->Nodes.size(); ++parent) {
-        TNode& node = parent == 0 ? m_tree->Root : m_tree->Nodes[parent - 1];
-        const std::size_t count = node.ChildCount;
-        records.clear();
-        for (std::size_t made = next; made < next + count; ++made) {
-            TNode& child = m_tree->Nodes[made];
-            if (made + Lookahead < m_tree->Nodes.size()) {
+    // Worked out in the order the nodes were made, which is close to the
+    // order of their tasks in memory; the children of each row lie side by
+    // side there, in the order of their parents (see TTree).
+    std::vector<TRecord> records(m_tree->Nodes.size());
+    const auto workOut = [&] {
+        for (std::size_t made = 0; made < records.size(); ++made) {
+            if (made + Lookahead < records.size()) {
                 const TTodo* const ahead = m_tree->Nodes[made + Lookahead].Todo;
                 prefetch(ahead);
                 prefetch(&ahead->Created);
             }
-            records.push_back({valuesOf(child), child.Row, &child});
+            TNode& node = m_tree->Nodes[made];
+            records[made] = {valuesOf(node), node.Row, &node};
         }
-        next += count;
-        std::sort(records.begin(), records.end(), before);
-        for (std::size_t row = 0; row < records.size(); ++row) {
-            m_tree->ChildList[node.FirstChild + row] = records[row].Node;
-            records[row].Node->Row = static_cast<int>(row);
+    };
+    workOut();
+    // A title keyed anew on the way changes the ranks: the values are then
+    // worked out again with the new ones.
+    if (m_titlesLookedUp && m_titleKeys.RankKeys())
+        workOut();
+    std::size_t next = 0;
+    for (std::size_t parent = 0; parent <= m_tree->Nodes.size(); ++parent) {
+        const TNode& node = parent == 0 ? m_tree->Root : m_tree->Nodes[parent - 1];
+        const auto first = records.begin() + static_cast<std::ptrdiff_t>(next);
+        const auto last = first + static_cast<std::ptrdiff_t>(node.ChildCount);
+        next += node.ChildCount;
+        std::sort(first, last, before);
+        for (auto record = first; record != last; ++record) {
+            const auto row = static_cast<std::size_t>(record - first);
+            m_tree->ChildList[node.FirstChild + row] = record->Node;
+            record->Node->Row = static_cast<int>(row);
         }
     }
 }
@@ -307,11 +315,12 @@ void TTaskTreeModel::sortByLevels(bool tellViews)
         return;
     m_headerColumn = -1;
     TTodoComparer comparer(options, m_context.Lookups, &m_titleKeys);
-    lookUpTitleKeys(comparer.LevelsCompareTitles());
     if (comparer.LevelsHaveValues()) {
-        sortTreeByValues(tellViews, [&](const TNode& node) { return comparer.LevelValues(sortKey(node)); });
+        m_titlesLookedUp = comparer.LevelsCompareTitles();
+        sortTreeByValues(tellViews, [&](const TNode& node) { return comparer.LevelValues(currentSortKey(node)); });
         return;
     }
+    lookUpTitleKeys(comparer.LevelsCompareTitles());
     const auto levels = [&comparer](const TSortKey& a, const TSortKey& b) { return comparer.CompareLevels(a, b); };
     sortTree(tellViews, [&](const TNode& a, const TNode& b) { return compareTasks(sortKey(a), sortKey(b), levels) < 0; });
 }
@@ -333,13 +342,14 @@ void TTaskTreeModel::sortByHeader(bool tellViews)
     TTodoComparer comparer(Options(), m_context.Lookups, &m_titleKeys);
     const int direction = m_headerOrder == Qt::DescendingOrder ? -1 : 1;
     const int column = m_headerColumn;
-    lookUpTitleKeys(column == TodoColumn::Title);
     if (TTodoComparer::ColumnHasValue(column)) {
+        m_titlesLookedUp = column == TodoColumn::Title;
         sortTreeByValues(tellViews, [&](const TNode& node) {
-            return TSortValues{-direction * comparer.ColumnValue(column, sortKey(node)), 0, 0};
+            return TSortValues{-direction * comparer.ColumnValue(column, currentSortKey(node)), 0, 0};
         });
         return;
     }
+    lookUpTitleKeys(column == TodoColumn::Title);
     const auto byColumn = [&](const TSortKey& a, const TSortKey& b) {
         return direction * comparer.CompareColumn(column, a, b, false);
     };
@@ -367,6 +377,11 @@ void TTaskTreeModel::sortTreeByValues(bool tellViews, const ValuesOf& valuesOf)
 TSortKey TTaskTreeModel::sortKey(const TNode& node) const
 {
     return {node.Todo, m_titlesLookedUp ? &m_titleKeys.KeptEntry(node.Slot) : nullptr};
+}
+
+TSortKey TTaskTreeModel::currentSortKey(const TNode& node)
+{
+    return {node.Todo, m_titlesLookedUp ? &m_titleKeys.EntryAt(node.Slot, *node.Todo) : nullptr};
 }
 
 TTaskTreeModel::TNode* TTaskTreeModel::nodeOfTodo(const TTodo* todo) const

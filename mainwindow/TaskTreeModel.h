@@ -110,7 +110,10 @@ private:
     void sortByLevels(bool tellViews);
     // Gives every node the key of its title when a sort needs them, or none.
     void lookUpTitleKeys(bool needed);
+    // The task with its kept title key when the sort compares titles.
     TSortKey sortKey(const TNode& node) const;
+    // The same with the key brought up to date with the title first.
+    TSortKey currentSortKey(const TNode& node);
     TNode* nodeOf(const QModelIndex& index) const;
     // The task's node in the rows now; null when it has none.
     TNode* nodeOfTodo(const TTodo* todo) const;
@@ -128,7 +131,8 @@ private:
     template <typename Less>
     void sortTree(bool tellViews, const Less& less);
     // Sorts every level by values worked out once per row (TSortValues,
-    // lowest first; equal rows keep their order).
+    // lowest first; equal rows keep their order). The values of titles are
+    // the ranks of their keys, brought up to date on the way.
     template <typename ValuesOf>
     void sortNodesByValues(const ValuesOf& valuesOf);
     template <typename ValuesOf>

@@ -104,10 +104,10 @@ void TTitleKeys::Clear()
     m_ranked = true;
 }
 
-void TTitleKeys::RankKeys()
+bool TTitleKeys::RankKeys()
 {
     if (m_ranked)
-        return;
+        return false;
     std::vector<TEntry*> entries;
     entries.reserve(m_entries.size());
     for (TEntry& entry : m_entries)
@@ -120,6 +120,7 @@ void TTitleKeys::RankKeys()
         entries[i]->Rank = rank;
     }
     m_ranked = true;
+    return true;
 }
 
 TTodoComparer::TTodoComparer(const TTdAppOptions& options, const TTaskLookups& lookups, TTitleKeys* titleKeys)

@@ -46,8 +46,9 @@ public:
     const TEntry& KeptEntry(std::uint32_t slot) const { return m_entries[slot]; }
     const TEntry& EntryOf(const TTodo& todo) { return EntryAt(SlotOf(todo), todo); }
     const QCollatorSortKey& Of(const TTodo& todo) { return EntryOf(todo).Key; }
-    // Ranks the keys again when one was made since the last ranking.
-    void RankKeys();
+    // Ranks the keys again when one was made since the last ranking; tells
+    // whether it did.
+    bool RankKeys();
     // Forgets every slot and key; tasks that are gone leave theirs behind until then.
     void Clear();
     // The number of slots given out.
