@@ -91,3 +91,27 @@ TEST_F(TaskTreeRebuildTest, TitlesSortAsTheyReadAtEachRebuild)
     Model.RefreshSortedRootNodes(-1);
     EXPECT_THAT(RowTitles(), ElementsAre(middle, "%DUEDATE%", "d"));
 }
+
+TEST_F(TaskTreeRebuildTest, RowsAreFoundAndSortedAfterMostTasksLeftTheTable)
+{
+    // Tasks that leave the table keep their kept title keys until they
+    // outnumber the others; then the keys start afresh, and every task
+    // left, and every task added after, must still find its row and sort.
+    for (const char* title : {"k", "j", "i", "h", "g", "f", "e", "d"})
+        Add(TaskBuilder().title(QString::fromLatin1(title)).created(At(2024, 1, 1)));
+    AddTree();
+    Model.RefreshSortedRootNodes(-1);
+    ASSERT_THAT(RowTitles(), ElementsAre("a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"));
+
+    for (const char* title : {"k", "j", "i", "h", "g", "f", "e", "d"})
+        Todos.List().Remove(Task(QString::fromLatin1(title)));
+    Add(TaskBuilder().title(QStringLiteral("B")).created(At(2024, 1, 4)));
+    Model.RefreshSortedRootNodes(-1);
+    EXPECT_THAT(RowTitles(), ElementsAre("a", "b", "B", "c"));
+    for (const QString& title : {QStringLiteral("a"), QStringLiteral("b1"), QStringLiteral("B"), QStringLiteral("c")}) {
+        const QModelIndex row = Model.IndexOfTodo(Task(title));
+        ASSERT_TRUE(row.isValid()) << title.toStdString();
+        EXPECT_EQ(Model.TodoOfIndex(row), Task(title)) << title.toStdString();
+    }
+    EXPECT_THAT(RowTitles(Model.IndexOfTodo(Task(QStringLiteral("b")))), ElementsAre("b1", "b2"));
+}
