@@ -12,7 +12,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <deque>
 #include <exception>
 #include <span>
 #include <stdexcept>
@@ -30,8 +29,10 @@ struct TTaskTreeModel::TNode {
     std::uint32_t ChildCount = 0;
 };
 
-// The nodes of one build of the rows, held in blocks and freed together:
-// a long list is rebuilt often, and a heap block per row costs. The nodes
+// The nodes of one build of the rows, held in one block and freed together:
+// a long list is rebuilt often, and a heap block per row costs. The block
+// is sized for every task of the table before the first node is made, as
+// no task has two rows, so a node never moves while the rows stand. The nodes
 // are made level by level: first the top rows, then the children of each
 // node in the order the nodes were made, so the children of every node lie
 // side by side, and the groups follow in the order of their parents. The
@@ -39,7 +40,7 @@ struct TTaskTreeModel::TNode {
 // holds no list of its own.
 struct TTaskTreeModel::TTree {
     TNode Root;
-    std::deque<TNode> Nodes;
+    std::vector<TNode> Nodes;
     std::vector<TNode*> ChildList;
 
     std::span<TNode* const> ChildrenOf(const TNode& node) const
@@ -119,7 +120,8 @@ int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
             if (m_titleKeys.Size() > 2 * static_cast<std::size_t>(todos->List().Count()))
                 m_titleKeys.Clear();
             m_nodeOfSlot.assign(std::max(m_titleKeys.Size(), static_cast<std::size_t>(todos->List().Count())), nullptr);
-            // No task has two rows, so the table's size bounds the child list.
+            // No task has two rows, so the table's size bounds the nodes and the child list.
+            m_tree->Nodes.reserve(static_cast<std::size_t>(todos->List().Count()));
             m_tree->ChildList.reserve(static_cast<std::size_t>(todos->List().Count()));
             for (int i = 0; i < count; ++i) {
                 addNode(m_tree->Root, todos->GetViewTodo(i));
@@ -180,6 +182,8 @@ TTaskTreeModel::TNode* TTaskTreeModel::addNode(TNode& parent, TTodo* todo)
         parent.FirstChild = static_cast<std::uint32_t>(childList.size());
     else if (parent.FirstChild + parent.ChildCount != childList.size())
         throw std::logic_error("TTaskTreeModel: the children of a row are added one after the other");
+    if (m_tree->Nodes.size() == m_tree->Nodes.capacity())
+        throw std::logic_error("TTaskTreeModel: more rows than tasks");
     TNode& child = m_tree->Nodes.emplace_back();
     child.Todo = todo;
     child.Parent = &parent;
