@@ -159,8 +159,11 @@ void TTaskTreeModel::buildChildren(TTodoHandler& todos)
     std::vector<TTodo*> children;
     for (std::size_t made = 0; made < m_tree->Nodes.size(); ++made) {
         TNode& node = m_tree->Nodes[made];
+        // The child list of a task comes in two reads: where it is, then what it holds.
+        if (made + 2 * Lookahead < m_tree->Nodes.size())
+            prefetch(&m_tree->Nodes[made + 2 * Lookahead].Todo->Children);
         if (made + Lookahead < m_tree->Nodes.size())
-            prefetch(&m_tree->Nodes[made + Lookahead].Todo->Children);
+            prefetch(m_tree->Nodes[made + Lookahead].Todo->Children.begin());
         children.clear();
         todos.AppendChildren(*node.Todo, m_mode, m_groupID, m_extraAllTab, children);
         for (TTodo* const todo : children)
