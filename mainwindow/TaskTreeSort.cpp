@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 #include <cmath>
@@ -50,9 +51,8 @@ QCollator titleCollator()
 
 TTitleKeys::TTitleKeys()
     // The C locale's keys are the bare code units whatever the case setting,
-    // so there the text is case-folded before it is keyed.
-    : m_collator(titleCollator()), m_foldCase(m_collator.locale().language() == QLocale::C),
-      m_emptyKey(keyOf(QString()))
+    // so there the text is case-folded before it is keyed or compared.
+    : m_collator(titleCollator()), m_foldCase(m_collator.locale().language() == QLocale::C)
 {
 }
 
@@ -61,16 +61,21 @@ QCollatorSortKey TTitleKeys::keyOf(const QString& text) const
     return m_collator.sortKey(m_foldCase ? text.toCaseFolded() : text);
 }
 
+int TTitleKeys::compareTexts(const QString& a, const QString& b) const
+{
+    return m_foldCase ? m_collator.compare(a.toCaseFolded(), b.toCaseFolded()) : m_collator.compare(a, b);
+}
+
 std::uint32_t TTitleKeys::SlotOf(const TTodo& todo)
 {
     if (const auto found = m_slots.constFind(&todo); found != m_slots.cend())
         return found.value();
     const auto slot = static_cast<std::uint32_t>(m_entries.size());
     m_slots.insert(&todo, slot);
-    // An empty text with the empty title's key: right for an empty title,
-    // and any other is keyed when first asked for.
-    m_entries.push_back(TEntry{QString(), m_emptyKey, 0});
-    m_ranked = false;
+    // An empty text: right for an empty title, and any other is taken when
+    // first asked for. Either way the title is still to be placed.
+    m_entries.emplace_back();
+    m_changed.push_back(slot);
     return slot;
 }
 
@@ -88,9 +93,9 @@ const TTitleKeys::TEntry& TTitleKeys::EntryAt(std::uint32_t slot, const TTodo& t
     if (entry.Text.constData() == todo.Title.constData() && entry.Text.size() == todo.Title.size())
         return entry;
     QString text = todo.Title.contains(QLatin1Char('%')) ? ExpandDueDate(todo, todo.Title) : todo.Title;
-    if (entry.Text != text) {
-        entry.Key = keyOf(text);
-        m_ranked = false;
+    if (entry.Text != text && !entry.Changed) {
+        entry.Changed = true;
+        m_changed.push_back(slot);
     }
     // Kept even when equal, so a title copied anew is known by its data next time.
     entry.Text = std::move(text);
@@ -101,26 +106,87 @@ void TTitleKeys::Clear()
 {
     m_slots.clear();
     m_entries.clear();
-    m_ranked = true;
+    m_order.clear();
+    m_changed.clear();
 }
 
 bool TTitleKeys::RankKeys()
 {
-    if (m_ranked)
+    if (m_changed.empty())
         return false;
-    std::vector<TEntry*> entries;
-    entries.reserve(m_entries.size());
-    for (TEntry& entry : m_entries)
-        entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(), [](const TEntry* a, const TEntry* b) { return a->Key.compare(b->Key) < 0; });
+    // Placing a title costs a few comparisons of texts; a key costs about
+    // as much, but a sort by keys compares bytes.
+    constexpr std::size_t fewToPlace = 256;
+    if (m_order.empty() || m_changed.size() > std::max(fewToPlace, m_entries.size() / 8))
+        orderAll();
+    else
+        placeChanged();
+    for (const std::uint32_t slot : m_changed)
+        m_entries[slot].Changed = false;
+    m_changed.clear();
     std::uint32_t rank = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i > 0 && entries[i - 1]->Key.compare(entries[i]->Key) != 0)
+    for (std::size_t place = 0; place < m_order.size(); ++place) {
+        TEntry& entry = m_entries[m_order[place]];
+        if (place > 0 && !entry.TiesBefore)
             ++rank;
-        entries[i]->Rank = rank;
+        entry.Rank = rank;
+        entry.Place = static_cast<std::uint32_t>(place);
     }
-    m_ranked = true;
     return true;
+}
+
+void TTitleKeys::orderAll()
+{
+    m_order.resize(m_entries.size());
+    std::iota(m_order.begin(), m_order.end(), 0U);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(m_entries.size());
+    for (const TEntry& entry : m_entries)
+        keys.push_back(keyOf(entry.Text));
+    std::sort(m_order.begin(), m_order.end(),
+              [&keys](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]) < 0; });
+    for (std::size_t place = 0; place < m_order.size(); ++place)
+        m_entries[m_order[place]].TiesBefore = place > 0 && keys[m_order[place - 1]].compare(keys[m_order[place]]) == 0;
+}
+
+void TTitleKeys::placeChanged()
+{
+    std::vector<std::uint32_t> moved = m_changed;
+    const auto before = [this](std::uint32_t a, std::uint32_t b) {
+        return compareTexts(m_entries[a].Text, m_entries[b].Text) < 0;
+    };
+    std::sort(moved.begin(), moved.end(), before);
+    std::vector<std::uint32_t> kept;
+    kept.reserve(m_order.size());
+    for (const std::uint32_t slot : m_order)
+        if (!m_entries[slot].Changed)
+            kept.push_back(slot);
+    // The moved titles go in after the kept ones they equal; a title is
+    // compared with the one before it only where its neighbour is new.
+    std::vector<std::uint32_t> order;
+    order.reserve(m_entries.size());
+    auto next = kept.begin();
+    const auto append = [&](std::uint32_t slot, bool wasKept) {
+        TEntry& entry = m_entries[slot];
+        if (order.empty()) {
+            entry.TiesBefore = false;
+        } else {
+            const TEntry& previous = m_entries[order.back()];
+            const bool sameNeighbour = wasKept && !previous.Changed && previous.Place + 1 == entry.Place;
+            if (!sameNeighbour)
+                entry.TiesBefore = compareTexts(previous.Text, entry.Text) == 0;
+        }
+        order.push_back(slot);
+    };
+    for (const std::uint32_t slot : moved) {
+        const auto at = std::upper_bound(next, kept.end(), slot, before);
+        for (; next != at; ++next)
+            append(*next, true);
+        append(slot, false);
+    }
+    for (; next != kept.end(); ++next)
+        append(*next, true);
+    m_order.swap(order);
 }
 
 TTodoComparer::TTodoComparer(const TTdAppOptions& options, const TTaskLookups& lookups, TTitleKeys* titleKeys)
@@ -233,10 +299,15 @@ bool TTodoComparer::LevelsCompareTitles() const
 int TTodoComparer::compareTitles(const TSortKey& x, const TSortKey& y)
 {
     if (x.Title && y.Title)
-        return sign(x.Title->Key.compare(y.Title->Key));
-    // A copy: finding the other key may give a task its slot, which moves the entries.
-    const QCollatorSortKey first = titleKey(x);
-    return sign(first.compare(titleKey(y)));
+        return sign(std::int64_t(x.Title->Rank) - std::int64_t(y.Title->Rank));
+    // Both titles are taken before the ranking, which may move every rank.
+    TTitleKeys& keys = titleKeys();
+    const std::uint32_t xSlot = keys.SlotOf(*x.Todo);
+    const std::uint32_t ySlot = keys.SlotOf(*y.Todo);
+    keys.EntryAt(xSlot, *x.Todo);
+    keys.EntryAt(ySlot, *y.Todo);
+    keys.RankKeys();
+    return sign(std::int64_t(keys.KeptEntry(xSlot).Rank) - std::int64_t(keys.KeptEntry(ySlot).Rank));
 }
 
 int TTodoComparer::compareSortIndex(const TAuxHandler* lookup, std::int32_t x, std::int32_t y)
@@ -267,11 +338,6 @@ std::int32_t TTodoComparer::sortIndexOf(const TAuxHandler* lookup, std::int32_t 
     const auto found = std::lower_bound(items.begin(), items.end(), id,
                                         [](const auto& item, std::int32_t wanted) { return item.first < wanted; });
     return id >= 0 && found != items.end() && found->first == id ? found->second : 0;
-}
-
-const QCollatorSortKey& TTodoComparer::titleKey(const TSortKey& key)
-{
-    return key.Title ? key.Title->Key : titleKeys().Of(*key.Todo);
 }
 
 TTitleKeys& TTodoComparer::titleKeys()

@@ -14,23 +14,30 @@
 
 class TTodo;
 
-// The collation keys of task titles as the tree shows them (the due date in
-// place of "%DUEDATE%"), compared without regard to case. A key is kept
-// from one sort to the next and made again only when the text it came from
-// has changed, so sorting a long list again costs no new keys. Every kept
-// key also has a rank, its place among all kept keys, so a sort can order
-// titles by comparing two numbers.
+// The order of task titles as the tree shows them (the due date in place
+// of "%DUEDATE%"), compared without regard to case. Every title kept has a
+// rank, its place among all titles kept (equal titles share one), so a sort
+// orders titles by comparing two numbers. The ranks are kept from one sort
+// to the next: only titles met for the first time or changed since are
+// placed again, by comparing them with their neighbours; when many are, all
+// are ranked afresh by collation keys made for that ranking alone, which
+// keeps no key per task in memory.
 //
-// Each task known to the keys has a slot, a small number of its own kept
+// Each task known to the ranks has a slot, a small number of its own kept
 // until Clear: a caller that keeps the slot reaches the task's entry without
 // a lookup. The entries lie side by side, with no heap block of their own.
 class TTitleKeys {
 public:
     struct TEntry {
         QString Text;
-        QCollatorSortKey Key;
-        // Equal keys share a rank; a lower rank sorts first. Valid after RankKeys.
+        // Equal titles share a rank; a lower rank sorts first. Valid after RankKeys.
         std::uint32_t Rank = 0;
+        // The entry's place in the title order, while it has one.
+        std::uint32_t Place = 0;
+        // Whether the title equals the one before it in the title order.
+        bool TiesBefore = false;
+        // Whether the title is still to be placed (met first or changed).
+        bool Changed = true;
     };
 
     TTitleKeys();
@@ -45,25 +52,28 @@ public:
     // The entry as EntryAt last left it.
     const TEntry& KeptEntry(std::uint32_t slot) const { return m_entries[slot]; }
     const TEntry& EntryOf(const TTodo& todo) { return EntryAt(SlotOf(todo), todo); }
-    const QCollatorSortKey& Of(const TTodo& todo) { return EntryOf(todo).Key; }
-    // Ranks the keys again when one was made since the last ranking; tells
-    // whether it did.
+    // Places the titles met or changed since the last ranking and ranks
+    // every title again; tells whether there were any.
     bool RankKeys();
-    // Forgets every slot and key; tasks that are gone leave theirs behind until then.
+    // Forgets every slot and rank; tasks that are gone leave theirs behind until then.
     void Clear();
     // The number of slots given out.
     std::size_t Size() const { return m_entries.size(); }
 
 private:
     QCollatorSortKey keyOf(const QString& text) const;
+    int compareTexts(const QString& a, const QString& b) const;
+    void orderAll();
+    void placeChanged();
 
     QCollator m_collator;
     bool m_foldCase;
-    bool m_ranked = true;
-    // The key of an empty title, which a new slot starts with: shared, not made per task.
-    QCollatorSortKey m_emptyKey;
     QHash<const TTodo*, std::uint32_t> m_slots;
     std::vector<TEntry> m_entries;
+    // The slots of the placed titles in title order.
+    std::vector<std::uint32_t> m_order;
+    // The slots whose titles are still to be placed.
+    std::vector<std::uint32_t> m_changed;
 };
 
 // A task with the key of its title, looked up once for a whole sort rather
@@ -114,7 +124,6 @@ private:
     int compareSortIndex(const TAuxHandler* lookup, std::int32_t x, std::int32_t y);
     // The item's sort index in the lookup table; 0 without the table or the item.
     std::int32_t sortIndexOf(const TAuxHandler* lookup, std::int32_t id);
-    const QCollatorSortKey& titleKey(const TSortKey& key);
     TTitleKeys& titleKeys();
     std::array<std::pair<int, bool>, 3> levels() const;
 
