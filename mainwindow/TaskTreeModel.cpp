@@ -22,7 +22,7 @@ struct TTaskTreeModel::TNode {
     // The row among its siblings now, and in the handler's own order.
     int Row = 0;
     int ViewRow = 0;
-    // The task's slot in the kept title keys, which also indexes the node.
+    // The task's slot in the kept title ranks, which also indexes the node.
     std::uint32_t Slot = 0;
     // The children: ChildCount entries of the tree's child list from FirstChild.
     std::uint32_t FirstChild = 0;
@@ -116,7 +116,7 @@ int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
         if (TTodoHandler* const todos = m_context.Todos ? m_context.Todos() : nullptr) {
             const int count = todos->BuildView(m_mode, m_groupID, m_extraAllTab, options.ViewTemplates);
             // The slots of tasks that have left the table stay behind; once
-            // they could outnumber the others, the keys start afresh.
+            // they could outnumber the others, the ranks start afresh.
             if (m_titleKeys.Size() > 2 * static_cast<std::size_t>(todos->List().Count()))
                 m_titleKeys.Clear();
             m_nodeOfSlot.assign(std::max(m_titleKeys.Size(), static_cast<std::size_t>(todos->List().Count())), nullptr);
@@ -284,7 +284,7 @@ void TTaskTreeModel::sortNodesByValues(const ValuesOf& valuesOf)
         }
     };
     workOut();
-    // A title keyed anew on the way changes the ranks: the values are then
+    // A title met or changed on the way changes the ranks: the values are then
     // worked out again with the new ones.
     if (m_titlesLookedUp && m_titleKeys.RankKeys())
         workOut();

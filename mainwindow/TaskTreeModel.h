@@ -108,11 +108,11 @@ private:
     // Sorts every level by the stored sort levels, which ends a header sort;
     // tellViews tells attached views. Nothing when the first level is unset.
     void sortByLevels(bool tellViews);
-    // Gives every node the key of its title when a sort needs them, or none.
+    // Brings the ranks of every node's title up to date when a sort compares titles.
     void lookUpTitleKeys(bool needed);
-    // The task with its kept title key when the sort compares titles.
+    // The task with its kept title entry when the sort compares titles.
     TSortKey sortKey(const TNode& node) const;
-    // The same with the key brought up to date with the title first.
+    // The same with the entry brought up to date with the title first.
     TSortKey currentSortKey(const TNode& node);
     TNode* nodeOf(const QModelIndex& index) const;
     // The task's node in the rows now; null when it has none.
@@ -132,7 +132,7 @@ private:
     void sortTree(bool tellViews, const Less& less);
     // Sorts every level by values worked out once per row (TSortValues,
     // lowest first; equal rows keep their order). The values of titles are
-    // the ranks of their keys, brought up to date on the way.
+    // their ranks, brought up to date on the way.
     template <typename ValuesOf>
     void sortNodesByValues(const ValuesOf& valuesOf);
     template <typename ValuesOf>
@@ -145,13 +145,13 @@ private:
 
     TTaskTreeContext m_context;
     std::unique_ptr<TTree> m_tree;
-    // Title keys kept between sorts: sorting the rows of every rebuild by
-    // title would otherwise make a key for every task each time. Their slots
-    // number the tasks, so a task finds its node by one lookup.
+    // Title ranks kept between sorts: sorting the rows of every rebuild by
+    // title would otherwise order every title each time. Their slots number
+    // the tasks, so a task finds its node by one lookup.
     TTitleKeys m_titleKeys;
     // The node of each slot in the rows now; null for tasks without a row.
     std::vector<TNode*> m_nodeOfSlot;
-    // Whether the kept keys of the nodes are current for the sort under way.
+    // Whether the sort under way compares titles by their kept entries.
     bool m_titlesLookedUp = false;
     std::int32_t m_groupID = -1;
     std::int32_t m_mode = 0;

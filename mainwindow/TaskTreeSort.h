@@ -76,11 +76,11 @@ private:
     std::vector<std::uint32_t> m_changed;
 };
 
-// A task with the key of its title, looked up once for a whole sort rather
+// A task with the entry of its title, looked up once for a whole sort rather
 // than at every comparison.
 struct TSortKey {
     const TTodo* Todo = nullptr;
-    // Null when the sort does not compare titles; the comparer then finds the key itself.
+    // Null when the sort does not compare titles; the comparer then finds the entry itself.
     const TTitleKeys::TEntry* Title = nullptr;
 };
 
@@ -90,7 +90,7 @@ using TSortValues = std::array<double, 3>;
 
 // The order of two tasks in the tree, by one list column or by the three
 // sort levels of the options. Results are -1, 0 or 1; a negative result puts
-// the first task's row first. Title keys come from the given cache, or from
+// the first task's row first. Title ranks come from the given ones, or from
 // one of the comparer's own when none is given.
 class TTodoComparer {
 public:
@@ -112,7 +112,7 @@ public:
     // Whether every level in force, or the column, compares like a number
     // (all but the identifier, which never ties, and the day counts, which
     // tie within a margin); the values then order tasks as the comparison
-    // does. Title values are the ranks of their keys (see TTitleKeys).
+    // does. Title values are their ranks (see TTitleKeys).
     bool LevelsHaveValues() const;
     static bool ColumnHasValue(int column);
     TSortValues LevelValues(const TSortKey& key);
