@@ -117,9 +117,9 @@ int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
             const int count = todos->BuildView(m_mode, m_groupID, m_extraAllTab, options.ViewTemplates);
             // The slots of tasks that have left the table stay behind; once
             // they could outnumber the others, the ranks start afresh.
-            if (m_titleKeys.Size() > 2 * static_cast<std::size_t>(todos->List().Count()))
-                m_titleKeys.Clear();
-            m_nodeOfSlot.assign(std::max(m_titleKeys.Size(), static_cast<std::size_t>(todos->List().Count())), nullptr);
+            if (m_titleRanks.Size() > 2 * static_cast<std::size_t>(todos->List().Count()))
+                m_titleRanks.Clear();
+            m_nodeOfSlot.assign(std::max(m_titleRanks.Size(), static_cast<std::size_t>(todos->List().Count())), nullptr);
             // No task has two rows, so the table's size bounds the nodes and the child list.
             m_tree->Nodes.reserve(static_cast<std::size_t>(todos->List().Count()));
             m_tree->ChildList.reserve(static_cast<std::size_t>(todos->List().Count()));
@@ -175,7 +175,7 @@ TTaskTreeModel::TNode* TTaskTreeModel::addNode(TNode& parent, TTodo* todo)
 {
     if (!todo)
         return nullptr;
-    const std::uint32_t slot = m_titleKeys.SlotOf(*todo);
+    const std::uint32_t slot = m_titleRanks.SlotOf(*todo);
     if (slot >= m_nodeOfSlot.size())
         m_nodeOfSlot.resize(slot + 1, nullptr);
     if (m_nodeOfSlot[slot])
@@ -286,7 +286,7 @@ void TTaskTreeModel::sortNodesByValues(const ValuesOf& valuesOf)
     workOut();
     // A title met or changed on the way changes the ranks: the values are then
     // worked out again with the new ones.
-    if (m_titlesLookedUp && m_titleKeys.RankKeys())
+    if (m_titlesLookedUp && m_titleRanks.RankTitles())
         workOut();
     std::size_t next = 0;
     for (std::size_t parent = 0; parent <= m_tree->Nodes.size(); ++parent) {
@@ -321,13 +321,13 @@ void TTaskTreeModel::sortByLevels(bool tellViews)
     if (options.SortElement1 < 0)
         return;
     m_headerColumn = -1;
-    TTodoComparer comparer(options, m_context.Lookups, &m_titleKeys);
+    TTodoComparer comparer(options, m_context.Lookups, &m_titleRanks);
     if (comparer.LevelsHaveValues()) {
         m_titlesLookedUp = comparer.LevelsCompareTitles();
         sortTreeByValues(tellViews, [&](const TNode& node) { return comparer.LevelValues(currentSortKey(node)); });
         return;
     }
-    lookUpTitleKeys(comparer.LevelsCompareTitles());
+    lookUpTitleRanks(comparer.LevelsCompareTitles());
     const auto levels = [&comparer](const TSortKey& a, const TSortKey& b) { return comparer.CompareLevels(a, b); };
     sortTree(tellViews, [&](const TNode& a, const TNode& b) { return compareTasks(sortKey(a), sortKey(b), levels) < 0; });
 }
@@ -346,7 +346,7 @@ void TTaskTreeModel::sortByHeader(bool tellViews)
 {
     // The column compares with its operands swapped, and a descending
     // header turns that round once more.
-    TTodoComparer comparer(Options(), m_context.Lookups, &m_titleKeys);
+    TTodoComparer comparer(Options(), m_context.Lookups, &m_titleRanks);
     const int direction = m_headerOrder == Qt::DescendingOrder ? -1 : 1;
     const int column = m_headerColumn;
     if (TTodoComparer::ColumnHasValue(column)) {
@@ -356,7 +356,7 @@ void TTaskTreeModel::sortByHeader(bool tellViews)
         });
         return;
     }
-    lookUpTitleKeys(column == TodoColumn::Title);
+    lookUpTitleRanks(column == TodoColumn::Title);
     const auto byColumn = [&](const TSortKey& a, const TSortKey& b) {
         return direction * comparer.CompareColumn(column, a, b, false);
     };
@@ -383,21 +383,21 @@ void TTaskTreeModel::sortTreeByValues(bool tellViews, const ValuesOf& valuesOf)
 
 TSortKey TTaskTreeModel::sortKey(const TNode& node) const
 {
-    return {node.Todo, m_titlesLookedUp ? &m_titleKeys.KeptEntry(node.Slot) : nullptr};
+    return {node.Todo, m_titlesLookedUp ? &m_titleRanks.KeptEntry(node.Slot) : nullptr};
 }
 
 TSortKey TTaskTreeModel::currentSortKey(const TNode& node)
 {
-    return {node.Todo, m_titlesLookedUp ? &m_titleKeys.EntryAt(node.Slot, *node.Todo) : nullptr};
+    return {node.Todo, m_titlesLookedUp ? &m_titleRanks.EntryAt(node.Slot, *node.Todo) : nullptr};
 }
 
 TTaskTreeModel::TNode* TTaskTreeModel::nodeOfTodo(const TTodo* todo) const
 {
-    const std::optional<std::uint32_t> slot = todo ? m_titleKeys.FindSlot(*todo) : std::nullopt;
+    const std::optional<std::uint32_t> slot = todo ? m_titleRanks.FindSlot(*todo) : std::nullopt;
     return slot && *slot < m_nodeOfSlot.size() ? m_nodeOfSlot[*slot] : nullptr;
 }
 
-void TTaskTreeModel::lookUpTitleKeys(bool needed)
+void TTaskTreeModel::lookUpTitleRanks(bool needed)
 {
     m_titlesLookedUp = needed;
     if (!needed)
@@ -408,9 +408,9 @@ void TTaskTreeModel::lookUpTitleKeys(bool needed)
         if (made + Lookahead < m_tree->Nodes.size())
             prefetch(&m_tree->Nodes[made + Lookahead].Todo->Title);
         const TNode& node = m_tree->Nodes[made];
-        m_titleKeys.EntryAt(node.Slot, *node.Todo);
+        m_titleRanks.EntryAt(node.Slot, *node.Todo);
     }
-    m_titleKeys.RankKeys();
+    m_titleRanks.RankTitles();
 }
 
 void TTaskTreeModel::sortAll(const std::function<void()>& sortRows)

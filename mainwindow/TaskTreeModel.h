@@ -109,7 +109,7 @@ private:
     // tellViews tells attached views. Nothing when the first level is unset.
     void sortByLevels(bool tellViews);
     // Brings the ranks of every node's title up to date when a sort compares titles.
-    void lookUpTitleKeys(bool needed);
+    void lookUpTitleRanks(bool needed);
     // The task with its kept title entry when the sort compares titles.
     TSortKey sortKey(const TNode& node) const;
     // The same with the entry brought up to date with the title first.
@@ -148,7 +148,7 @@ private:
     // Title ranks kept between sorts: sorting the rows of every rebuild by
     // title would otherwise order every title each time. Their slots number
     // the tasks, so a task finds its node by one lookup.
-    TTitleKeys m_titleKeys;
+    TTitleRanks m_titleRanks;
     // The node of each slot in the rows now; null for tasks without a row.
     std::vector<TNode*> m_nodeOfSlot;
     // Whether the sort under way compares titles by their kept entries.

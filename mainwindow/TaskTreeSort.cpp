@@ -49,24 +49,24 @@ QCollator titleCollator()
 
 } // namespace
 
-TTitleKeys::TTitleKeys()
+TTitleRanks::TTitleRanks()
     // The C locale's keys are the bare code units whatever the case setting,
     // so there the text is case-folded before it is keyed or compared.
     : m_collator(titleCollator()), m_foldCase(m_collator.locale().language() == QLocale::C)
 {
 }
 
-QCollatorSortKey TTitleKeys::keyOf(const QString& text) const
+QCollatorSortKey TTitleRanks::keyOf(const QString& text) const
 {
     return m_collator.sortKey(m_foldCase ? text.toCaseFolded() : text);
 }
 
-int TTitleKeys::compareTexts(const QString& a, const QString& b) const
+int TTitleRanks::compareTexts(const QString& a, const QString& b) const
 {
     return m_foldCase ? m_collator.compare(a.toCaseFolded(), b.toCaseFolded()) : m_collator.compare(a, b);
 }
 
-std::uint32_t TTitleKeys::SlotOf(const TTodo& todo)
+std::uint32_t TTitleRanks::SlotOf(const TTodo& todo)
 {
     if (const auto found = m_slots.constFind(&todo); found != m_slots.cend())
         return found.value();
@@ -79,13 +79,13 @@ std::uint32_t TTitleKeys::SlotOf(const TTodo& todo)
     return slot;
 }
 
-std::optional<std::uint32_t> TTitleKeys::FindSlot(const TTodo& todo) const
+std::optional<std::uint32_t> TTitleRanks::FindSlot(const TTodo& todo) const
 {
     const auto found = m_slots.constFind(&todo);
     return found == m_slots.cend() ? std::nullopt : std::optional<std::uint32_t>(found.value());
 }
 
-const TTitleKeys::TEntry& TTitleKeys::EntryAt(std::uint32_t slot, const TTodo& todo)
+const TTitleRanks::TEntry& TTitleRanks::EntryAt(std::uint32_t slot, const TTodo& todo)
 {
     // A kept text that is still the task's own string was kept without a
     // placeholder to fill in, so it holds as it is.
@@ -102,7 +102,7 @@ const TTitleKeys::TEntry& TTitleKeys::EntryAt(std::uint32_t slot, const TTodo& t
     return entry;
 }
 
-void TTitleKeys::Clear()
+void TTitleRanks::Clear()
 {
     m_slots.clear();
     m_entries.clear();
@@ -110,7 +110,7 @@ void TTitleKeys::Clear()
     m_changed.clear();
 }
 
-bool TTitleKeys::RankKeys()
+bool TTitleRanks::RankTitles()
 {
     if (m_changed.empty())
         return false;
@@ -135,7 +135,7 @@ bool TTitleKeys::RankKeys()
     return true;
 }
 
-void TTitleKeys::orderAll()
+void TTitleRanks::orderAll()
 {
     m_order.resize(m_entries.size());
     std::iota(m_order.begin(), m_order.end(), 0U);
@@ -149,7 +149,7 @@ void TTitleKeys::orderAll()
         m_entries[m_order[place]].TiesBefore = place > 0 && keys[m_order[place - 1]].compare(keys[m_order[place]]) == 0;
 }
 
-void TTitleKeys::placeChanged()
+void TTitleRanks::placeChanged()
 {
     std::vector<std::uint32_t> moved = m_changed;
     const auto before = [this](std::uint32_t a, std::uint32_t b) {
@@ -189,8 +189,8 @@ void TTitleKeys::placeChanged()
     m_order.swap(order);
 }
 
-TTodoComparer::TTodoComparer(const TTdAppOptions& options, const TTaskLookups& lookups, TTitleKeys* titleKeys)
-    : m_options(options), m_lookups(lookups), m_sharedTitleKeys(titleKeys)
+TTodoComparer::TTodoComparer(const TTdAppOptions& options, const TTaskLookups& lookups, TTitleRanks* titleRanks)
+    : m_options(options), m_lookups(lookups), m_sharedTitleRanks(titleRanks)
 {
 }
 
@@ -301,12 +301,12 @@ int TTodoComparer::compareTitles(const TSortKey& x, const TSortKey& y)
     if (x.Title && y.Title)
         return sign(std::int64_t(x.Title->Rank) - std::int64_t(y.Title->Rank));
     // Both titles are taken before the ranking, which may move every rank.
-    TTitleKeys& keys = titleKeys();
+    TTitleRanks& keys = titleRanks();
     const std::uint32_t xSlot = keys.SlotOf(*x.Todo);
     const std::uint32_t ySlot = keys.SlotOf(*y.Todo);
     keys.EntryAt(xSlot, *x.Todo);
     keys.EntryAt(ySlot, *y.Todo);
-    keys.RankKeys();
+    keys.RankTitles();
     return sign(std::int64_t(keys.KeptEntry(xSlot).Rank) - std::int64_t(keys.KeptEntry(ySlot).Rank));
 }
 
@@ -340,13 +340,13 @@ std::int32_t TTodoComparer::sortIndexOf(const TAuxHandler* lookup, std::int32_t 
     return id >= 0 && found != items.end() && found->first == id ? found->second : 0;
 }
 
-TTitleKeys& TTodoComparer::titleKeys()
+TTitleRanks& TTodoComparer::titleRanks()
 {
-    if (m_sharedTitleKeys)
-        return *m_sharedTitleKeys;
-    if (!m_ownTitleKeys)
-        m_ownTitleKeys.emplace();
-    return *m_ownTitleKeys;
+    if (m_sharedTitleRanks)
+        return *m_sharedTitleRanks;
+    if (!m_ownTitleRanks)
+        m_ownTitleRanks.emplace();
+    return *m_ownTitleRanks;
 }
 
 bool TTodoComparer::ColumnHasValue(int column)
@@ -391,8 +391,8 @@ double TTodoComparer::ColumnValue(int column, const TSortKey& key)
             return key.Title->Rank;
         // Without the entry looked up by the caller, a rank needs the keys
         // ranked again for this one title.
-        const TTitleKeys::TEntry& entry = titleKeys().EntryOf(todo);
-        titleKeys().RankKeys();
+        const TTitleRanks::TEntry& entry = titleRanks().EntryOf(todo);
+        titleRanks().RankTitles();
         return entry.Rank;
     }
     case TodoColumn::Category: return sortIndex(m_lookups.Categories, todo.CatID);

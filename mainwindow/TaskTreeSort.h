@@ -26,11 +26,11 @@ class TTodo;
 // Each task known to the ranks has a slot, a small number of its own kept
 // until Clear: a caller that keeps the slot reaches the task's entry without
 // a lookup. The entries lie side by side, with no heap block of their own.
-class TTitleKeys {
+class TTitleRanks {
 public:
     struct TEntry {
         QString Text;
-        // Equal titles share a rank; a lower rank sorts first. Valid after RankKeys.
+        // Equal titles share a rank; a lower rank sorts first. Valid after RankTitles.
         std::uint32_t Rank = 0;
         // The entry's place in the title order, while it has one.
         std::uint32_t Place = 0;
@@ -40,7 +40,7 @@ public:
         bool Changed = true;
     };
 
-    TTitleKeys();
+    TTitleRanks();
 
     // The task's slot; a task met for the first time gets the next one.
     std::uint32_t SlotOf(const TTodo& todo);
@@ -54,7 +54,7 @@ public:
     const TEntry& EntryOf(const TTodo& todo) { return EntryAt(SlotOf(todo), todo); }
     // Places the titles met or changed since the last ranking and ranks
     // every title again; tells whether there were any.
-    bool RankKeys();
+    bool RankTitles();
     // Forgets every slot and rank; tasks that are gone leave theirs behind until then.
     void Clear();
     // The number of slots given out.
@@ -81,7 +81,7 @@ private:
 struct TSortKey {
     const TTodo* Todo = nullptr;
     // Null when the sort does not compare titles; the comparer then finds the entry itself.
-    const TTitleKeys::TEntry* Title = nullptr;
+    const TTitleRanks::TEntry* Title = nullptr;
 };
 
 // The values by which a sort orders one task, one per level; two tasks
@@ -94,7 +94,7 @@ using TSortValues = std::array<double, 3>;
 // one of the comparer's own when none is given.
 class TTodoComparer {
 public:
-    TTodoComparer(const TTdAppOptions& options, const TTaskLookups& lookups, TTitleKeys* titleKeys = nullptr);
+    TTodoComparer(const TTdAppOptions& options, const TTaskLookups& lookups, TTitleRanks* titleRanks = nullptr);
 
     // One column; with ascending off the operands are swapped, which
     // reverses the order. A column outside the list gives 0.
@@ -112,7 +112,7 @@ public:
     // Whether every level in force, or the column, compares like a number
     // (all but the identifier, which never ties, and the day counts, which
     // tie within a margin); the values then order tasks as the comparison
-    // does. Title values are their ranks (see TTitleKeys).
+    // does. Title values are their ranks (see TTitleRanks).
     bool LevelsHaveValues() const;
     static bool ColumnHasValue(int column);
     TSortValues LevelValues(const TSortKey& key);
@@ -124,13 +124,13 @@ private:
     int compareSortIndex(const TAuxHandler* lookup, std::int32_t x, std::int32_t y);
     // The item's sort index in the lookup table; 0 without the table or the item.
     std::int32_t sortIndexOf(const TAuxHandler* lookup, std::int32_t id);
-    TTitleKeys& titleKeys();
+    TTitleRanks& titleRanks();
     std::array<std::pair<int, bool>, 3> levels() const;
 
     const TTdAppOptions& m_options;
     const TTaskLookups m_lookups;
-    TTitleKeys* m_sharedTitleKeys;
-    std::optional<TTitleKeys> m_ownTitleKeys;
+    TTitleRanks* m_sharedTitleRanks;
+    std::optional<TTitleRanks> m_ownTitleRanks;
     // (ID, sort index) of the items of each lookup table asked about, by ID,
     // gathered when first asked for: a table finds an item by walking its
     // list, and a sort asks for every row.
