@@ -85,9 +85,9 @@ public:
     void SetReminderGiven(bool value);
     bool GetReminderAccepted() const;
     void SetReminderAccepted(bool value);
-    bool GetIsTemplate() const;
+    bool GetIsTemplate() const { return flag(TTodoFlag::IsTemplate); }
     void SetIsTemplate(bool value);
-    bool GetFromTemplate() const;
+    bool GetFromTemplate() const { return flag(TTodoFlag::FromTemplate); }
     void SetFromTemplate(bool value);
     bool GetSingleInstance() const;
     void SetSingleInstance(bool value);

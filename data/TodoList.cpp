@@ -128,26 +128,50 @@ TTodo* TTodoList::ShownParent(const TTodo& task) const
     return parent && ShownInView(*parent) ? parent : nullptr;
 }
 
-void TTodoList::VisitShownChildren(const TTodo& task, const std::function<bool(TTodo&)>& visit) const
+template <typename Visit>
+void TTodoList::walkShownChildren(const TTodo& task, Visit&& visit) const
 {
-    // A work list rather than recursion, as hidden templates can nest: a
-    // stack of children still to see, each pushed in reverse so they pop in
-    // tree order. Bounded by the number of tasks, so a damaged tree cannot loop.
+    // Shown children are visited straight from the list; only a hidden one
+    // needs a work list (rather than recursion, as hidden templates can nest):
+    // a stack of its children still to see, each pushed in reverse so they
+    // pop in tree order. Bounded by the number of tasks, so a damaged tree
+    // cannot loop.
     std::vector<TTodo*> pending;
     const auto pushChildren = [&pending](const TTodo& parent) {
         const auto first = pending.size();
         pending.insert(pending.end(), parent.Children.begin(), parent.Children.end());
         std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
     };
-    pushChildren(task);
-    for (std::size_t seen = 0; !pending.empty() && seen <= FItems.size(); ++seen) {
-        TTodo* const child = pending.back();
-        pending.pop_back();
-        if (!ShownInView(*child))
-            pushChildren(*child);
-        else if (!visit(*child))
-            return;
+    std::size_t seen = 0;
+    for (TTodo* const child : task.Children) {
+        if (ShownInView(*child)) {
+            if (!visit(*child))
+                return;
+            continue;
+        }
+        pushChildren(*child);
+        for (; !pending.empty() && seen <= FItems.size(); ++seen) {
+            TTodo* const below = pending.back();
+            pending.pop_back();
+            if (!ShownInView(*below))
+                pushChildren(*below);
+            else if (!visit(*below))
+                return;
+        }
     }
+}
+
+void TTodoList::VisitShownChildren(const TTodo& task, const std::function<bool(TTodo&)>& visit) const
+{
+    walkShownChildren(task, visit);
+}
+
+void TTodoList::AppendShownChildren(const TTodo& task, std::vector<TTodo*>& children) const
+{
+    walkShownChildren(task, [&children](TTodo& child) {
+        children.push_back(&child);
+        return true;
+    });
 }
 
 bool TTodoList::shownAsRow(const TTodo& task, TGroupingPass& pass, std::int32_t groupID) const

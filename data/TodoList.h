@@ -116,6 +116,8 @@ public:
     // hidden one, what that one's children give, in tree order. Stops when
     // visit says false.
     void VisitShownChildren(const TTodo& task, const std::function<bool(TTodo&)>& visit) const;
+    // The same tasks appended to children, in tree order: one walk, no call per task.
+    void AppendShownChildren(const TTodo& task, std::vector<TTodo*>& children) const;
 
     // Moving finished task trees to the archive table and back; the handler writes the statements.
     int ArchiveTask(TTodoHandler& handler, TTodo& task);
@@ -126,6 +128,8 @@ private:
     void index(TTodo* task);
     void unindex(TTodo* task, std::int32_t indexedID);
     bool shownAsRow(const TTodo& task, TGroupingPass& pass, std::int32_t groupID) const;
+    template <typename Visit>
+    void walkShownChildren(const TTodo& task, Visit&& visit) const;
 
     std::vector<std::unique_ptr<TTodo>> FItems;
     std::vector<TTodo*> FView;
