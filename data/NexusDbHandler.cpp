@@ -128,8 +128,11 @@ void CreatePrivateDatabaseFile(const QString& file)
 std::unique_ptr<SQLite::Database> OpenConnection(const QString& file)
 {
     try {
+        // A connection is used by the thread that opened it alone, so SQLite
+        // need not lock it around every call (a load makes millions of them).
         auto db = std::make_unique<SQLite::Database>(QFile::encodeName(file).toStdString(),
-                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, BusyTimeoutMs);
+                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
+                                                     BusyTimeoutMs);
         if (sqlite3_db_readonly(db->getHandle(), "main") == 1)
             throw EDatabaseError(QStringLiteral("The database file \"%1\" is read-only.").arg(Shown(file)));
         // Reading the catalogue proves the file is a whole database before
@@ -341,6 +344,13 @@ QString TDbQuery::ColumnString(int column) const
     return Read(column, [](const SQLite::Column& value) {
         const char* text = value.getText();
         return QString::fromUtf8(text, value.getBytes());
+    });
+}
+
+std::optional<std::int64_t> TDbQuery::ColumnStoredInteger(int column) const
+{
+    return Read(column, [](const SQLite::Column& value) {
+        return value.isInteger() ? std::optional<std::int64_t>(value.getInt64()) : std::nullopt;
     });
 }
 

@@ -100,6 +100,9 @@ public:
     std::uint32_t ColumnUInt(int column) const;
     bool ColumnBool(int column) const;
     QString ColumnString(int column) const;
+    // The value when SQLite stores it as an integer; nothing for a real, a
+    // text, a blob or NULL, which SQLite orders by other rules.
+    std::optional<std::int64_t> ColumnStoredInteger(int column) const;
     // A value that is not a date and time raises an error naming the column.
     TDateTime ColumnDateTime(int column) const;
     // The same, naming the place that place() describes instead, such as

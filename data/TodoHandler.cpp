@@ -6,8 +6,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -116,7 +118,8 @@ struct TTaskSql {
                 assignments << name + QStringLiteral("=?");
         }
         Create = QStringLiteral("CREATE TABLE %1 (%2)").arg(table, definitions.join(QLatin1Char(',')));
-        Load = QStringLiteral("SELECT %1 FROM %2 ORDER BY nTdoSortIndex, nTdoID").arg(columnList(0), table);
+        LoadAsStored = QStringLiteral("SELECT %1 FROM %2").arg(columnList(0), table);
+        LoadSorted = LoadAsStored + QStringLiteral(" ORDER BY nTdoSortIndex, nTdoID");
         Insert = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
                      .arg(table, columnList(1), placeholders(Columns.size() - 1));
         InsertWithID =
@@ -128,7 +131,7 @@ struct TTaskSql {
                            .arg(table);
     }
 
-    QString Create, Load, Insert, InsertWithID, Update, Delete, UpdateStatus;
+    QString Create, LoadAsStored, LoadSorted, Insert, InsertWithID, Update, Delete, UpdateStatus;
 };
 
 const TTaskSql& taskSql(const QString& table)
@@ -226,6 +229,58 @@ void readRow(const TDbQuery& row, TTodo& task, const QString& table)
     task.TemplateLastDueDateCreated = readDate(row, 29, task, table);
     task.TemplateReminderFactor = row.ColumnInt(30);
     task.ClonedFromTemplateID = row.ColumnInt(31);
+}
+
+// A task read as stored, with the values the list is ordered by.
+struct TStoredRow {
+    std::int64_t SortIndex;
+    std::int64_t ID;
+    std::unique_ptr<TTodo> Task;
+};
+
+// The table's tasks in the order of its sort indexes, equal ones by ID.
+// SQLite has no index for that order: sorting there would copy every whole
+// row, notes included, through temporary files. So the rows are read as
+// stored and sorted here by the same rule, which is SQLite's while both
+// values are stored as integers (always, unless the table was edited by
+// hand). Otherwise, or when a row cannot be read, SQLite sorts them, and so
+// the same row is the first to fail.
+std::vector<std::unique_ptr<TTodo>> readTasks(TNexusDbHandler& db, const QString& table)
+{
+    std::vector<std::unique_ptr<TTodo>> tasks;
+    std::vector<TStoredRow> stored;
+    bool sortedHere = true;
+    try {
+        TDbQuery rows = db.Query(taskSql(table).LoadAsStored, TSqlLog::DebugSink);
+        while (sortedHere && rows.Next()) {
+            const std::optional<std::int64_t> sortIndex = rows.ColumnStoredInteger(1);
+            const std::optional<std::int64_t> id = rows.ColumnStoredInteger(0);
+            sortedHere = sortIndex && id;
+            if (sortedHere) {
+                auto task = std::make_unique<TTodo>();
+                readRow(rows, *task, table);
+                stored.push_back({*sortIndex, *id, std::move(task)});
+            }
+        }
+    } catch (const EDatabaseError&) {
+        sortedHere = false;
+    }
+    if (sortedHere) {
+        std::sort(stored.begin(), stored.end(), [](const TStoredRow& a, const TStoredRow& b) {
+            return a.SortIndex != b.SortIndex ? a.SortIndex < b.SortIndex : a.ID < b.ID;
+        });
+        tasks.reserve(stored.size());
+        for (TStoredRow& row : stored)
+            tasks.push_back(std::move(row.Task));
+        return tasks;
+    }
+    TDbQuery rows = db.Query(taskSql(table).LoadSorted, TSqlLog::DebugSink);
+    while (rows.Next()) {
+        auto task = std::make_unique<TTodo>();
+        readRow(rows, *task, table);
+        tasks.push_back(std::move(task));
+    }
+    return tasks;
 }
 
 void unlinkFromParent(TTodo& child, TTodo& parent)
@@ -345,14 +400,8 @@ void TTodoHandler::LoadAll()
     const Clock::Pinned now(Clock::Now());
     // Loaded aside and taken over only when whole, so a failed load leaves the list as it was.
     auto loaded = std::make_unique<TTodoList>();
-    {
-        TDbQuery rows = FDb.Query(taskSql(table).Load, TSqlLog::DebugSink);
-        while (rows.Next()) {
-            auto task = std::make_unique<TTodo>();
-            readRow(rows, *task, table);
-            loaded->Add(std::move(task));
-        }
-    }
+    for (std::unique_ptr<TTodo>& task : readTasks(FDb, table))
+        loaded->Add(std::move(task));
     const std::vector<TTodo*> released = linkTree(*loaded);
     if (!released.empty()) {
         TDbTransaction repair(FDb);
