@@ -347,6 +347,14 @@ QString TDbQuery::ColumnString(int column) const
     });
 }
 
+TCompactText TDbQuery::ColumnCompactText(int column) const
+{
+    return Read(column, [](const SQLite::Column& value) {
+        const char* text = value.getText();
+        return TCompactText::FromUtf8(text, value.getBytes());
+    });
+}
+
 std::optional<std::int64_t> TDbQuery::ColumnStoredInteger(int column) const
 {
     return Read(column, [](const SQLite::Column& value) {
@@ -489,6 +497,11 @@ bool TNexusDbHandler::TableExists(const QString& tableName)
     TDbQuery query = Query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
     query.Bind(tableName);
     return query.Next();
+}
+
+void TNexusDbHandler::ReleaseCacheMemory()
+{
+    sqlite3_db_release_memory(Connection().getHandle());
 }
 
 std::int32_t TNexusDbHandler::GetLastAutoInc(const QString& tableName) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/core/CompactText.h"
 #include "library/core/DateTime.h"
 
 #include <QString>
@@ -100,6 +101,7 @@ public:
     std::uint32_t ColumnUInt(int column) const;
     bool ColumnBool(int column) const;
     QString ColumnString(int column) const;
+    TCompactText ColumnCompactText(int column) const;
     // The value when SQLite stores it as an integer; nothing for a real, a
     // text, a blob or NULL, which SQLite orders by other rules.
     std::optional<std::int64_t> ColumnStoredInteger(int column) const;
@@ -189,6 +191,9 @@ public:
     }
 
     bool TableExists(const QString& tableName);
+    // Gives back the memory of the pages SQLite keeps after reading them;
+    // they are read from the file again when next wanted.
+    void ReleaseCacheMemory();
     // The identifier of the last row inserted into that table since the
     // database was opened; 0 when there was none.
     std::int32_t GetLastAutoInc(const QString& tableName) const;

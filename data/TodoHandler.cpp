@@ -4,6 +4,7 @@
 #include "data/NexusDbHandler.h"
 #include "library/core/Clock.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -144,7 +145,8 @@ const TTaskSql& taskSql(const QString& table)
 void cutTexts(TTodo& task)
 {
     task.Title = CutToLength(task.Title, TodoTextLength::Title);
-    task.Notes = CutToLength(task.Notes, TodoTextLength::Notes);
+    if (task.Notes.size() > TodoTextLength::Notes)
+        task.Notes = CutToLength(task.Notes, TodoTextLength::Notes);
 }
 
 // Binds the 31 columns after nTdoID, in column order.
@@ -193,7 +195,26 @@ TDateTime readDate(const TDbQuery& row, int column, const TTodo& task, const QSt
     });
 }
 
-void readRow(const TDbQuery& row, TTodo& task, const QString& table)
+// Reminder sounds are a handful of files chosen for many tasks: the tasks
+// read with the same one share its text instead of holding a copy each.
+class TSharedTexts {
+public:
+    QString Shared(const QString& text)
+    {
+        if (text.isEmpty())
+            return text;
+        const auto found = m_texts.constFind(text);
+        if (found != m_texts.cend())
+            return *found;
+        m_texts.insert(text);
+        return text;
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
+void readRow(const TDbQuery& row, TTodo& task, const QString& table, TSharedTexts& sounds)
 {
     task.ID = row.ColumnInt(0);
     task.SortIndex = row.ColumnInt(1);
@@ -201,7 +222,7 @@ void readRow(const TDbQuery& row, TTodo& task, const QString& table)
     task.CatID = row.ColumnInt(3);
     task.ResID = row.ColumnInt(4);
     task.Title = row.ColumnString(5);
-    task.Notes = row.ColumnString(6);
+    task.Notes = row.ColumnCompactText(6);
     task.PriorityID = row.ColumnInt(7);
     // The stored percentage, completion time and flags follow, so setting the
     // status through SetStatus would change nothing that stays.
@@ -215,7 +236,7 @@ void readRow(const TDbQuery& row, TTodo& task, const QString& table)
     task.RedFlag = row.ColumnBool(15);
     task.GreenFlag = row.ColumnBool(16);
     task.BlueFlag = row.ColumnBool(17);
-    task.ReminderSoundPath = row.ColumnString(18);
+    task.ReminderSoundPath = sounds.Shared(row.ColumnString(18));
     task.ReminderType = row.ColumnInt(19);
     task.Reminder = readDate(row, 20, task, table);
     task.Flags = row.ColumnInt(21);
@@ -249,6 +270,7 @@ std::vector<std::unique_ptr<TTodo>> readTasks(TNexusDbHandler& db, const QString
 {
     std::vector<std::unique_ptr<TTodo>> tasks;
     std::vector<TStoredRow> stored;
+    TSharedTexts sounds;
     bool sortedHere = true;
     try {
         TDbQuery rows = db.Query(taskSql(table).LoadAsStored, TSqlLog::DebugSink);
@@ -258,7 +280,7 @@ std::vector<std::unique_ptr<TTodo>> readTasks(TNexusDbHandler& db, const QString
             sortedHere = sortIndex && id;
             if (sortedHere) {
                 auto task = std::make_unique<TTodo>();
-                readRow(rows, *task, table);
+                readRow(rows, *task, table, sounds);
                 stored.push_back({*sortIndex, *id, std::move(task)});
             }
         }
@@ -277,7 +299,7 @@ std::vector<std::unique_ptr<TTodo>> readTasks(TNexusDbHandler& db, const QString
     TDbQuery rows = db.Query(taskSql(table).LoadSorted, TSqlLog::DebugSink);
     while (rows.Next()) {
         auto task = std::make_unique<TTodo>();
-        readRow(rows, *task, table);
+        readRow(rows, *task, table, sounds);
         tasks.push_back(std::move(task));
     }
     return tasks;
@@ -400,8 +422,12 @@ void TTodoHandler::LoadAll()
     const Clock::Pinned now(Clock::Now());
     // Loaded aside and taken over only when whole, so a failed load leaves the list as it was.
     auto loaded = std::make_unique<TTodoList>();
-    for (std::unique_ptr<TTodo>& task : readTasks(FDb, table))
+    std::vector<std::unique_ptr<TTodo>> tasks = readTasks(FDb, table);
+    loaded->Reserve(static_cast<int>(tasks.size()));
+    for (std::unique_ptr<TTodo>& task : tasks)
         loaded->Add(std::move(task));
+    // The pages of the table were read once and are not wanted again soon.
+    FDb.ReleaseCacheMemory();
     const std::vector<TTodo*> released = linkTree(*loaded);
     if (!released.empty()) {
         TDbTransaction repair(FDb);

@@ -24,11 +24,9 @@ TTodo* TTodoList::Add(std::unique_ptr<TTodo> task)
 
 void TTodoList::Remove(TTodo* task)
 {
-    const auto filed = m_filedID.constFind(task);
-    if (filed == m_filedID.cend())
+    if (!m_members.remove(task))
         return;
-    unindex(task, filed.value());
-    m_filedID.erase(filed);
+    unindex(task, task->m_filedID);
     std::erase(FView, task);
     const auto owned = std::find_if(FItems.begin(), FItems.end(), [task](const auto& item) { return item.get() == task; });
     FItems.erase(owned);
@@ -36,7 +34,14 @@ void TTodoList::Remove(TTodo* task)
 
 bool TTodoList::Contains(const TTodo* task) const
 {
-    return m_filedID.contains(task);
+    return m_members.contains(task);
+}
+
+void TTodoList::Reserve(int count)
+{
+    FItems.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    m_byID.reserve(count);
+    m_members.reserve(count);
 }
 
 TTodo* TTodoList::Items(int index) const
@@ -71,16 +76,16 @@ TTodo* TTodoList::FindByID(std::int32_t id) const
 
 void TTodoList::Reindex(TTodo& task)
 {
-    const auto filed = m_filedID.constFind(&task);
-    if (filed == m_filedID.cend() || filed.value() == task.ID)
+    if (!m_members.contains(&task) || task.m_filedID == task.ID)
         return;
-    unindex(&task, filed.value());
+    unindex(&task, task.m_filedID);
     index(&task);
 }
 
 void TTodoList::index(TTodo* task)
 {
-    m_filedID[task] = task->ID;
+    m_members.insert(task);
+    task->m_filedID = task->ID;
     if (task->ID == 0)
         return;
     TTodo*& first = m_byID[task->ID];
@@ -106,7 +111,7 @@ void TTodoList::unindex(TTodo* task, std::int32_t indexedID)
         return;
     // Hand the ID on to the next task filed under it, in list order.
     for (const auto& other : FItems) {
-        if (other.get() != task && other->ID == indexedID && m_filedID[other.get()] == indexedID) {
+        if (other.get() != task && other->ID == indexedID && other->m_filedID == indexedID) {
             m_byID.insert(indexedID, other.get());
             --m_sharedIDs;
             return;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <QHash>
+#include <QSet>
 #include <unordered_map>
 #include <vector>
 
@@ -85,6 +86,9 @@ public:
     // a task that is not in the list is left alone.
     void Remove(TTodo* task);
     bool Contains(const TTodo* task) const;
+    // Makes room for that many tasks in all, so a load of a known number
+    // grows neither the list nor its indexes step by step.
+    void Reserve(int count);
 
     TTodo* Items(int index) const;
     int Count() const;
@@ -135,8 +139,9 @@ private:
     // Qt's hashes keep their entries in blocks rather than a heap node each,
     // which matters when a large table is loaded.
     QHash<std::int32_t, TTodo*> m_byID;
-    // Every task of the list -> the ID it is filed under (also the membership test).
-    QHash<const TTodo*, std::int32_t> m_filedID;
+    // Every task of the list, by address alone: the membership test never
+    // reads a task, so a caller may ask about one that was freed.
+    QSet<const TTodo*> m_members;
     // Tasks that share a non-zero ID with an earlier one (only a damaged table has any).
     int m_sharedIDs = 0;
 };
