@@ -190,7 +190,8 @@ TDbQuery::TDbQuery(TNexusDbHandler& db, SQLite::Statement& statement, std::uniqu
 TDbQuery::TDbQuery(TDbQuery&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)), m_statement(other.m_statement), m_owned(std::move(other.m_owned)),
       m_busy(other.m_busy), m_logged(other.m_logged), m_started(other.m_started),
-      m_nextParameter(other.m_nextParameter), m_literals(std::move(other.m_literals))
+      m_nextParameter(other.m_nextParameter), m_literals(std::move(other.m_literals)),
+      m_columns(std::move(other.m_columns))
 {
 }
 
@@ -281,6 +282,7 @@ void TDbQuery::Finish() noexcept
     m_started = false;
     m_nextParameter = 1;
     m_literals.clear();
+    m_columns.clear();
 }
 
 void TDbQuery::Fail(const char* reason) const
@@ -314,11 +316,24 @@ bool TDbQuery::Next()
     }
 }
 
+const SQLite::Column& TDbQuery::columnOf(int column) const
+{
+    // Without a row or with a column out of range, getColumn raises SQLite's own error.
+    if (!m_statement->hasRow() || column < 0 || column >= m_statement->getColumnCount())
+        m_statement->getColumn(column);
+    if (m_columns.empty()) {
+        m_columns.reserve(static_cast<std::size_t>(m_statement->getColumnCount()));
+        for (int i = 0; i < m_statement->getColumnCount(); ++i)
+            m_columns.push_back(m_statement->getColumn(i));
+    }
+    return m_columns[static_cast<std::size_t>(column)];
+}
+
 template <typename ReadFn>
 auto TDbQuery::Read(int column, ReadFn read) const
 {
     try {
-        return read(m_statement->getColumn(column));
+        return read(columnOf(column));
     } catch (const SQLite::Exception& error) {
         Fail(error.what());
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace SQLite {
+class Column;
 class Database;
 class Statement;
 } // namespace SQLite
@@ -128,6 +129,7 @@ private:
     template <typename ReadFn>
     auto Read(int column, ReadFn read) const;
     std::optional<TDateTime> TryColumnDateTime(int column) const;
+    const SQLite::Column& columnOf(int column) const;
     [[noreturn]] void FailOnValue(int column, const QString& place, const char* problem) const;
     void Start();
     void Finish() noexcept;
@@ -141,6 +143,9 @@ private:
     bool m_started = false;
     int m_nextParameter = 1;
     std::vector<QString> m_literals; // the bound values as SQL text, only while logging
+    // A column reads the current row whenever it is asked, so the columns
+    // made at the first read serve every row of the run.
+    mutable std::vector<SQLite::Column> m_columns;
 };
 
 // The program's one connection to its database, the file "Vantrel.db" in
