@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>

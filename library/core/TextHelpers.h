@@ -31,7 +31,8 @@ std::int32_t NextSetBit(std::uint32_t value, std::int32_t after);
 
 // Slots for pointers, all empty at first, that take no memory until one is
 // filled: a task list holds one such array per task and most tasks have no
-// children.
+// children. Once filled, the memory grows by doubling, so a branch with
+// thousands of children is not copied again at every step.
 template <typename T>
 class TPointerSlots {
 public:
@@ -39,7 +40,7 @@ public:
     TPointerSlots(const TPointerSlots& other) : m_count(other.m_count)
     {
         if (other.m_slots) {
-            m_slots = std::make_unique<T*[]>(m_count);
+            allocate(m_count);
             std::copy_n(other.m_slots.get(), m_count, m_slots.get());
         }
     }
@@ -61,10 +62,12 @@ public:
     // Added slots are empty.
     void resize(std::size_t count)
     {
-        if (m_slots) {
-            auto grown = std::make_unique<T*[]>(count);
-            std::copy_n(m_slots.get(), std::min<std::size_t>(count, m_count), grown.get());
-            m_slots = std::move(grown);
+        if (m_slots && count > m_allocated) {
+            std::unique_ptr<T*[]> kept = std::move(m_slots);
+            allocate(std::max<std::size_t>(count, 2 * std::size_t{m_allocated}));
+            std::copy_n(kept.get(), m_count, m_slots.get());
+        } else if (m_slots && count > m_count) {
+            std::fill(m_slots.get() + m_count, m_slots.get() + count, nullptr);
         }
         m_count = static_cast<std::uint32_t>(count);
     }
@@ -72,13 +75,21 @@ public:
     void set(std::size_t index, T* p)
     {
         if (!m_slots)
-            m_slots = std::make_unique<T*[]>(m_count);
+            allocate(m_count);
         m_slots[index] = p;
     }
 
 private:
+    // Empty slots, as many as asked for.
+    void allocate(std::size_t count)
+    {
+        m_slots = std::make_unique<T*[]>(count);
+        m_allocated = static_cast<std::uint32_t>(count);
+    }
+
     std::unique_ptr<T*[]> m_slots;
     std::uint32_t m_count;
+    std::uint32_t m_allocated = 0;
 };
 
 // A growable array of non-owning pointers that grows by a fixed step.
