@@ -14,7 +14,8 @@
 class TCompactText {
 public:
     TCompactText() = default;
-    TCompactText(const QString& text); // NOLINT(google-explicit-constructor): it stands in for a QString
+    // Not explicit, nor the conversion back: it stands in for a QString.
+    TCompactText(const QString& text);
     TCompactText(const TCompactText& other);
     TCompactText& operator=(const TCompactText& other);
     TCompactText(TCompactText&&) noexcept = default;
@@ -25,7 +26,7 @@ public:
     // making a QString first when the bytes are plain ASCII.
     static TCompactText FromUtf8(const char* bytes, qsizetype count);
 
-    operator QString() const { return toString(); } // NOLINT(google-explicit-constructor)
+    operator QString() const { return toString(); }
     QString toString() const;
 
     qsizetype size() const;
