@@ -128,8 +128,11 @@ void CreatePrivateDatabaseFile(const QString& file)
 std::unique_ptr<SQLite::Database> OpenConnection(const QString& file)
 {
     try {
+        // A connection is used by the thread that opened it alone, so SQLite
+        // need not lock it around every call (a load makes millions of them).
         auto db = std::make_unique<SQLite::Database>(QFile::encodeName(file).toStdString(),
-                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, BusyTimeoutMs);
+                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
+                                                     BusyTimeoutMs);
         if (sqlite3_db_readonly(db->getHandle(), "main") == 1)
             throw EDatabaseError(QStringLiteral("The database file \"%1\" is read-only.").arg(Shown(file)));
         // Reading the catalogue proves the file is a whole database before
@@ -187,7 +190,8 @@ TDbQuery::TDbQuery(TNexusDbHandler& db, SQLite::Statement& statement, std::uniqu
 TDbQuery::TDbQuery(TDbQuery&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)), m_statement(other.m_statement), m_owned(std::move(other.m_owned)),
       m_busy(other.m_busy), m_logged(other.m_logged), m_started(other.m_started),
-      m_nextParameter(other.m_nextParameter), m_literals(std::move(other.m_literals))
+      m_nextParameter(other.m_nextParameter), m_literals(std::move(other.m_literals)),
+      m_columns(std::move(other.m_columns))
 {
 }
 
@@ -278,6 +282,7 @@ void TDbQuery::Finish() noexcept
     m_started = false;
     m_nextParameter = 1;
     m_literals.clear();
+    m_columns.clear();
 }
 
 void TDbQuery::Fail(const char* reason) const
@@ -311,11 +316,24 @@ bool TDbQuery::Next()
     }
 }
 
+const SQLite::Column& TDbQuery::columnOf(int column) const
+{
+    // Without a row or with a column out of range, getColumn raises SQLite's own error.
+    if (!m_statement->hasRow() || column < 0 || column >= m_statement->getColumnCount())
+        m_statement->getColumn(column);
+    if (m_columns.empty()) {
+        m_columns.reserve(static_cast<std::size_t>(m_statement->getColumnCount()));
+        for (int i = 0; i < m_statement->getColumnCount(); ++i)
+            m_columns.push_back(m_statement->getColumn(i));
+    }
+    return m_columns[static_cast<std::size_t>(column)];
+}
+
 template <typename ReadFn>
 auto TDbQuery::Read(int column, ReadFn read) const
 {
     try {
-        return read(m_statement->getColumn(column));
+        return read(columnOf(column));
     } catch (const SQLite::Exception& error) {
         Fail(error.what());
     }
@@ -341,6 +359,21 @@ QString TDbQuery::ColumnString(int column) const
     return Read(column, [](const SQLite::Column& value) {
         const char* text = value.getText();
         return QString::fromUtf8(text, value.getBytes());
+    });
+}
+
+TCompactText TDbQuery::ColumnCompactText(int column) const
+{
+    return Read(column, [](const SQLite::Column& value) {
+        const char* text = value.getText();
+        return TCompactText::FromUtf8(text, value.getBytes());
+    });
+}
+
+std::optional<std::int64_t> TDbQuery::ColumnStoredInteger(int column) const
+{
+    return Read(column, [](const SQLite::Column& value) {
+        return value.isInteger() ? std::optional<std::int64_t>(value.getInt64()) : std::nullopt;
     });
 }
 
@@ -479,6 +512,11 @@ bool TNexusDbHandler::TableExists(const QString& tableName)
     TDbQuery query = Query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
     query.Bind(tableName);
     return query.Next();
+}
+
+void TNexusDbHandler::ReleaseCacheMemory()
+{
+    sqlite3_db_release_memory(Connection().getHandle());
 }
 
 std::int32_t TNexusDbHandler::GetLastAutoInc(const QString& tableName) const

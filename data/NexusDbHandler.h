@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/core/CompactText.h"
 #include "library/core/DateTime.h"
 
 #include <QString>
@@ -14,6 +15,7 @@
 #include <vector>
 
 namespace SQLite {
+class Column;
 class Database;
 class Statement;
 } // namespace SQLite
@@ -100,6 +102,10 @@ public:
     std::uint32_t ColumnUInt(int column) const;
     bool ColumnBool(int column) const;
     QString ColumnString(int column) const;
+    TCompactText ColumnCompactText(int column) const;
+    // The value when SQLite stores it as an integer; nothing for a real, a
+    // text, a blob or NULL, which SQLite orders by other rules.
+    std::optional<std::int64_t> ColumnStoredInteger(int column) const;
     // A value that is not a date and time raises an error naming the column.
     TDateTime ColumnDateTime(int column) const;
     // The same, naming the place that place() describes instead, such as
@@ -123,6 +129,7 @@ private:
     template <typename ReadFn>
     auto Read(int column, ReadFn read) const;
     std::optional<TDateTime> TryColumnDateTime(int column) const;
+    const SQLite::Column& columnOf(int column) const;
     [[noreturn]] void FailOnValue(int column, const QString& place, const char* problem) const;
     void Start();
     void Finish() noexcept;
@@ -136,6 +143,9 @@ private:
     bool m_started = false;
     int m_nextParameter = 1;
     std::vector<QString> m_literals; // the bound values as SQL text, only while logging
+    // A column reads the current row whenever it is asked, so the columns
+    // made at the first read serve every row of the run.
+    mutable std::vector<SQLite::Column> m_columns;
 };
 
 // The program's one connection to its database, the file "Vantrel.db" in
@@ -186,6 +196,9 @@ public:
     }
 
     bool TableExists(const QString& tableName);
+    // Gives back the memory of the pages SQLite keeps after reading them;
+    // they are read from the file again when next wanted.
+    void ReleaseCacheMemory();
     // The identifier of the last row inserted into that table since the
     // database was opened; 0 when there was none.
     std::int32_t GetLastAutoInc(const QString& tableName) const;

@@ -148,9 +148,7 @@ bool TTodo::GetReminderGiven() const { return flag(TTodoFlag::ReminderGiven); }
 void TTodo::SetReminderGiven(bool value) { setFlag(TTodoFlag::ReminderGiven, value); }
 bool TTodo::GetReminderAccepted() const { return flag(TTodoFlag::ReminderAccepted); }
 void TTodo::SetReminderAccepted(bool value) { setFlag(TTodoFlag::ReminderAccepted, value); }
-bool TTodo::GetIsTemplate() const { return flag(TTodoFlag::IsTemplate); }
 void TTodo::SetIsTemplate(bool value) { setFlag(TTodoFlag::IsTemplate, value); }
-bool TTodo::GetFromTemplate() const { return flag(TTodoFlag::FromTemplate); }
 void TTodo::SetFromTemplate(bool value) { setFlag(TTodoFlag::FromTemplate, value); }
 bool TTodo::GetSingleInstance() const { return flag(TTodoFlag::SingleInstance); }
 void TTodo::SetSingleInstance(bool value) { setFlag(TTodoFlag::SingleInstance, value); }

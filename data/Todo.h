@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/core/CompactText.h"
 #include "library/core/DateTime.h"
 #include "library/core/TextHelpers.h"
 
@@ -85,9 +86,9 @@ public:
     void SetReminderGiven(bool value);
     bool GetReminderAccepted() const;
     void SetReminderAccepted(bool value);
-    bool GetIsTemplate() const;
+    bool GetIsTemplate() const { return flag(TTodoFlag::IsTemplate); }
     void SetIsTemplate(bool value);
-    bool GetFromTemplate() const;
+    bool GetFromTemplate() const { return flag(TTodoFlag::FromTemplate); }
     void SetFromTemplate(bool value);
     bool GetSingleInstance() const;
     void SetSingleInstance(bool value);
@@ -129,38 +130,49 @@ public:
     static bool ReminderHasSpeech(TReminderType type);
     static QString ReminderTypeText(TReminderType type);
 
+    // Ordered by size, so the record has no holes: a list holds one per task.
     std::int32_t ID = 0;
     std::int32_t SortIndex = 0;
     std::int32_t ParentID = 0;
     std::int32_t CatID = 1;
     std::int32_t ResID = 1;
-    QString Title;
-    QString Notes;
     std::int32_t PriorityID = 1;
     std::int32_t StatusID = 1;
     std::int32_t TypID = 1;
-    std::uint8_t Percent = 0;
+    QString Title;
+    QString ReminderSoundPath;
+    QString Association;
+    // Notes are the longest texts and nearly always Latin-1.
+    TCompactText Notes;
     TDateTime Created;
     TDateTime Changed;
     TDateTime Due;
     TDateTime Completed;
-    bool RedFlag = false;
-    bool GreenFlag = false;
-    bool BlueFlag = false;
-    QString ReminderSoundPath;
-    TReminderType ReminderType = 0;
     TDateTime Reminder;
+    TDateTime TemplateFirstDate;
+    TDateTime TemplateLastDate;
+    TDateTime TemplateLastDueDateCreated;
+    TReminderType ReminderType = 0;
     std::int32_t Flags = TTodoFlag::SingleInstance;
-    QString Association;
     std::int32_t TemplateDueMode = 0;
     std::int32_t TemplateDueFactor = 1;
     std::int32_t TemplateDueFlags = 0;
     std::int32_t TemplateShowFactor = 3;
-    TDateTime TemplateFirstDate;
-    TDateTime TemplateLastDate;
-    TDateTime TemplateLastDueDateCreated;
     std::int32_t TemplateReminderFactor = 0;
     std::int32_t ClonedFromTemplateID = 0;
+    std::uint8_t Percent = 0;
+    bool RedFlag = false;
+    bool GreenFlag = false;
+    bool BlueFlag = false;
+
+private:
+    friend class TTodoList;
+    // The ID the owning list files the task under (it differs from ID between
+    // a change of ID and the list's Reindex). Not copied by Assign. Declared
+    // here, where the record had a hole.
+    std::int32_t m_filedID = 0;
+
+public:
     TDynPointerArray<TTodo> Children{2, 2};
 
 private:

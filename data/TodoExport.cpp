@@ -36,7 +36,7 @@ const TExportColumn Columns[] = {
      [](const TTodo& t, const TTodoExportLookups& l) { return l.Resources.GetNameByID(t.ResID); }},
     // The title as stored: a "%DUEDATE%" placeholder stays as it is.
     {"Title", nullptr, [](const TTodo& t, const TTodoExportLookups&) { return t.Title; }},
-    {"Notes", &TTdAppOptions::UseNotes, [](const TTodo& t, const TTodoExportLookups&) { return t.Notes; }},
+    {"Notes", &TTdAppOptions::UseNotes, [](const TTodo& t, const TTodoExportLookups&) { return t.Notes.toString(); }},
     {"Priority", &TTdAppOptions::UsePriority,
      [](const TTodo& t, const TTodoExportLookups& l) { return l.Priorities.GetNameByID(t.PriorityID); }},
     {"Status", nullptr,

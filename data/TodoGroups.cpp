@@ -157,16 +157,29 @@ TDateTime largest(const TTodoList& list, TDateTime TTodo::*field, bool completed
     return bound;
 }
 
-bool childShownUnder(const TTodo& child, const TTodo& parent, TGroupMode mode, std::int32_t groupID,
-                     bool extraAllTab)
-{
-    if (mode == GroupMode::None || (groupID == AllGroupID && extraAllTab))
-        return true;
-    if (mode < GroupMode::None || mode > GroupMode::Last)
-        return false;
+// Which of a row's children the grouping shows under it. The parent's group
+// is worked out once for all of its children.
+class TChildrenShownUnder {
+public:
+    TChildrenShownUnder(const TTodo& parent, TGroupMode mode, std::int32_t groupID, bool extraAllTab)
+        : m_mode(mode), m_all(mode == GroupMode::None || (groupID == AllGroupID && extraAllTab)),
+          m_none(!m_all && (mode < GroupMode::None || mode > GroupMode::Last)),
+          m_parentGroup(m_all || m_none ? 0 : GroupOfTask(parent, mode))
+    {
+    }
+
     // The children in their parent's group: the rest show as rows of their own group's tab.
-    return GroupOfTask(child, mode) == GroupOfTask(parent, mode);
-}
+    bool operator()(const TTodo& child) const
+    {
+        return m_all || (!m_none && GroupOfTask(child, m_mode) == m_parentGroup);
+    }
+
+private:
+    TGroupMode m_mode;
+    bool m_all;
+    bool m_none;
+    std::int32_t m_parentGroup;
+};
 
 } // namespace
 
@@ -300,9 +313,10 @@ int TTodoHandler::CountInDueYear(int index, bool includeTemplates) const
 
 int TTodoHandler::ChildCount(const TTodo& task, TGroupMode mode, std::int32_t groupID, bool extraAllTab) const
 {
+    const TChildrenShownUnder shown(task, mode, groupID, extraAllTab);
     int count = 0;
     FList->VisitShownChildren(task, [&](const TTodo& child) {
-        count += childShownUnder(child, task, mode, groupID, extraAllTab) ? 1 : 0;
+        count += shown(child) ? 1 : 0;
         return true;
     });
     return count;
@@ -314,12 +328,23 @@ TTodo* TTodoHandler::GetChild(const TTodo& task, TGroupMode mode, std::int32_t g
     TTodo* found = nullptr;
     if (index < 0)
         return found;
+    const TChildrenShownUnder shown(task, mode, groupID, extraAllTab);
     FList->VisitShownChildren(task, [&](TTodo& child) {
-        if (childShownUnder(child, task, mode, groupID, extraAllTab) && index-- == 0)
+        if (shown(child) && index-- == 0)
             found = &child;
         return found == nullptr;
     });
     return found;
+}
+
+void TTodoHandler::AppendChildren(const TTodo& task, TGroupMode mode, std::int32_t groupID, bool extraAllTab,
+                                  std::vector<TTodo*>& children) const
+{
+    const auto first = static_cast<std::ptrdiff_t>(children.size());
+    FList->AppendShownChildren(task, children);
+    const TChildrenShownUnder shown(task, mode, groupID, extraAllTab);
+    children.erase(std::remove_if(children.begin() + first, children.end(), [&](const TTodo* child) { return !shown(*child); }),
+                   children.end());
 }
 
 // --- tab captions -----------------------------------------------------------------------

@@ -4,9 +4,12 @@
 #include "data/NexusDbHandler.h"
 #include "library/core/Clock.h"
 
+#include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -116,7 +119,8 @@ struct TTaskSql {
                 assignments << name + QStringLiteral("=?");
         }
         Create = QStringLiteral("CREATE TABLE %1 (%2)").arg(table, definitions.join(QLatin1Char(',')));
-        Load = QStringLiteral("SELECT %1 FROM %2 ORDER BY nTdoSortIndex, nTdoID").arg(columnList(0), table);
+        LoadAsStored = QStringLiteral("SELECT %1 FROM %2").arg(columnList(0), table);
+        LoadSorted = LoadAsStored + QStringLiteral(" ORDER BY nTdoSortIndex, nTdoID");
         Insert = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
                      .arg(table, columnList(1), placeholders(Columns.size() - 1));
         InsertWithID =
@@ -128,7 +132,7 @@ struct TTaskSql {
                            .arg(table);
     }
 
-    QString Create, Load, Insert, InsertWithID, Update, Delete, UpdateStatus;
+    QString Create, LoadAsStored, LoadSorted, Insert, InsertWithID, Update, Delete, UpdateStatus;
 };
 
 const TTaskSql& taskSql(const QString& table)
@@ -141,7 +145,8 @@ const TTaskSql& taskSql(const QString& table)
 void cutTexts(TTodo& task)
 {
     task.Title = CutToLength(task.Title, TodoTextLength::Title);
-    task.Notes = CutToLength(task.Notes, TodoTextLength::Notes);
+    if (task.Notes.size() > TodoTextLength::Notes)
+        task.Notes = CutToLength(task.Notes, TodoTextLength::Notes);
 }
 
 // Binds the 31 columns after nTdoID, in column order.
@@ -190,7 +195,26 @@ TDateTime readDate(const TDbQuery& row, int column, const TTodo& task, const QSt
     });
 }
 
-void readRow(const TDbQuery& row, TTodo& task, const QString& table)
+// Reminder sounds are a handful of files chosen for many tasks: the tasks
+// read with the same one share its text instead of holding a copy each.
+class TSharedTexts {
+public:
+    QString Shared(const QString& text)
+    {
+        if (text.isEmpty())
+            return text;
+        const auto found = m_texts.constFind(text);
+        if (found != m_texts.cend())
+            return *found;
+        m_texts.insert(text);
+        return text;
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
+void readRow(const TDbQuery& row, TTodo& task, const QString& table, TSharedTexts& sounds)
 {
     task.ID = row.ColumnInt(0);
     task.SortIndex = row.ColumnInt(1);
@@ -198,7 +222,7 @@ void readRow(const TDbQuery& row, TTodo& task, const QString& table)
     task.CatID = row.ColumnInt(3);
     task.ResID = row.ColumnInt(4);
     task.Title = row.ColumnString(5);
-    task.Notes = row.ColumnString(6);
+    task.Notes = row.ColumnCompactText(6);
     task.PriorityID = row.ColumnInt(7);
     // The stored percentage, completion time and flags follow, so setting the
     // status through SetStatus would change nothing that stays.
@@ -212,7 +236,7 @@ void readRow(const TDbQuery& row, TTodo& task, const QString& table)
     task.RedFlag = row.ColumnBool(15);
     task.GreenFlag = row.ColumnBool(16);
     task.BlueFlag = row.ColumnBool(17);
-    task.ReminderSoundPath = row.ColumnString(18);
+    task.ReminderSoundPath = sounds.Shared(row.ColumnString(18));
     task.ReminderType = row.ColumnInt(19);
     task.Reminder = readDate(row, 20, task, table);
     task.Flags = row.ColumnInt(21);
@@ -226,6 +250,59 @@ void readRow(const TDbQuery& row, TTodo& task, const QString& table)
     task.TemplateLastDueDateCreated = readDate(row, 29, task, table);
     task.TemplateReminderFactor = row.ColumnInt(30);
     task.ClonedFromTemplateID = row.ColumnInt(31);
+}
+
+// A task read as stored, with the values the list is ordered by.
+struct TStoredRow {
+    std::int64_t SortIndex;
+    std::int64_t ID;
+    std::unique_ptr<TTodo> Task;
+};
+
+// The table's tasks in the order of its sort indexes, equal ones by ID.
+// SQLite has no index for that order: sorting there would copy every whole
+// row, notes included, through temporary files. So the rows are read as
+// stored and sorted here by the same rule, which is SQLite's while both
+// values are stored as integers (always, unless the table was edited by
+// hand). Otherwise, or when a row cannot be read, SQLite sorts them, and so
+// the same row is the first to fail.
+std::vector<std::unique_ptr<TTodo>> readTasks(TNexusDbHandler& db, const QString& table)
+{
+    std::vector<std::unique_ptr<TTodo>> tasks;
+    std::vector<TStoredRow> stored;
+    TSharedTexts sounds;
+    bool sortedHere = true;
+    try {
+        TDbQuery rows = db.Query(taskSql(table).LoadAsStored, TSqlLog::DebugSink);
+        while (sortedHere && rows.Next()) {
+            const std::optional<std::int64_t> sortIndex = rows.ColumnStoredInteger(1);
+            const std::optional<std::int64_t> id = rows.ColumnStoredInteger(0);
+            sortedHere = sortIndex && id;
+            if (sortedHere) {
+                auto task = std::make_unique<TTodo>();
+                readRow(rows, *task, table, sounds);
+                stored.push_back({*sortIndex, *id, std::move(task)});
+            }
+        }
+    } catch (const EDatabaseError&) {
+        sortedHere = false;
+    }
+    if (sortedHere) {
+        std::sort(stored.begin(), stored.end(), [](const TStoredRow& a, const TStoredRow& b) {
+            return a.SortIndex != b.SortIndex ? a.SortIndex < b.SortIndex : a.ID < b.ID;
+        });
+        tasks.reserve(stored.size());
+        for (TStoredRow& row : stored)
+            tasks.push_back(std::move(row.Task));
+        return tasks;
+    }
+    TDbQuery rows = db.Query(taskSql(table).LoadSorted, TSqlLog::DebugSink);
+    while (rows.Next()) {
+        auto task = std::make_unique<TTodo>();
+        readRow(rows, *task, table, sounds);
+        tasks.push_back(std::move(task));
+    }
+    return tasks;
 }
 
 void unlinkFromParent(TTodo& child, TTodo& parent)
@@ -345,14 +422,12 @@ void TTodoHandler::LoadAll()
     const Clock::Pinned now(Clock::Now());
     // Loaded aside and taken over only when whole, so a failed load leaves the list as it was.
     auto loaded = std::make_unique<TTodoList>();
-    {
-        TDbQuery rows = FDb.Query(taskSql(table).Load, TSqlLog::DebugSink);
-        while (rows.Next()) {
-            auto task = std::make_unique<TTodo>();
-            readRow(rows, *task, table);
-            loaded->Add(std::move(task));
-        }
-    }
+    std::vector<std::unique_ptr<TTodo>> tasks = readTasks(FDb, table);
+    loaded->Reserve(static_cast<int>(tasks.size()));
+    for (std::unique_ptr<TTodo>& task : tasks)
+        loaded->Add(std::move(task));
+    // The pages of the table were read once and are not wanted again soon.
+    FDb.ReleaseCacheMemory();
     const std::vector<TTodo*> released = linkTree(*loaded);
     if (!released.empty()) {
         TDbTransaction repair(FDb);

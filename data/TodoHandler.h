@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TNexusDbHandler;
 struct TTdAppOptions;
@@ -120,6 +121,9 @@ public:
     // them by position (see TTodoList::VisitShownChildren).
     int ChildCount(const TTodo& task, TGroupMode mode, std::int32_t groupID, bool extraAllTab) const;
     TTodo* GetChild(const TTodo& task, TGroupMode mode, std::int32_t groupID, int index, bool extraAllTab) const;
+    // Every one of them appended to children, in order, in one walk.
+    void AppendChildren(const TTodo& task, TGroupMode mode, std::int32_t groupID, bool extraAllTab,
+                        std::vector<TTodo*>& children) const;
 
     // Tab captions of the due-date groupings, counted from today: "All"
     // (-1) first when addAll, the groups, then "Later" and "Overdue".

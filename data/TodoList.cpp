@@ -3,6 +3,41 @@
 #include <algorithm>
 #include <stdexcept>
 
+TTodo* TTaskIDIndex::Find(std::int32_t id) const
+{
+    if (inArray(id))
+        if (TTodo* const task = m_byID[static_cast<std::size_t>(id) - 1])
+            return task;
+    return m_others.value(id, nullptr);
+}
+
+TTodo*& TTaskIDIndex::Slot(std::int32_t id)
+{
+    // An ID filed in the hash while it was far out stays there.
+    if (const auto other = m_others.find(id); other != m_others.end())
+        return other.value();
+    const std::size_t reach = 2 * std::max(m_planned, m_byID.size() / 2) + 1024;
+    if (id <= 0 || static_cast<std::size_t>(id) > reach)
+        return m_others[id];
+    if (!inArray(id))
+        m_byID.resize(static_cast<std::size_t>(id), nullptr);
+    return m_byID[static_cast<std::size_t>(id) - 1];
+}
+
+void TTaskIDIndex::Erase(std::int32_t id)
+{
+    if (inArray(id) && m_byID[static_cast<std::size_t>(id) - 1])
+        m_byID[static_cast<std::size_t>(id) - 1] = nullptr;
+    else
+        m_others.remove(id);
+}
+
+void TTaskIDIndex::Plan(std::size_t taskCount)
+{
+    m_planned = std::max(m_planned, taskCount);
+    m_byID.reserve(taskCount);
+}
+
 TTodoList::TTodoList() = default;
 
 TTodoList::~TTodoList() = default;
@@ -24,11 +59,9 @@ TTodo* TTodoList::Add(std::unique_ptr<TTodo> task)
 
 void TTodoList::Remove(TTodo* task)
 {
-    const auto filed = m_filedID.constFind(task);
-    if (filed == m_filedID.cend())
+    if (!m_members.remove(task))
         return;
-    unindex(task, filed.value());
-    m_filedID.erase(filed);
+    unindex(task, task->m_filedID);
     std::erase(FView, task);
     const auto owned = std::find_if(FItems.begin(), FItems.end(), [task](const auto& item) { return item.get() == task; });
     FItems.erase(owned);
@@ -36,7 +69,14 @@ void TTodoList::Remove(TTodo* task)
 
 bool TTodoList::Contains(const TTodo* task) const
 {
-    return m_filedID.contains(task);
+    return m_members.contains(task);
+}
+
+void TTodoList::Reserve(int count)
+{
+    FItems.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    m_byID.Plan(static_cast<std::size_t>(std::max(count, 0)));
+    m_members.reserve(count);
 }
 
 TTodo* TTodoList::Items(int index) const
@@ -66,24 +106,24 @@ TTodo* TTodoList::FindByID(std::int32_t id) const
         const auto found = std::find_if(FItems.begin(), FItems.end(), [](const auto& task) { return task->ID == 0; });
         return found == FItems.end() ? nullptr : found->get();
     }
-    return m_byID.value(id, nullptr);
+    return m_byID.Find(id);
 }
 
 void TTodoList::Reindex(TTodo& task)
 {
-    const auto filed = m_filedID.constFind(&task);
-    if (filed == m_filedID.cend() || filed.value() == task.ID)
+    if (!m_members.contains(&task) || task.m_filedID == task.ID)
         return;
-    unindex(&task, filed.value());
+    unindex(&task, task.m_filedID);
     index(&task);
 }
 
 void TTodoList::index(TTodo* task)
 {
-    m_filedID[task] = task->ID;
+    m_members.insert(task);
+    task->m_filedID = task->ID;
     if (task->ID == 0)
         return;
-    TTodo*& first = m_byID[task->ID];
+    TTodo*& first = m_byID.Slot(task->ID);
     if (first)
         ++m_sharedIDs;
     else
@@ -94,20 +134,20 @@ void TTodoList::unindex(TTodo* task, std::int32_t indexedID)
 {
     if (indexedID == 0)
         return;
-    const auto found = m_byID.find(indexedID);
-    if (found == m_byID.end())
+    const TTodo* const filed = m_byID.Find(indexedID);
+    if (filed == nullptr)
         return;
-    if (found.value() != task) {
+    if (filed != task) {
         --m_sharedIDs; // it was one of the later tasks sharing the ID
         return;
     }
-    m_byID.erase(found);
+    m_byID.Erase(indexedID);
     if (m_sharedIDs == 0)
         return;
     // Hand the ID on to the next task filed under it, in list order.
     for (const auto& other : FItems) {
-        if (other.get() != task && other->ID == indexedID && m_filedID[other.get()] == indexedID) {
-            m_byID.insert(indexedID, other.get());
+        if (other.get() != task && other->ID == indexedID && other->m_filedID == indexedID) {
+            m_byID.Slot(indexedID) = other.get();
             --m_sharedIDs;
             return;
         }
@@ -128,26 +168,50 @@ TTodo* TTodoList::ShownParent(const TTodo& task) const
     return parent && ShownInView(*parent) ? parent : nullptr;
 }
 
-void TTodoList::VisitShownChildren(const TTodo& task, const std::function<bool(TTodo&)>& visit) const
+template <typename Visit>
+void TTodoList::walkShownChildren(const TTodo& task, Visit&& visit) const
 {
-    // A work list rather than recursion, as hidden templates can nest: a
-    // stack of children still to see, each pushed in reverse so they pop in
-    // tree order. Bounded by the number of tasks, so a damaged tree cannot loop.
+    // Shown children are visited straight from the list; only a hidden one
+    // needs a work list (rather than recursion, as hidden templates can nest):
+    // a stack of its children still to see, each pushed in reverse so they
+    // pop in tree order. Bounded by the number of tasks, so a damaged tree
+    // cannot loop.
     std::vector<TTodo*> pending;
     const auto pushChildren = [&pending](const TTodo& parent) {
         const auto first = pending.size();
         pending.insert(pending.end(), parent.Children.begin(), parent.Children.end());
         std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
     };
-    pushChildren(task);
-    for (std::size_t seen = 0; !pending.empty() && seen <= FItems.size(); ++seen) {
-        TTodo* const child = pending.back();
-        pending.pop_back();
-        if (!ShownInView(*child))
-            pushChildren(*child);
-        else if (!visit(*child))
-            return;
+    std::size_t seen = 0;
+    for (TTodo* const child : task.Children) {
+        if (ShownInView(*child)) {
+            if (!visit(*child))
+                return;
+            continue;
+        }
+        pushChildren(*child);
+        for (; !pending.empty() && seen <= FItems.size(); ++seen) {
+            TTodo* const below = pending.back();
+            pending.pop_back();
+            if (!ShownInView(*below))
+                pushChildren(*below);
+            else if (!visit(*below))
+                return;
+        }
     }
+}
+
+void TTodoList::VisitShownChildren(const TTodo& task, const std::function<bool(TTodo&)>& visit) const
+{
+    walkShownChildren(task, visit);
+}
+
+void TTodoList::AppendShownChildren(const TTodo& task, std::vector<TTodo*>& children) const
+{
+    walkShownChildren(task, [&children](TTodo& child) {
+        children.push_back(&child);
+        return true;
+    });
 }
 
 bool TTodoList::shownAsRow(const TTodo& task, TGroupingPass& pass, std::int32_t groupID) const

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <QHash>
+#include <QSet>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +65,28 @@ private:
     std::unordered_map<std::int64_t, std::int32_t> m_groupOfDueDay;
 };
 
+// Tasks by non-zero ID. IDs come from an autoincrement column and so are
+// nearly dense from 1: they index an array of pointers, 8 bytes an ID, where
+// a hash would take about 30 bytes a task. IDs far above the number of
+// tasks planned for, and negative ones (only a table edited by hand has
+// them), go to a hash instead.
+class TTaskIDIndex {
+public:
+    TTodo* Find(std::int32_t id) const;
+    // The slot of the ID, made empty when the ID has none.
+    TTodo*& Slot(std::int32_t id);
+    void Erase(std::int32_t id);
+    // IDs up to about twice the number of tasks planned for take the array.
+    void Plan(std::size_t taskCount);
+
+private:
+    bool inArray(std::int32_t id) const { return id > 0 && static_cast<std::size_t>(id) <= m_byID.size(); }
+
+    std::vector<TTodo*> m_byID; // slot id - 1
+    QHash<std::int32_t, TTodo*> m_others;
+    std::size_t m_planned = 0;
+};
+
 // Every task of the open table (owned, in load order, later additions
 // appended) and the current view: the top-level rows of the tree for the
 // current grouping mode and tab page (not owned).
@@ -85,6 +108,9 @@ public:
     // a task that is not in the list is left alone.
     void Remove(TTodo* task);
     bool Contains(const TTodo* task) const;
+    // Makes room for that many tasks in all, so a load of a known number
+    // grows neither the list nor its indexes step by step.
+    void Reserve(int count);
 
     TTodo* Items(int index) const;
     int Count() const;
@@ -116,6 +142,8 @@ public:
     // hidden one, what that one's children give, in tree order. Stops when
     // visit says false.
     void VisitShownChildren(const TTodo& task, const std::function<bool(TTodo&)>& visit) const;
+    // The same tasks appended to children, in tree order: one walk, no call per task.
+    void AppendShownChildren(const TTodo& task, std::vector<TTodo*>& children) const;
 
     // Moving finished task trees to the archive table and back; the handler writes the statements.
     int ArchiveTask(TTodoHandler& handler, TTodo& task);
@@ -126,17 +154,18 @@ private:
     void index(TTodo* task);
     void unindex(TTodo* task, std::int32_t indexedID);
     bool shownAsRow(const TTodo& task, TGroupingPass& pass, std::int32_t groupID) const;
+    template <typename Visit>
+    void walkShownChildren(const TTodo& task, Visit&& visit) const;
 
     std::vector<std::unique_ptr<TTodo>> FItems;
     std::vector<TTodo*> FView;
     // Whether the current view shows templates; every task is shown until a view is built.
     bool m_viewTemplates = true;
     // Non-zero ID -> the first task with it; tasks without an ID are found by a scan.
-    // Qt's hashes keep their entries in blocks rather than a heap node each,
-    // which matters when a large table is loaded.
-    QHash<std::int32_t, TTodo*> m_byID;
-    // Every task of the list -> the ID it is filed under (also the membership test).
-    QHash<const TTodo*, std::int32_t> m_filedID;
+    TTaskIDIndex m_byID;
+    // Every task of the list, by address alone: the membership test never
+    // reads a task, so a caller may ask about one that was freed.
+    QSet<const TTodo*> m_members;
     // Tasks that share a non-zero ID with an earlier one (only a damaged table has any).
     int m_sharedIDs = 0;
 };

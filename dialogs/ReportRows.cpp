@@ -2,8 +2,10 @@
 
 #include <QTreeView>
 
-TTreeViewRowSource::TTreeViewRowSource(const QTreeView& tree, TTodoOfIndex todoOfIndex, TNestingLevel nestingLevel)
-    : m_tree(tree), m_todoOfIndex(std::move(todoOfIndex)), m_nestingLevel(std::move(nestingLevel))
+TTreeViewRowSource::TTreeViewRowSource(const QTreeView& tree, TTodoOfIndex todoOfIndex, TNestingLevel nestingLevel,
+                                       TIsOpen isOpen)
+    : m_tree(tree), m_todoOfIndex(std::move(todoOfIndex)), m_nestingLevel(std::move(nestingLevel)),
+      m_isOpen(std::move(isOpen))
 {
 }
 
@@ -25,7 +27,7 @@ void TTreeViewRowSource::AddVisibleChildren(const QModelIndex& parent, std::vect
         const QModelIndex index = model.index(row, 0, parent);
         if (const TTodo* const todo = m_todoOfIndex(index))
             rows.push_back({todo, m_nestingLevel(*todo)});
-        if (m_tree.isExpanded(index))
+        if (m_isOpen ? m_isOpen(index) : m_tree.isExpanded(index))
             AddVisibleChildren(index, rows);
     }
 }

@@ -34,14 +34,17 @@ private:
 };
 
 // The visible rows of a tree view: rows that are not hidden and whose every
-// ancestor is expanded and not hidden, top to bottom. Rows the model gives
-// no task for are skipped.
+// ancestor is open and not hidden, top to bottom. Rows the model gives no
+// task for are skipped. A branch is open when the view has expanded it, or
+// as isOpen says for a view that lays out open branches only once in sight.
 class TTreeViewRowSource : public IReportRowSource {
 public:
     using TTodoOfIndex = std::function<const TTodo*(const QModelIndex&)>;
     using TNestingLevel = std::function<int(const TTodo&)>;
+    using TIsOpen = std::function<bool(const QModelIndex&)>;
 
-    TTreeViewRowSource(const QTreeView& tree, TTodoOfIndex todoOfIndex, TNestingLevel nestingLevel);
+    TTreeViewRowSource(const QTreeView& tree, TTodoOfIndex todoOfIndex, TNestingLevel nestingLevel,
+                       TIsOpen isOpen = {});
     std::vector<TReportRow> VisibleRows() const override;
 
 private:
@@ -50,4 +53,5 @@ private:
     const QTreeView& m_tree;
     TTodoOfIndex m_todoOfIndex;
     TNestingLevel m_nestingLevel;
+    TIsOpen m_isOpen;
 };

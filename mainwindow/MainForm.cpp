@@ -42,6 +42,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -512,6 +514,9 @@ TTodoMainForm::TStartResult TTodoMainForm::StartUp()
         VTree->FitColumns();
     SelectFirstRow();
     UpdateActionsAndStatusBar();
+    // Loading the tasks and building the tree freed much on the way (rows as
+    // read, tables outgrown); the allocator would keep those pages for good.
+    malloc_trim(0);
     return TStartResult::Started;
 }
 

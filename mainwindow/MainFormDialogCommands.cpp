@@ -328,7 +328,8 @@ void TTodoMainForm::acFilePrintExecute()
     const TTodoHandler& todos = *FTodoApp->FTodos;
     const TTreeViewRowSource rows(
         *VTree, [this](const QModelIndex& index) { return FTreeModel->TodoOfIndex(index); },
-        [&todos](const TTodo& todo) { return todos.NestingLevel(todo); });
+        [&todos](const TTodo& todo) { return todos.NestingLevel(todo); },
+        [this](const QModelIndex& index) { return VTree->IsBranchOpen(index); });
     if (ExecutePrintWizardDialog(options, *FTodoApp, rows))
         FTodoApp->SetOptions(options);
 }

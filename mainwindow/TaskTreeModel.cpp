@@ -12,8 +12,9 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <deque>
 #include <exception>
+#include <span>
+#include <stdexcept>
 
 struct TTaskTreeModel::TNode {
     TTodo* Todo = nullptr;
@@ -21,21 +22,48 @@ struct TTaskTreeModel::TNode {
     // The row among its siblings now, and in the handler's own order.
     int Row = 0;
     int ViewRow = 0;
-    // The kept key of the title while a sort compares titles.
-    const TTitleKeys::TEntry* TitleKey = nullptr;
-    // What a sort that orders by values compares.
-    TSortValues Values{};
-    std::vector<TNode*> Children;
+    // The task's slot in the kept title ranks, which also indexes the node.
+    std::uint32_t Slot = 0;
+    // The children: ChildCount entries of the tree's child list from FirstChild.
+    std::uint32_t FirstChild = 0;
+    std::uint32_t ChildCount = 0;
 };
 
-// The nodes of one build of the rows, held in blocks and freed together:
-// a long list is rebuilt often, and a heap block per row costs.
+// The nodes of one build of the rows, held in one block and freed together:
+// a long list is rebuilt often, and a heap block per row costs. The block
+// is sized for every task of the table before the first node is made, as
+// no task has two rows, so a node never moves while the rows stand. The nodes
+// are made level by level: first the top rows, then the children of each
+// node in the order the nodes were made, so the children of every node lie
+// side by side, and the groups follow in the order of their parents. The
+// child lists of all nodes share one array in the same order, so a node
+// holds no list of its own.
 struct TTaskTreeModel::TTree {
     TNode Root;
-    std::deque<TNode> Nodes;
+    std::vector<TNode> Nodes;
+    std::vector<TNode*> ChildList;
+
+    std::span<TNode* const> ChildrenOf(const TNode& node) const
+    {
+        return {ChildList.data() + node.FirstChild, node.ChildCount};
+    }
+    std::span<TNode*> ChildrenOf(const TNode& node)
+    {
+        return {ChildList.data() + node.FirstChild, node.ChildCount};
+    }
 };
 
 namespace {
+
+// How many nodes ahead a walk over every node asks for the task fields it
+// will read: the tasks lie far apart in memory, and reading them one by one,
+// each read waiting for the one before, costs most of such a walk.
+constexpr std::size_t Lookahead = 8;
+
+void prefetch(const void* address)
+{
+    __builtin_prefetch(address);
+}
 
 // Null tasks last; the tree never holds one, but a comparison must not fail.
 int compareTasks(const TSortKey& a, const TSortKey& b, const std::function<int(const TSortKey&, const TSortKey&)>& compare)
@@ -78,7 +106,8 @@ int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
     std::exception_ptr sortFailure;
     beginResetModel();
     m_tree = std::make_unique<TTree>();
-    m_nodeOfTodo.clear();
+    m_nodeOfSlot.clear();
+    m_titlesLookedUp = false;
     try {
         const TTdAppOptions& options = Options();
         m_groupID = groupID;
@@ -86,12 +115,18 @@ int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
         m_extraAllTab = options.ExtraAllTab;
         if (TTodoHandler* const todos = m_context.Todos ? m_context.Todos() : nullptr) {
             const int count = todos->BuildView(m_mode, m_groupID, m_extraAllTab, options.ViewTemplates);
-            // No task has two rows, so the table's size bounds the rows and the hash never grows.
-            m_nodeOfTodo.reserve(todos->List().Count());
+            // The slots of tasks that have left the table stay behind; once
+            // they could outnumber the others, the ranks start afresh.
+            if (m_titleRanks.Size() > 2 * static_cast<std::size_t>(todos->List().Count()))
+                m_titleRanks.Clear();
+            m_nodeOfSlot.assign(std::max(m_titleRanks.Size(), static_cast<std::size_t>(todos->List().Count())), nullptr);
+            // No task has two rows, so the table's size bounds the nodes and the child list.
+            m_tree->Nodes.reserve(static_cast<std::size_t>(todos->List().Count()));
+            m_tree->ChildList.reserve(static_cast<std::size_t>(todos->List().Count()));
             for (int i = 0; i < count; ++i) {
                 addNode(m_tree->Root, todos->GetViewTodo(i));
             }
-            buildChildren(m_tree->Root, *todos);
+            buildChildren(*todos);
             if (options.AutoSort && m_headerColumn != -1)
                 sortByHeader(false);
             if (applySort) {
@@ -104,7 +139,7 @@ int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
         }
     } catch (...) {
         m_tree = std::make_unique<TTree>();
-        m_nodeOfTodo.clear();
+        m_nodeOfSlot.clear();
         endResetModel();
         throw;
     }
@@ -113,21 +148,26 @@ int TTaskTreeModel::rebuild(std::int32_t groupID, bool applySort)
         emit HeaderSortChanged();
     if (sortFailure)
         std::rethrow_exception(sortFailure);
-    return static_cast<int>(m_tree->Root.Children.size());
+    return static_cast<int>(m_tree->Root.ChildCount);
 }
 
-void TTaskTreeModel::buildChildren(TNode& parent, TTodoHandler& todos)
+void TTaskTreeModel::buildChildren(TTodoHandler& todos)
 {
-    // A work list rather than recursion: a chain of children can be deep.
-    std::vector<TNode*> pending(parent.Children.begin(), parent.Children.end());
-    while (!pending.empty()) {
-        TNode& node = *pending.back();
-        pending.pop_back();
-        const int count = todos.ChildCount(*node.Todo, m_mode, m_groupID, m_extraAllTab);
-        for (int i = 0; i < count; ++i) {
-            if (TNode* const child = addNode(node, todos.GetChild(*node.Todo, m_mode, m_groupID, i, m_extraAllTab)))
-                pending.push_back(child);
-        }
+    // Level by level, in the order the nodes are made: the top rows come in
+    // the order of the tasks in memory, and a chain of children, however
+    // deep, needs no recursion.
+    std::vector<TTodo*> children;
+    for (std::size_t made = 0; made < m_tree->Nodes.size(); ++made) {
+        TNode& node = m_tree->Nodes[made];
+        // The child list of a task comes in two reads: where it is, then what it holds.
+        if (made + 2 * Lookahead < m_tree->Nodes.size())
+            prefetch(&m_tree->Nodes[made + 2 * Lookahead].Todo->Children);
+        if (made + Lookahead < m_tree->Nodes.size())
+            prefetch(m_tree->Nodes[made + Lookahead].Todo->Children.begin());
+        children.clear();
+        todos.AppendChildren(*node.Todo, m_mode, m_groupID, m_extraAllTab, children);
+        for (TTodo* const todo : children)
+            addNode(node, todo);
     }
 }
 
@@ -135,22 +175,32 @@ TTaskTreeModel::TNode* TTaskTreeModel::addNode(TNode& parent, TTodo* todo)
 {
     if (!todo)
         return nullptr;
-    TNode*& slot = m_nodeOfTodo[todo];
-    if (slot)
+    const std::uint32_t slot = m_titleRanks.SlotOf(*todo);
+    if (slot >= m_nodeOfSlot.size())
+        m_nodeOfSlot.resize(slot + 1, nullptr);
+    if (m_nodeOfSlot[slot])
         return nullptr;
+    std::vector<TNode*>& childList = m_tree->ChildList;
+    if (parent.ChildCount == 0)
+        parent.FirstChild = static_cast<std::uint32_t>(childList.size());
+    else if (parent.FirstChild + parent.ChildCount != childList.size())
+        throw std::logic_error("TTaskTreeModel: the children of a row are added one after the other");
+    if (m_tree->Nodes.size() == m_tree->Nodes.capacity())
+        throw std::logic_error("TTaskTreeModel: more rows than tasks");
     TNode& child = m_tree->Nodes.emplace_back();
     child.Todo = todo;
     child.Parent = &parent;
-    child.Row = child.ViewRow = static_cast<int>(parent.Children.size());
-    parent.Children.push_back(&child);
-    slot = &child;
-    return slot;
+    child.Row = child.ViewRow = static_cast<int>(parent.ChildCount);
+    child.Slot = slot;
+    childList.push_back(&child);
+    ++parent.ChildCount;
+    m_nodeOfSlot[slot] = &child;
+    return &child;
 }
 
 QModelIndex TTaskTreeModel::IndexOfTodo(const TTodo* todo, int column) const
 {
-    const TNode* const node = m_nodeOfTodo.value(todo);
-    return node ? indexOfNode(node, column) : QModelIndex();
+    return indexOfNode(nodeOfTodo(todo), column);
 }
 
 TTodo* TTaskTreeModel::TodoOfIndex(const QModelIndex& index) const
@@ -162,16 +212,18 @@ TTodo* TTaskTreeModel::TodoOfIndex(const QModelIndex& index) const
 std::vector<TTodo*> TTaskTreeModel::TodosInTreeOrder() const
 {
     std::vector<TTodo*> todos;
-    todos.reserve(static_cast<std::size_t>(m_nodeOfTodo.size()));
+    todos.reserve(m_tree->Nodes.size());
     std::vector<const TNode*> pending;
-    for (auto child = m_tree->Root.Children.rbegin(); child != m_tree->Root.Children.rend(); ++child)
-        pending.push_back(*child);
+    const auto pushChildren = [&](const TNode& node) {
+        const auto children = m_tree->ChildrenOf(node);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    };
+    pushChildren(m_tree->Root);
     while (!pending.empty()) {
         const TNode* const node = pending.back();
         pending.pop_back();
         todos.push_back(node->Todo);
-        for (auto child = node->Children.rbegin(); child != node->Children.rend(); ++child)
-            pending.push_back(*child);
+        pushChildren(*node);
     }
     return todos;
 }
@@ -185,13 +237,69 @@ void TTaskTreeModel::sortNodes(const Less& less)
         pending.pop_back();
         // Sorted on a copy: should a comparison fail, the children stay whole
         // in their earlier order.
-        std::vector<TNode*> order = node.Children;
+        const auto children = m_tree->ChildrenOf(node);
+        std::vector<TNode*> order(children.begin(), children.end());
         std::stable_sort(order.begin(), order.end(), [&less](const TNode* a, const TNode* b) { return less(*a, *b); });
         for (std::size_t row = 0; row < order.size(); ++row) {
             order[row]->Row = static_cast<int>(row);
             pending.push_back(order[row]);
         }
-        node.Children.swap(order);
+        std::copy(order.begin(), order.end(), children.begin());
+    }
+}
+
+template <typename ValuesOf>
+void TTaskTreeModel::sortNodesByValues(const ValuesOf& valuesOf)
+{
+    // Each row's values are worked out once, not at every comparison, and
+    // sorted side by side with the row; the row's place before the sort
+    // breaks ties, which keeps equal rows in their order as a stable sort does.
+    struct TRecord {
+        TSortValues Values;
+        int Place;
+        TNode* Node;
+    };
+    const auto before = [](const TRecord& a, const TRecord& b) {
+        for (std::size_t level = 0; level < a.Values.size(); ++level) {
+            if (a.Values[level] < b.Values[level])
+                return true;
+            if (b.Values[level] < a.Values[level])
+                return false;
+        }
+        return a.Place < b.Place;
+    };
+    // Worked out in the order the nodes were made, which is close to the
+    // order of their tasks in memory; the children of each row lie side by
+    // side there, in the order of their parents (see TTree).
+    std::vector<TRecord> records(m_tree->Nodes.size());
+    const auto workOut = [&] {
+        for (std::size_t made = 0; made < records.size(); ++made) {
+            if (made + Lookahead < records.size()) {
+                const TTodo* const ahead = m_tree->Nodes[made + Lookahead].Todo;
+                prefetch(ahead);
+                prefetch(&ahead->Created);
+            }
+            TNode& node = m_tree->Nodes[made];
+            records[made] = {valuesOf(node), node.Row, &node};
+        }
+    };
+    workOut();
+    // A title met or changed on the way changes the ranks: the values are then
+    // worked out again with the new ones.
+    if (m_titlesLookedUp && m_titleRanks.RankTitles())
+        workOut();
+    std::size_t next = 0;
+    for (std::size_t parent = 0; parent <= m_tree->Nodes.size(); ++parent) {
+        const TNode& node = parent == 0 ? m_tree->Root : m_tree->Nodes[parent - 1];
+        const auto first = records.begin() + static_cast<std::ptrdiff_t>(next);
+        const auto last = first + static_cast<std::ptrdiff_t>(node.ChildCount);
+        next += node.ChildCount;
+        std::sort(first, last, before);
+        for (auto record = first; record != last; ++record) {
+            const auto row = static_cast<std::size_t>(record - first);
+            m_tree->ChildList[node.FirstChild + row] = record->Node;
+            record->Node->Row = static_cast<int>(row);
+        }
     }
 }
 
@@ -213,15 +321,13 @@ void TTaskTreeModel::sortByLevels(bool tellViews)
     if (options.SortElement1 < 0)
         return;
     m_headerColumn = -1;
-    TTodoComparer comparer(options, m_context.Lookups, &m_titleKeys);
-    lookUpTitleKeys(comparer.LevelsCompareTitles());
+    TTodoComparer comparer(options, m_context.Lookups, &m_titleRanks);
     if (comparer.LevelsHaveValues()) {
-        // Each task's values are worked out once, not at every comparison.
-        for (TNode& node : m_tree->Nodes)
-            node.Values = comparer.LevelValues(sortKey(node));
-        sortTree(tellViews, [](const TNode& a, const TNode& b) { return a.Values < b.Values; });
+        m_titlesLookedUp = comparer.LevelsCompareTitles();
+        sortTreeByValues(tellViews, [&](const TNode& node) { return comparer.LevelValues(currentSortKey(node)); });
         return;
     }
+    lookUpTitleRanks(comparer.LevelsCompareTitles());
     const auto levels = [&comparer](const TSortKey& a, const TSortKey& b) { return comparer.CompareLevels(a, b); };
     sortTree(tellViews, [&](const TNode& a, const TNode& b) { return compareTasks(sortKey(a), sortKey(b), levels) < 0; });
 }
@@ -240,16 +346,17 @@ void TTaskTreeModel::sortByHeader(bool tellViews)
 {
     // The column compares with its operands swapped, and a descending
     // header turns that round once more.
-    TTodoComparer comparer(Options(), m_context.Lookups, &m_titleKeys);
+    TTodoComparer comparer(Options(), m_context.Lookups, &m_titleRanks);
     const int direction = m_headerOrder == Qt::DescendingOrder ? -1 : 1;
     const int column = m_headerColumn;
-    lookUpTitleKeys(column == TodoColumn::Title);
     if (TTodoComparer::ColumnHasValue(column)) {
-        for (TNode& node : m_tree->Nodes)
-            node.Values = {-direction * comparer.ColumnValue(column, sortKey(node)), 0, 0};
-        sortTree(tellViews, [](const TNode& a, const TNode& b) { return a.Values[0] < b.Values[0]; });
+        m_titlesLookedUp = column == TodoColumn::Title;
+        sortTreeByValues(tellViews, [&](const TNode& node) {
+            return TSortValues{-direction * comparer.ColumnValue(column, currentSortKey(node)), 0, 0};
+        });
         return;
     }
+    lookUpTitleRanks(column == TodoColumn::Title);
     const auto byColumn = [&](const TSortKey& a, const TSortKey& b) {
         return direction * comparer.CompareColumn(column, a, b, false);
     };
@@ -265,25 +372,45 @@ void TTaskTreeModel::sortTree(bool tellViews, const Less& less)
         sortNodes(less);
 }
 
-TSortKey TTaskTreeModel::sortKey(const TNode& node)
+template <typename ValuesOf>
+void TTaskTreeModel::sortTreeByValues(bool tellViews, const ValuesOf& valuesOf)
 {
-    return {node.Todo, node.TitleKey};
+    if (tellViews)
+        sortAll([this, &valuesOf] { sortNodesByValues(valuesOf); });
+    else
+        sortNodesByValues(valuesOf);
 }
 
-void TTaskTreeModel::lookUpTitleKeys(bool needed)
+TSortKey TTaskTreeModel::sortKey(const TNode& node) const
 {
-    // The keys of tasks that have left the table stay behind; once they
-    // could outnumber the others, the cache starts afresh.
-    const TTodoHandler* const todos = m_context.Todos ? m_context.Todos() : nullptr;
-    const std::size_t tasks = std::max(todos ? static_cast<std::size_t>(todos->List().Count()) : 0, static_cast<std::size_t>(m_nodeOfTodo.size()));
-    if (m_titleKeys.Size() > 2 * tasks)
-        m_titleKeys.Clear();
+    return {node.Todo, m_titlesLookedUp ? &m_titleRanks.KeptEntry(node.Slot) : nullptr};
+}
+
+TSortKey TTaskTreeModel::currentSortKey(const TNode& node)
+{
+    return {node.Todo, m_titlesLookedUp ? &m_titleRanks.EntryAt(node.Slot, *node.Todo) : nullptr};
+}
+
+TTaskTreeModel::TNode* TTaskTreeModel::nodeOfTodo(const TTodo* todo) const
+{
+    const std::optional<std::uint32_t> slot = todo ? m_titleRanks.FindSlot(*todo) : std::nullopt;
+    return slot && *slot < m_nodeOfSlot.size() ? m_nodeOfSlot[*slot] : nullptr;
+}
+
+void TTaskTreeModel::lookUpTitleRanks(bool needed)
+{
+    m_titlesLookedUp = needed;
+    if (!needed)
+        return;
     // In the order the nodes were made, which is close to the order of the
     // tasks in memory.
-    for (TNode& node : m_tree->Nodes)
-        node.TitleKey = needed ? &m_titleKeys.EntryOf(*node.Todo) : nullptr;
-    if (needed)
-        m_titleKeys.RankKeys();
+    for (std::size_t made = 0; made < m_tree->Nodes.size(); ++made) {
+        if (made + Lookahead < m_tree->Nodes.size())
+            prefetch(&m_tree->Nodes[made + Lookahead].Todo->Title);
+        const TNode& node = m_tree->Nodes[made];
+        m_titleRanks.EntryAt(node.Slot, *node.Todo);
+    }
+    m_titleRanks.RankTitles();
 }
 
 void TTaskTreeModel::sortAll(const std::function<void()>& sortRows)
@@ -338,9 +465,9 @@ QModelIndex TTaskTreeModel::index(int row, int column, const QModelIndex& parent
     if (column < 0 || column >= TodoColumnCount || (parent.isValid() && parent.column() != 0))
         return {};
     const TNode* const owner = parent.isValid() ? nodeOf(parent) : &m_tree->Root;
-    if (!owner || row < 0 || row >= static_cast<int>(owner->Children.size()))
+    if (!owner || row < 0 || row >= static_cast<int>(owner->ChildCount))
         return {};
-    return createIndex(row, column, owner->Children[static_cast<std::size_t>(row)]);
+    return createIndex(row, column, m_tree->ChildList[owner->FirstChild + static_cast<std::size_t>(row)]);
 }
 
 QModelIndex TTaskTreeModel::parent(const QModelIndex& child) const
@@ -352,9 +479,9 @@ QModelIndex TTaskTreeModel::parent(const QModelIndex& child) const
 int TTaskTreeModel::rowCount(const QModelIndex& parent) const
 {
     if (!parent.isValid())
-        return static_cast<int>(m_tree->Root.Children.size());
+        return static_cast<int>(m_tree->Root.ChildCount);
     const TNode* const node = parent.column() == 0 ? nodeOf(parent) : nullptr;
-    return node ? static_cast<int>(node->Children.size()) : 0;
+    return node ? static_cast<int>(node->ChildCount) : 0;
 }
 
 int TTaskTreeModel::columnCount(const QModelIndex&) const
@@ -484,7 +611,7 @@ void TTaskTreeModel::report(TTodo* todo, std::function<void(TTodo*)> signal)
     QMetaObject::invokeMethod(
         this,
         [this, todo, signal = std::move(signal)] {
-            if (m_nodeOfTodo.contains(todo))
+            if (nodeOfTodo(todo))
                 signal(todo);
         },
         Qt::QueuedConnection);

@@ -4,11 +4,11 @@
 #include "mainwindow/TaskTreeSort.h"
 
 #include <QAbstractItemModel>
-#include <QHash>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TTodo;
@@ -108,22 +108,35 @@ private:
     // Sorts every level by the stored sort levels, which ends a header sort;
     // tellViews tells attached views. Nothing when the first level is unset.
     void sortByLevels(bool tellViews);
-    // Gives every node the key of its title when a sort needs them, or none.
-    void lookUpTitleKeys(bool needed);
-    static TSortKey sortKey(const TNode& node);
+    // Brings the ranks of every node's title up to date when a sort compares titles.
+    void lookUpTitleRanks(bool needed);
+    // The task with its kept title entry when the sort compares titles.
+    TSortKey sortKey(const TNode& node) const;
+    // The same with the entry brought up to date with the title first.
+    TSortKey currentSortKey(const TNode& node);
     TNode* nodeOf(const QModelIndex& index) const;
+    // The task's node in the rows now; null when it has none.
+    TNode* nodeOfTodo(const TTodo* todo) const;
     QModelIndex indexOfNode(const TNode* node, int column) const;
     // Adds a row for the task under parent; none when the task is null or
     // already has a row, so a damaged table with a loop of parents cannot
     // make the tree endless.
     TNode* addNode(TNode& parent, TTodo* todo);
-    void buildChildren(TNode& parent, TTodoHandler& todos);
+    // Adds the rows below every row made so far, and below those, down to the last level.
+    void buildChildren(TTodoHandler& todos);
     // Runs a sort of the rows and tells attached views how they moved.
     void sortAll(const std::function<void()>& sortRows);
     template <typename Less>
     void sortNodes(const Less& less);
     template <typename Less>
     void sortTree(bool tellViews, const Less& less);
+    // Sorts every level by values worked out once per row (TSortValues,
+    // lowest first; equal rows keep their order). The values of titles are
+    // their ranks, brought up to date on the way.
+    template <typename ValuesOf>
+    void sortNodesByValues(const ValuesOf& valuesOf);
+    template <typename ValuesOf>
+    void sortTreeByValues(bool tellViews, const ValuesOf& valuesOf);
     void sortByHeader(bool tellViews);
     QVariant cellData(const TTodo& todo, int column, int role) const;
     // Hands a user action to the signal once the view has finished with the
@@ -132,11 +145,14 @@ private:
 
     TTaskTreeContext m_context;
     std::unique_ptr<TTree> m_tree;
-    // A hash of open addressing: the rows are made anew at every rebuild.
-    QHash<const TTodo*, TNode*> m_nodeOfTodo;
-    // Title keys kept between sorts: sorting the rows of every rebuild by
-    // title would otherwise make a key for every task each time.
-    TTitleKeys m_titleKeys;
+    // Title ranks kept between sorts: sorting the rows of every rebuild by
+    // title would otherwise order every title each time. Their slots number
+    // the tasks, so a task finds its node by one lookup.
+    TTitleRanks m_titleRanks;
+    // The node of each slot in the rows now; null for tasks without a row.
+    std::vector<TNode*> m_nodeOfSlot;
+    // Whether the sort under way compares titles by their kept entries.
+    bool m_titlesLookedUp = false;
     std::int32_t m_groupID = -1;
     std::int32_t m_mode = 0;
     bool m_extraAllTab = false;

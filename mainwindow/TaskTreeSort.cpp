@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 #include <cmath>
@@ -37,61 +38,159 @@ int recurring(const TTodo& todo)
 
 } // namespace
 
-TTitleKeys::TTitleKeys()
-    // The C locale's keys are the bare code units whatever the case setting,
-    // so there the text is case-folded before it is keyed.
-    : m_foldCase(m_collator.locale().language() == QLocale::C)
+namespace {
+
+QCollator titleCollator()
 {
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
 }
 
-QCollatorSortKey TTitleKeys::keyOf(const QString& text) const
+} // namespace
+
+TTitleRanks::TTitleRanks()
+    // The C locale's keys are the bare code units whatever the case setting,
+    // so there the text is case-folded before it is keyed or compared.
+    : m_collator(titleCollator()), m_foldCase(m_collator.locale().language() == QLocale::C)
+{
+}
+
+QCollatorSortKey TTitleRanks::keyOf(const QString& text) const
 {
     return m_collator.sortKey(m_foldCase ? text.toCaseFolded() : text);
 }
 
-const TTitleKeys::TEntry& TTitleKeys::EntryOf(const TTodo& todo)
+int TTitleRanks::compareTexts(const QString& a, const QString& b) const
+{
+    return m_foldCase ? m_collator.compare(a.toCaseFolded(), b.toCaseFolded()) : m_collator.compare(a, b);
+}
+
+std::uint32_t TTitleRanks::SlotOf(const TTodo& todo)
+{
+    if (const auto found = m_slots.constFind(&todo); found != m_slots.cend())
+        return found.value();
+    const auto slot = static_cast<std::uint32_t>(m_entries.size());
+    m_slots.insert(&todo, slot);
+    // An empty text: right for an empty title, and any other is taken when
+    // first asked for. Either way the title is still to be placed.
+    m_entries.emplace_back();
+    m_changed.push_back(slot);
+    return slot;
+}
+
+std::optional<std::uint32_t> TTitleRanks::FindSlot(const TTodo& todo) const
+{
+    const auto found = m_slots.constFind(&todo);
+    return found == m_slots.cend() ? std::nullopt : std::optional<std::uint32_t>(found.value());
+}
+
+const TTitleRanks::TEntry& TTitleRanks::EntryAt(std::uint32_t slot, const TTodo& todo)
 {
     // A kept text that is still the task's own string was kept without a
     // placeholder to fill in, so it holds as it is.
-    const auto found = m_keys.find(&todo);
-    if (found != m_keys.end() && found->second.Text.constData() == todo.Title.constData() &&
-        found->second.Text.size() == todo.Title.size())
-        return found->second;
+    TEntry& entry = m_entries[slot];
+    if (entry.Text.constData() == todo.Title.constData() && entry.Text.size() == todo.Title.size())
+        return entry;
     QString text = todo.Title.contains(QLatin1Char('%')) ? ExpandDueDate(todo, todo.Title) : todo.Title;
-    if (found != m_keys.end()) {
-        if (found->second.Text == text)
-            return found->second;
-        found->second.Key = keyOf(text);
-        found->second.Text = std::move(text);
-        m_ranked = false;
-        return found->second;
+    if (entry.Text != text && !entry.Changed) {
+        entry.Changed = true;
+        m_changed.push_back(slot);
     }
-    QCollatorSortKey key = keyOf(text);
-    m_ranked = false;
-    return m_keys.emplace(&todo, TEntry{std::move(text), std::move(key), 0}).first->second;
+    // Kept even when equal, so a title copied anew is known by its data next time.
+    entry.Text = std::move(text);
+    return entry;
 }
 
-void TTitleKeys::RankKeys()
+void TTitleRanks::Clear()
 {
-    if (m_ranked)
-        return;
-    std::vector<TEntry*> entries;
-    entries.reserve(m_keys.size());
-    for (auto& [todo, entry] : m_keys)
-        entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(), [](const TEntry* a, const TEntry* b) { return a->Key.compare(b->Key) < 0; });
-    std::uint32_t rank = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i > 0 && entries[i - 1]->Key.compare(entries[i]->Key) != 0)
-            ++rank;
-        entries[i]->Rank = rank;
-    }
-    m_ranked = true;
+    m_slots.clear();
+    m_entries.clear();
+    m_order.clear();
+    m_changed.clear();
 }
 
-TTodoComparer::TTodoComparer(const TTdAppOptions& options, const TTaskLookups& lookups, TTitleKeys* titleKeys)
-    : m_options(options), m_lookups(lookups), m_sharedTitleKeys(titleKeys)
+bool TTitleRanks::RankTitles()
+{
+    if (m_changed.empty())
+        return false;
+    // Placing a title costs a few comparisons of texts; a key costs about
+    // as much, but a sort by keys compares bytes.
+    constexpr std::size_t fewToPlace = 256;
+    if (m_order.empty() || m_changed.size() > std::max(fewToPlace, m_entries.size() / 8))
+        orderAll();
+    else
+        placeChanged();
+    for (const std::uint32_t slot : m_changed)
+        m_entries[slot].Changed = false;
+    m_changed.clear();
+    std::uint32_t rank = 0;
+    for (std::size_t place = 0; place < m_order.size(); ++place) {
+        TEntry& entry = m_entries[m_order[place]];
+        if (place > 0 && !entry.TiesBefore)
+            ++rank;
+        entry.Rank = rank;
+        entry.Place = static_cast<std::uint32_t>(place);
+    }
+    return true;
+}
+
+void TTitleRanks::orderAll()
+{
+    m_order.resize(m_entries.size());
+    std::iota(m_order.begin(), m_order.end(), 0U);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(m_entries.size());
+    for (const TEntry& entry : m_entries)
+        keys.push_back(keyOf(entry.Text));
+    std::sort(m_order.begin(), m_order.end(),
+              [&keys](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]) < 0; });
+    for (std::size_t place = 0; place < m_order.size(); ++place)
+        m_entries[m_order[place]].TiesBefore = place > 0 && keys[m_order[place - 1]].compare(keys[m_order[place]]) == 0;
+}
+
+void TTitleRanks::placeChanged()
+{
+    std::vector<std::uint32_t> moved = m_changed;
+    const auto before = [this](std::uint32_t a, std::uint32_t b) {
+        return compareTexts(m_entries[a].Text, m_entries[b].Text) < 0;
+    };
+    std::sort(moved.begin(), moved.end(), before);
+    std::vector<std::uint32_t> kept;
+    kept.reserve(m_order.size());
+    for (const std::uint32_t slot : m_order)
+        if (!m_entries[slot].Changed)
+            kept.push_back(slot);
+    // The moved titles go in after the kept ones they equal; a title is
+    // compared with the one before it only where its neighbour is new.
+    std::vector<std::uint32_t> order;
+    order.reserve(m_entries.size());
+    auto next = kept.begin();
+    const auto append = [&](std::uint32_t slot, bool wasKept) {
+        TEntry& entry = m_entries[slot];
+        if (order.empty()) {
+            entry.TiesBefore = false;
+        } else {
+            const TEntry& previous = m_entries[order.back()];
+            const bool sameNeighbour = wasKept && !previous.Changed && previous.Place + 1 == entry.Place;
+            if (!sameNeighbour)
+                entry.TiesBefore = compareTexts(previous.Text, entry.Text) == 0;
+        }
+        order.push_back(slot);
+    };
+    for (const std::uint32_t slot : moved) {
+        const auto at = std::upper_bound(next, kept.end(), slot, before);
+        for (; next != at; ++next)
+            append(*next, true);
+        append(slot, false);
+    }
+    for (; next != kept.end(); ++next)
+        append(*next, true);
+    m_order.swap(order);
+}
+
+TTodoComparer::TTodoComparer(const TTdAppOptions& options, const TTaskLookups& lookups, TTitleRanks* titleRanks)
+    : m_options(options), m_lookups(lookups), m_sharedTitleRanks(titleRanks)
 {
 }
 
@@ -199,28 +298,55 @@ bool TTodoComparer::LevelsCompareTitles() const
 
 int TTodoComparer::compareTitles(const TSortKey& x, const TSortKey& y)
 {
-    return sign(titleKey(x).compare(titleKey(y)));
+    if (x.Title && y.Title)
+        return sign(std::int64_t(x.Title->Rank) - std::int64_t(y.Title->Rank));
+    // Both titles are taken before the ranking, which may move every rank.
+    TTitleRanks& keys = titleRanks();
+    const std::uint32_t xSlot = keys.SlotOf(*x.Todo);
+    const std::uint32_t ySlot = keys.SlotOf(*y.Todo);
+    keys.EntryAt(xSlot, *x.Todo);
+    keys.EntryAt(ySlot, *y.Todo);
+    keys.RankTitles();
+    return sign(std::int64_t(keys.KeptEntry(xSlot).Rank) - std::int64_t(keys.KeptEntry(ySlot).Rank));
 }
 
-int TTodoComparer::compareSortIndex(const TAuxHandler* lookup, std::int32_t x, std::int32_t y) const
+int TTodoComparer::compareSortIndex(const TAuxHandler* lookup, std::int32_t x, std::int32_t y)
 {
     if (!lookup)
         return 0;
-    return sign(std::int64_t(lookup->GetSortIndexByID(x)) - std::int64_t(lookup->GetSortIndexByID(y)));
+    return sign(std::int64_t(sortIndexOf(lookup, x)) - std::int64_t(sortIndexOf(lookup, y)));
 }
 
-const QCollatorSortKey& TTodoComparer::titleKey(const TSortKey& key)
+std::int32_t TTodoComparer::sortIndexOf(const TAuxHandler* lookup, std::int32_t id)
 {
-    return key.Title ? key.Title->Key : titleKeys().Of(*key.Todo);
+    if (!lookup)
+        return 0;
+    auto table = std::find_if(m_sortIndexes.begin(), m_sortIndexes.end(),
+                              [lookup](const auto& gathered) { return gathered.first == lookup; });
+    if (table == m_sortIndexes.end()) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> items;
+        for (int position = 0; position < lookup->Count(); ++position) {
+            const TAux& item = lookup->Items(position);
+            items.emplace_back(item.ID, item.SortIndex);
+        }
+        // The first item with an ID answers for it, as in the table.
+        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_sortIndexes.emplace_back(lookup, std::move(items));
+        table = std::prev(m_sortIndexes.end());
+    }
+    const auto& items = table->second;
+    const auto found = std::lower_bound(items.begin(), items.end(), id,
+                                        [](const auto& item, std::int32_t wanted) { return item.first < wanted; });
+    return id >= 0 && found != items.end() && found->first == id ? found->second : 0;
 }
 
-TTitleKeys& TTodoComparer::titleKeys()
+TTitleRanks& TTodoComparer::titleRanks()
 {
-    if (m_sharedTitleKeys)
-        return *m_sharedTitleKeys;
-    if (!m_ownTitleKeys)
-        m_ownTitleKeys.emplace();
-    return *m_ownTitleKeys;
+    if (m_sharedTitleRanks)
+        return *m_sharedTitleRanks;
+    if (!m_ownTitleRanks)
+        m_ownTitleRanks.emplace();
+    return *m_ownTitleRanks;
 }
 
 bool TTodoComparer::ColumnHasValue(int column)
@@ -255,8 +381,8 @@ double TTodoComparer::ColumnValue(int column, const TSortKey& key)
     // Each value orders as CompareColumn does with the ascending flag on.
     constexpr double First = -std::numeric_limits<double>::infinity();
     const TTodo& todo = *key.Todo;
-    const auto sortIndex = [](const TAuxHandler* lookup, std::int32_t id) {
-        return lookup ? static_cast<double>(lookup->GetSortIndexByID(id)) : 0.0;
+    const auto sortIndex = [this](const TAuxHandler* lookup, std::int32_t id) {
+        return static_cast<double>(sortIndexOf(lookup, id));
     };
     switch (column) {
     case TodoColumn::Done: return todo.IsOK() ? 1 : 0;
@@ -265,8 +391,8 @@ double TTodoComparer::ColumnValue(int column, const TSortKey& key)
             return key.Title->Rank;
         // Without the entry looked up by the caller, a rank needs the keys
         // ranked again for this one title.
-        const TTitleKeys::TEntry& entry = titleKeys().EntryOf(todo);
-        titleKeys().RankKeys();
+        const TTitleRanks::TEntry& entry = titleRanks().EntryOf(todo);
+        titleRanks().RankTitles();
         return entry.Rank;
     }
     case TodoColumn::Category: return sortIndex(m_lookups.Categories, todo.CatID);

@@ -13,9 +13,11 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -35,6 +37,8 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
     setModel(&m_model);
     setItemDelegate(new TTaskTreeDelegate([&model]() -> const TTdAppOptions& { return model.Options(); }, this));
     setUniformRowHeights(false);
+    // The scroll bar counts rows: its value is the row shown at the top.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     // One highlighted row, the current one: the row the user sees marked is
     // the row every command acts on.
@@ -54,7 +58,6 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
 
     // The view has dropped its hidden rows with the old ones by now.
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
-        m_rowsHidden = false;
         m_reported = nullptr;
         guarded([this] { initNodes(); });
     });
@@ -63,9 +66,26 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
     connect(columns, &QHeaderView::sectionClicked, this,
             [this](int column) { guarded([this, column] { HeaderClick(column); }); });
     connect(columns, &QHeaderView::sectionMoved, this, &TTaskTreeView::placeTreeColumn);
-    connect(this, &QTreeView::expanded, this,
-            [this](const QModelIndex& index) { guarded([this, &index] { nodeExpanded(index); }); });
-    connect(this, &QTreeView::collapsed, this, &TTaskTreeView::AutoFitColumns);
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (m_layingOut)
+            return;
+        m_shown.NoteOpened(index);
+        shownRowsChanged();
+        guarded([this, &index] { nodeExpanded(index); });
+    });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        m_shown.NoteClosed(index);
+        shownRowsChanged();
+        AutoFitColumns();
+    });
+    // The view sizes the scroll range to the rows it has laid out; the user
+    // scrolls through every row, so the range covers them all. Put right
+    // before the scroll bar brings its value into the view's range, which
+    // would move the rows in sight.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this](int, int maximum) { guarded([this, maximum] { coverEveryRow(maximum); }); });
+    // The model moves rows only by rebuilding or sorting them.
+    connect(&m_model, &QAbstractItemModel::layoutChanged, this, &TTaskTreeView::shownRowsChanged);
 }
 
 template <typename Work>
@@ -120,32 +140,127 @@ void TTaskTreeView::HeaderClick(int column)
 
 void TTaskTreeView::initNodes()
 {
+    // Every branch open: the view lays out only the branches in sight, and
+    // the others as they come into sight, rather than all of them now.
+    m_shown.Reset(m_model.Options().InitialExpandHiers);
     ApplyFilter();
-    if (m_model.Options().InitialExpandHiers) {
-        // The view reports every branch it opens here while still laying
-        // out its rows; fitting columns from there would re-enter the layout.
-        m_expandingAll = true;
-        guarded([this] { expandAll(); });
-        m_expandingAll = false;
+    shownRowsChanged();
+    layOutRowsInSight();
+}
+
+
+bool TTaskTreeView::IsBranchOpen(const QModelIndex& index) const
+{
+    return m_shown.IsBranchOpen(index);
+}
+
+void TTaskTreeView::shownRowsChanged()
+{
+    m_laidOut = {};
+    m_shown.Changed();
+}
+
+
+bool TTaskTreeView::isLaidOut(const QModelIndex& row) const
+{
+    return m_laidOut.Known && (!m_laidOut.Next.isValid() || TTaskTreeShownRows::ComesBefore(row, m_laidOut.Next));
+}
+
+void TTaskTreeView::layOutRows(int count, const QModelIndex& through, int beyond)
+{
+    if (!m_shown.OpenUnlessClosed())
+        return;
+    if (!m_laidOut.Known)
+        m_laidOut = {true, 0, {}, m_shown.First()};
+    bool passing = through.isValid() && !isLaidOut(through);
+    std::vector<QModelIndex> toExpand;
+    while (m_laidOut.Next.isValid() && (m_laidOut.Count < count || passing)) {
+        const QModelIndex row = m_laidOut.Next;
+        if (m_shown.IsBranchOpen(row) && !isExpanded(row))
+            toExpand.push_back(row);
+        m_laidOut.Last = row;
+        ++m_laidOut.Count;
+        m_laidOut.Next = m_shown.Below(row);
+        if (passing && row == through.siblingAtColumn(0)) {
+            passing = false;
+            count = std::max(count, m_laidOut.Count + beyond);
+        }
     }
+    expandQuietly(toExpand);
+}
+
+void TTaskTreeView::expandQuietly(const std::vector<QModelIndex>& rows)
+{
+    if (rows.empty())
+        return;
+    const QScopedValueRollback layingOut(m_layingOut, true);
+    // Each expansion of a laid-out branch moves every row below it; many of
+    // them are stored first and laid out together in one pass.
+    constexpr std::size_t ManyBranches = 32;
+    const bool together = rows.size() > ManyBranches;
+    if (together)
+        scheduleDelayedItemsLayout();
+    for (const QModelIndex& row : rows)
+        expand(row);
+    if (together)
+        executeDelayedItemsLayout();
+}
+
+int TTaskTreeView::rowsPerPage() const
+{
+    return viewport()->height() / std::max(1, fontMetrics().height()) + 1;
+}
+
+void TTaskTreeView::layOutRowsInSight()
+{
+    if (!m_shown.OpenUnlessClosed())
+        return;
+    const int page = rowsPerPage();
+    int count = verticalScrollBar()->value() + page;
+    layOutRows(count);
+    // Rows lower than the estimate leave part of the view to fill.
+    while (m_laidOut.Next.isValid()) {
+        const QRect last = visualRect(m_laidOut.Last);
+        if (!last.isValid() || last.bottom() >= viewport()->height())
+            break;
+        count = m_laidOut.Count + page;
+        layOutRows(count);
+    }
+}
+
+void TTaskTreeView::layOutRowsBelow(const QModelIndex& row, int beyond)
+{
+    if (!m_shown.OpenUnlessClosed() || !m_shown.IsReachable(row))
+        return;
+    if (!isLaidOut(row)) {
+        layOutRows(0, row, beyond);
+        return;
+    }
+    // The row is laid out already: only the rows after it up to the first
+    // one not yet laid out count towards beyond.
+    int below = 0;
+    for (QModelIndex at = row.siblingAtColumn(0); below < beyond && at.isValid() && at != m_laidOut.Next;
+         at = m_shown.Below(at))
+        ++below;
+    layOutRows(m_laidOut.Count + beyond - below);
 }
 
 void TTaskTreeView::setRowFiltered(const QModelIndex& index, const TTdAppOptions& options)
 {
     const TTodo* const todo = m_model.TodoOfIndex(index);
     const bool hide = !todo || !TodoMatchesFilter(*todo, options);
-    if (hide || m_rowsHidden)
+    if (hide || m_shown.AnyHidden())
         hideRow(index, hide);
 }
 
 void TTaskTreeView::hideRow(const QModelIndex& index, bool hide)
 {
-    // Asking the view costs lookups; callers skip it for a row that stays
-    // shown while no row has been hidden since the rows were rebuilt.
-    const QModelIndex parent = index.parent();
-    if (isRowHidden(index.row(), parent) != hide)
-        QTreeView::setRowHidden(index.row(), parent, hide);
-    m_rowsHidden = m_rowsHidden || hide;
+    // Asking the view costs a persistent index per question; callers skip
+    // a row that stays shown while no row is hidden.
+    if (!m_shown.SetHidden(index, hide))
+        return;
+    QTreeView::setRowHidden(index.row(), index.parent(), hide);
+    shownRowsChanged();
 }
 
 void TTaskTreeView::filterBranch(const QModelIndex& top, const TTdAppOptions& options)
@@ -168,7 +283,7 @@ void TTaskTreeView::ApplyFilter()
     const TTdAppOptions& options = m_model.Options();
     for (const TTodo* const todo : m_model.TodosInTreeOrder()) {
         const bool hide = !TodoMatchesFilter(*todo, options);
-        if (hide || m_rowsHidden)
+        if (hide || m_shown.AnyHidden())
             hideRow(m_model.IndexOfTodo(todo), hide);
     }
 }
@@ -189,6 +304,15 @@ void TTaskTreeView::nodeExpanded(const QModelIndex& index)
     if (m_expandingAll)
         return;
     if (m_model.Options().AutoFullExpandHier) {
+        // Every level below opens, those the user closed included.
+        std::vector<QModelIndex> pending{index.siblingAtColumn(0)};
+        while (m_shown.AnyClosed() && !pending.empty()) {
+            const QModelIndex row = pending.back();
+            pending.pop_back();
+            m_shown.NoteOpened(row);
+            for (int child = m_model.rowCount(row) - 1; child >= 0; --child)
+                pending.push_back(m_model.index(child, 0, row));
+        }
         // One fitting once the whole branch is open, not one per level.
         m_expandingAll = true;
         guarded([this, &index] { expandRecursively(index); });
@@ -259,13 +383,6 @@ TTaskTreeColumnWidths::TWidths TTaskTreeView::measureRow(const QModelIndex& row,
     return widths;
 }
 
-QModelIndex TTaskTreeView::firstShownRow() const
-{
-    for (int row = 0; row < m_model.rowCount(); ++row)
-        if (!isRowHidden(row, {}))
-            return m_model.index(row, 0);
-    return {};
-}
 
 std::vector<std::pair<QModelIndex, int>> TTaskTreeView::rowsToMeasure() const
 {
@@ -278,23 +395,21 @@ std::vector<std::pair<QModelIndex, int>> TTaskTreeView::rowsToMeasure() const
     const int limit = header()->resizeContentsPrecision();
     QModelIndex top = indexAt(QPoint(0, 0)).siblingAtColumn(0);
     if (!top.isValid())
-        top = firstShownRow();
+        top = m_shown.First();
     std::vector<std::pair<QModelIndex, int>> rows;
-    // The view finds the row below a row it has just given in a step or two.
-    for (QModelIndex row = top; row.isValid() && (limit < 0 || static_cast<int>(rows.size()) < limit); row = indexBelow(row))
+    // Rows of open branches count whether the view has laid them out yet or not.
+    for (QModelIndex row = top; row.isValid() && (limit < 0 || static_cast<int>(rows.size()) < limit);
+         row = m_shown.Below(row))
         rows.emplace_back(row, depthOf(row));
-    for (QModelIndex row = top.isValid() ? indexAbove(top) : QModelIndex();
-         row.isValid() && (limit < 0 || static_cast<int>(rows.size()) < limit); row = indexAbove(row))
+    for (QModelIndex row = top.isValid() ? m_shown.Above(top) : QModelIndex();
+         row.isValid() && (limit < 0 || static_cast<int>(rows.size()) < limit); row = m_shown.Above(row))
         rows.emplace_back(row, depthOf(row));
     return rows;
 }
 
 int TTaskTreeView::ShownRowCount() const
 {
-    int count = 0;
-    for (QModelIndex row = firstShownRow(); row.isValid(); row = indexBelow(row))
-        ++count;
-    return count;
+    return m_shown.Count();
 }
 
 void TTaskTreeView::ApplyTreeOptions()
@@ -341,7 +456,15 @@ void TTaskTreeView::showHeaderSort()
 
 void TTaskTreeView::SelectTodo(const TTodo* todo)
 {
-    GVTree::SelectNode(*this, shownCell(m_model.IndexOfTodo(todo)));
+    selectRow(m_model.IndexOfTodo(todo));
+}
+
+void TTaskTreeView::selectRow(const QModelIndex& row)
+{
+    // The branches the row sits in are laid out quietly before they are
+    // revealed, so nothing opens that the user sees and nothing is fitted again.
+    layOutRowsBelow(row, 0);
+    GVTree::SelectNode(*this, shownCell(row));
 }
 
 QModelIndex TTaskTreeView::shownCell(const QModelIndex& index) const
@@ -398,7 +521,7 @@ bool TTaskTreeView::IncrementalSearch(const QString& text)
         const TTodo* const todo = todos[(first + step) % todos.size()];
         const QModelIndex index = m_model.IndexOfTodo(todo);
         if (IsShown(index) && TitleMatches(todo->Title, text)) {
-            GVTree::SelectNode(*this, shownCell(index));
+            selectRow(index);
             return true;
         }
     }
@@ -445,6 +568,12 @@ QModelIndex TTaskTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
     // page switch left it, as after a switch by mouse.
     if ((modifiers & Qt::ControlModifier) && (cursorAction == MoveLeft || cursorAction == MoveRight))
         return currentIndex();
+    // The view finds the row a key reaches among the rows it has laid out:
+    // the last one, or those a page or two below the current row.
+    if (cursorAction == MoveEnd)
+        layOutRows(std::numeric_limits<int>::max());
+    else if (cursorAction != MoveHome)
+        layOutRowsBelow(currentIndex(), 2 * rowsPerPage());
     return shownCell(QTreeView::moveCursor(cursorAction, modifiers));
 }
 
@@ -515,9 +644,45 @@ void TTaskTreeView::mouseMoveEvent(QMouseEvent* event)
     reportingOnceAfter([this, event] { QTreeView::mouseMoveEvent(event); });
 }
 
+void TTaskTreeView::scrollContentsBy(int dx, int dy)
+{
+    // The scroll bar stands on the row to show at the top; the rows down to
+    // there are laid out before the view scrolls to them.
+    if (dy != 0)
+        guarded([this] { layOutRowsInSight(); });
+    QTreeView::scrollContentsBy(dx, dy);
+}
+
+void TTaskTreeView::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    // Now with the page step of the view's new height.
+    coverEveryRow(0);
+}
+
+void TTaskTreeView::coverEveryRow(int viewMaximum)
+{
+    if (!m_shown.OpenUnlessClosed())
+        return;
+    QScrollBar* const bar = verticalScrollBar();
+    const int maximum = std::max({0, viewMaximum, ShownRowCount() - bar->pageStep()});
+    if (bar->maximum() != maximum)
+        bar->setRange(0, maximum);
+}
+
+void TTaskTreeView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    guarded([this, &index] { layOutRowsBelow(index, 0); });
+    QTreeView::scrollTo(index, hint);
+}
+
 bool TTaskTreeView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Leave)
         m_hot = QPersistentModelIndex();
+    // Rows that came into sight by a resize, a closed branch or a filter
+    // show their branches open in the same paint.
+    if (event->type() == QEvent::Paint)
+        guarded([this] { layOutRowsInSight(); });
     return QTreeView::viewportEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "mainwindow/TaskTreeColumnWidths.h"
 #include "mainwindow/TaskTreeModel.h"
+#include "mainwindow/TaskTreeShownRows.h"
 
 #include <QElapsedTimer>
 #include <QPersistentModelIndex>
@@ -26,7 +27,8 @@ public:
     TTaskTreeModel& Model() const { return m_model; }
 
     // Rebuilds the rows for the tab page groupID (see the model); the rows
-    // are filtered and expanded at once. Gives the number of top-level rows.
+    // are filtered at once, and their branches open as the options say
+    // (see IsBranchOpen). Gives the number of top-level rows.
     int RefreshRootNodes(std::int32_t groupID);
     // The same with the rows sorted by the stored levels (see the model).
     int RefreshSortedRootNodes(std::int32_t groupID);
@@ -67,6 +69,11 @@ public:
     // The rows the user can reach by scrolling: not hidden by the filter and
     // not inside a collapsed or hidden branch.
     int ShownRowCount() const;
+    // Whether the row's branch is open to the user. With InitialExpandHiers
+    // every branch is, unless the user closed it since the rows were rebuilt;
+    // the view lays out such a branch's rows only once they come into sight
+    // or within a key's reach, so the user never sees the difference.
+    bool IsBranchOpen(const QModelIndex& index) const;
 
     // Selects the first shown row, from the focused row on in tree order and
     // wrapping round, whose title starts like text (letters compared without
@@ -74,6 +81,9 @@ public:
     bool IncrementalSearch(const QString& text);
     // Typing: the keys typed within the keyboard input interval search together.
     void keyboardSearch(const QString& search) override;
+    // Lays out the rows down to the index first, so the row is where the
+    // scroll bar says it is.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     // The incremental search's match: the common start of both, ASCII
     // letters folded; an empty title or text never matches.
@@ -95,6 +105,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -121,19 +133,53 @@ private:
     // row and the highlight in separate steps, and reports once after it.
     template <typename Handler>
     void reportingOnceAfter(Handler&& handler);
-    // The first row the view lays out; invalid when it shows none.
-    QModelIndex firstShownRow() const;
+
+    // The view lays out the rows the user can scroll through from the top
+    // down, as far as they have come into sight or within reach of a key,
+    // every open branch among them expanded; below that it holds only the
+    // rows of branches it has expanded. Its scroll range still covers every
+    // row (see updateGeometries), so where the scroll bar stands is the row
+    // that shows.
+    struct TLaidOutRows {
+        bool Known = false;
+        int Count = 0;
+        QModelIndex Last;
+        // The first row not yet laid out; invalid once every row is.
+        QModelIndex Next;
+    };
+    // The rows shown changed: the laid-out rows and the count are found anew.
+    void shownRowsChanged();
+    // Lays out the rows down to the count-th, and further on through the
+    // row `through` and `beyond` rows after it.
+    void layOutRows(int count, const QModelIndex& through = {}, int beyond = 0);
+    // The rows from the top of the view down to its bottom.
+    void layOutRowsInSight();
+    // The row and `beyond` rows after it, when the user can reach the row.
+    void layOutRowsBelow(const QModelIndex& row, int beyond);
+    bool isLaidOut(const QModelIndex& row) const;
+    // Expands branches open to the user that the view has not laid out: to
+    // the user nothing opens, so nothing is fitted again.
+    void expandQuietly(const std::vector<QModelIndex>& rows);
+    // Sets the scroll range to every row the user can scroll through, or
+    // to viewMaximum when that is more.
+    void coverEveryRow(int viewMaximum);
+    // About how many rows fill the view's height.
+    int rowsPerPage() const;
+    // Focuses, selects and reveals the row, as SelectTodo.
+    void selectRow(const QModelIndex& row);
     // The rows a fitting measures: those in sight and the next ones below,
     // then above, up to the header's precision, each with its depth.
     std::vector<std::pair<QModelIndex, int>> rowsToMeasure() const;
     TTaskTreeColumnWidths::TWidths measureRow(const QModelIndex& row, const std::vector<int>& columns) const;
 
     TTaskTreeModel& m_model;
+    TTaskTreeShownRows m_shown{m_model, *this};
     TTaskTreeColumnWidths m_columnWidths;
     QPersistentModelIndex m_hot;
     bool m_expandingAll = false;
-    // Whether the filter may have hidden a row since the last rebuild.
-    bool m_rowsHidden = false;
+    // The view is expanding branches only to lay out their rows.
+    bool m_layingOut = false;
+    TLaidOutRows m_laidOut;
     // The current task last reported; a rebuild of the rows forgets it.
     const TTodo* m_reported = nullptr;
     // Inside an input handler of the view: reports wait for its end.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -229,4 +230,24 @@ TEST(TDynPointerArray, ZeroSizeAndStepStillGrow)
     array.Append(&b);
     EXPECT_EQ(array.Count, 2);
     EXPECT_EQ(array.IndexOf(&b), 1);
+}
+
+TEST(TDynPointerArray, KeepsThousandsOfPointersInOrderAndCopiesThem)
+{
+    std::vector<int> values(5000);
+    TDynPointerArray<int> array(2, 2);
+    for (int& value : values)
+        array.Append(&value);
+    array.Delete(0);
+    array.Delete(array.Count - 1);
+    ASSERT_EQ(array.Count, 4998);
+    const TDynPointerArray<int> copy = array;
+    for (std::int32_t i = 0; i < array.Count; ++i) {
+        ASSERT_EQ(array[i], &values[static_cast<std::size_t>(i) + 1]) << i;
+        ASSERT_EQ(copy[i], array[i]) << i;
+    }
+    array.Append(&values[0]);
+    EXPECT_EQ(array[array.Count - 1], &values[0]);
+    EXPECT_EQ(copy.Count, 4998) << "the copy is apart from the array";
+    EXPECT_EQ(array.IndexOf(&values[4999]), -1);
 }

@@ -193,3 +193,26 @@ TEST(NexusDbHandler, FailuresRaiseClearErrors)
                 }),
                 HasSubstr("the value \"2024-02-30 10:00:00\" in column dDue is not a date and time"));
 }
+
+TEST(NexusDbHandler, ColumnsAreReadFromTheCurrentRowOnly)
+{
+    TTempDatabase t;
+    for (const char* title : {"a", "b"})
+        TTempDatabase::InsertItem(t.Db, QLatin1String(title));
+
+    TDbQuery query = t.Db.Query(QStringLiteral("SELECT sTitle, nID FROM Items ORDER BY nID"));
+    ASSERT_TRUE(query.Next());
+    EXPECT_EQ(query.ColumnString(0), QStringLiteral("a"));
+    EXPECT_THROW(query.ColumnInt(2), EDatabaseError);
+    EXPECT_THROW(query.ColumnInt(-1), EDatabaseError);
+    ASSERT_TRUE(query.Next());
+    EXPECT_EQ(query.ColumnString(0), QStringLiteral("b"));
+    EXPECT_EQ(query.ColumnInt(1), 2);
+    EXPECT_FALSE(query.Next());
+    EXPECT_THROW(query.ColumnString(0), EDatabaseError) << "no row after the last one";
+
+    TDbQuery again = t.Db.Query(QStringLiteral("SELECT sTitle, nID FROM Items ORDER BY nID"));
+    EXPECT_THROW(again.ColumnString(0), EDatabaseError) << "no row before the first step";
+    ASSERT_TRUE(again.Next());
+    EXPECT_EQ(again.ColumnString(0), QStringLiteral("a"));
+}

@@ -297,6 +297,22 @@ TEST_F(TaskTables, LoadsBySortIndexAndLinksChildrenInLoadOrder)
         << "the row kept its stored change time";
 }
 
+// A table edited by hand can hold sort indexes that are not whole numbers;
+// they order as SQLite orders them (numbers by value, then texts), not by
+// the whole number a task reads from them.
+TEST_F(TaskTables, SortIndexesStoredAsOtherValuesOrderAsSQLiteOrdersThem)
+{
+    const TTodo& half = Insert(QStringLiteral("two and a half"), 2);
+    Insert(QStringLiteral("two"), 2);
+    const TTodo& text = Insert(QStringLiteral("text"), 0);
+    Insert(QStringLiteral("hundred"), 100);
+    db.Exec(QStringLiteral("UPDATE Todos SET nTdoSortIndex = 2.5 WHERE nTdoID = ?"), half.ID);
+    db.Exec(QStringLiteral("UPDATE Todos SET nTdoSortIndex = 'a' WHERE nTdoID = ?"), text.ID);
+
+    const auto reader = Reload();
+    EXPECT_EQ(TitlesOf(reader->List()), (QStringList{"two", "two and a half", "hundred", "text"}));
+}
+
 TEST_F(TaskTables, OrphansAndParentCyclesBecomeTopLevelAndAreWritten)
 {
     TTodo& orphan = Insert(QStringLiteral("orphan"), 0, 999);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <map>
+
 namespace {
 
 std::unique_ptr<TTodo> TaskWithID(std::int32_t id, const QString& title = {})
@@ -73,6 +76,39 @@ TEST(TodoList, ASharedIdentifierPassesToTheNextTaskWhenTheFirstGoes)
     list.Remove(second);
     EXPECT_EQ(list.FindByID(5), nullptr);
     EXPECT_EQ(list.FindByID(6), third);
+}
+
+// IDs are nearly always 1, 2, 3 ...; a hand-edited table may hold any
+// value, and an ID far out when filed may later fall among the usual ones.
+TEST(TodoList, FindsTasksWhateverTheirIdentifiers)
+{
+    TTodoList list;
+    std::map<std::int32_t, TTodo*> byID;
+    for (const std::int32_t id : {1, 2, 3000, std::numeric_limits<std::int32_t>::max(), -5, 1500})
+        byID[id] = list.Add(TaskWithID(id));
+    for (std::int32_t id = 4; id <= 3003; ++id)
+        if (!byID.contains(id))
+            byID[id] = list.Add(TaskWithID(id));
+    for (const auto& [id, task] : byID)
+        ASSERT_EQ(list.FindByID(id), task) << id;
+    EXPECT_EQ(list.FindByID(3004), nullptr);
+    EXPECT_EQ(list.FindByID(-4), nullptr);
+
+    list.Remove(byID[3000]);
+    list.Remove(byID[-5]);
+    EXPECT_EQ(list.FindByID(3000), nullptr);
+    EXPECT_EQ(list.FindByID(-5), nullptr);
+    TTodo* moved = byID[1500];
+    moved->ID = 3000;
+    list.Reindex(*moved);
+    EXPECT_EQ(list.FindByID(3000), moved);
+    EXPECT_EQ(list.FindByID(1500), nullptr);
+    moved->ID = -5;
+    list.Reindex(*moved);
+    EXPECT_EQ(list.FindByID(-5), moved);
+    EXPECT_EQ(list.FindByID(3000), nullptr);
+    for (const std::int32_t id : {1, 2, 1499, 1501, 2999, 3001, std::numeric_limits<std::int32_t>::max()})
+        EXPECT_EQ(list.FindByID(id), byID[id]) << id;
 }
 
 TEST(TodoList, RemoveAlsoDropsTheTaskFromTheView)

@@ -91,3 +91,66 @@ TEST_F(TaskTreeRebuildTest, TitlesSortAsTheyReadAtEachRebuild)
     Model.RefreshSortedRootNodes(-1);
     EXPECT_THAT(RowTitles(), ElementsAre(middle, "%DUEDATE%", "d"));
 }
+
+TEST_F(TaskTreeRebuildTest, RowsAreFoundAndSortedAfterMostTasksLeftTheTable)
+{
+    // Tasks that leave the table keep their kept title keys until they
+    // outnumber the others; then the keys start afresh, and every task
+    // left, and every task added after, must still find its row and sort.
+    for (const char* title : {"k", "j", "i", "h", "g", "f", "e", "d"})
+        Add(TaskBuilder().title(QString::fromLatin1(title)).created(At(2024, 1, 1)));
+    AddTree();
+    Model.RefreshSortedRootNodes(-1);
+    ASSERT_THAT(RowTitles(), ElementsAre("a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"));
+
+    for (const char* title : {"k", "j", "i", "h", "g", "f", "e", "d"})
+        Todos.List().Remove(Task(QString::fromLatin1(title)));
+    Add(TaskBuilder().title(QStringLiteral("B")).created(At(2024, 1, 4)));
+    Model.RefreshSortedRootNodes(-1);
+    EXPECT_THAT(RowTitles(), ElementsAre("a", "b", "B", "c"));
+    for (const QString& title : {QStringLiteral("a"), QStringLiteral("b1"), QStringLiteral("B"), QStringLiteral("c")}) {
+        const QModelIndex row = Model.IndexOfTodo(Task(title));
+        ASSERT_TRUE(row.isValid()) << title.toStdString();
+        EXPECT_EQ(Model.TodoOfIndex(row), Task(title)) << title.toStdString();
+    }
+    EXPECT_THAT(RowTitles(Model.IndexOfTodo(Task(QStringLiteral("b")))), ElementsAre("b1", "b2"));
+}
+
+TEST_F(TaskTreeRebuildTest, TitlesAddedOrChangedSinceTheLastSortTakeTheirPlaceAmongTheirEquals)
+{
+    // Titles met or changed since the last sort are placed among the others
+    // one by one; a title equal to another but for case ties with it, and
+    // the creation time decides.
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c()}) {
+        const QLocale previous;
+        QLocale::setDefault(locale);
+        while (!Todos.List().Tasks().empty())
+            Todos.List().Remove(Todos.List().Tasks().front().get());
+        AddTree();
+        TTaskTreeModel model(Context());
+        const auto sortedTitles = [&] {
+            model.RefreshSortedRootNodes(-1);
+            QStringList titles;
+            for (int row = 0; row < model.rowCount(); ++row)
+                titles << model.TodoOfIndex(model.index(row, 0))->Title;
+            return titles;
+        };
+        const std::string name = locale.name().toStdString();
+        ASSERT_THAT(sortedTitles(), ElementsAre("a", "b", "c")) << name;
+
+        Add(TaskBuilder().title(QStringLiteral("A")).created(At(2024, 1, 1)));
+        EXPECT_THAT(sortedTitles(), ElementsAre("A", "a", "b", "c")) << name;
+        Task(QStringLiteral("c"))->Title = QStringLiteral("B");
+        EXPECT_THAT(sortedTitles(), ElementsAre("A", "a", "B", "b")) << name;
+        Task(QStringLiteral("a"))->Title = QStringLiteral("z");
+        EXPECT_THAT(sortedTitles(), ElementsAre("A", "B", "b", "z")) << name;
+        Task(QStringLiteral("A"))->Title = QStringLiteral("b");
+        EXPECT_THAT(sortedTitles(), ElementsAre("B", "b", "b", "z")) << name;
+        // A title whose equal neighbour changed is compared with its new one.
+        Add(TaskBuilder().title(QStringLiteral("a")).created(At(2024, 6, 1)));
+        EXPECT_THAT(sortedTitles(), ElementsAre("a", "B", "b", "b", "z")) << name;
+        Task(QStringLiteral("b"))->Title = QStringLiteral("y");
+        EXPECT_THAT(sortedTitles(), ElementsAre("a", "B", "b", "y", "z")) << name;
+        QLocale::setDefault(previous);
+    }
+}

@@ -208,7 +208,8 @@ void RenderPrinting(Renderer& out, TTodoMainForm& form)
     const TTodoAppHandler& app = *form.TodoApp();
     const TTreeViewRowSource rows(
         *form.Tree(), [&form](const QModelIndex& index) { return form.Tree()->Model().TodoOfIndex(index); },
-        [&app](const TTodo& todo) { return app.FTodos->NestingLevel(todo); });
+        [&app](const TTodo& todo) { return app.FTodos->NestingLevel(todo); },
+        [&form](const QModelIndex& index) { return form.Tree()->IsBranchOpen(index); });
     TTdAppOptions options;
     app.GetOptions(options);
     // Ready to print, so that every page can be used.
