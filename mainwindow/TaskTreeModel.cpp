@@ -324,12 +324,16 @@ void TTaskTreeModel::sortByLevels(bool tellViews)
     TTodoComparer comparer(options, m_context.Lookups, &m_titleRanks);
     if (comparer.LevelsHaveValues()) {
         m_titlesLookedUp = comparer.LevelsCompareTitles();
-        sortTreeByValues(tellViews, [&](const TNode& node) { return comparer.LevelValues(currentSortKey(node)); });
+        sortRows(tellViews, [&] {
+            sortNodesByValues([&](const TNode& node) { return comparer.LevelValues(currentSortKey(node)); });
+        });
         return;
     }
     lookUpTitleRanks(comparer.LevelsCompareTitles());
     const auto levels = [&comparer](const TSortKey& a, const TSortKey& b) { return comparer.CompareLevels(a, b); };
-    sortTree(tellViews, [&](const TNode& a, const TNode& b) { return compareTasks(sortKey(a), sortKey(b), levels) < 0; });
+    sortRows(tellViews, [&] {
+        sortNodes([&](const TNode& a, const TNode& b) { return compareTasks(sortKey(a), sortKey(b), levels) < 0; });
+    });
 }
 
 void TTaskTreeModel::HeaderClick(int column)
@@ -351,8 +355,10 @@ void TTaskTreeModel::sortByHeader(bool tellViews)
     const int column = m_headerColumn;
     if (TTodoComparer::ColumnHasValue(column)) {
         m_titlesLookedUp = column == TodoColumn::Title;
-        sortTreeByValues(tellViews, [&](const TNode& node) {
-            return TSortValues{-direction * comparer.ColumnValue(column, currentSortKey(node)), 0, 0};
+        sortRows(tellViews, [&] {
+            sortNodesByValues([&](const TNode& node) {
+                return TSortValues{-direction * comparer.ColumnValue(column, currentSortKey(node)), 0, 0};
+            });
         });
         return;
     }
@@ -360,25 +366,18 @@ void TTaskTreeModel::sortByHeader(bool tellViews)
     const auto byColumn = [&](const TSortKey& a, const TSortKey& b) {
         return direction * comparer.CompareColumn(column, a, b, false);
     };
-    sortTree(tellViews, [&](const TNode& a, const TNode& b) { return compareTasks(sortKey(a), sortKey(b), byColumn) < 0; });
+    sortRows(tellViews, [&] {
+        sortNodes([&](const TNode& a, const TNode& b) { return compareTasks(sortKey(a), sortKey(b), byColumn) < 0; });
+    });
 }
 
-template <typename Less>
-void TTaskTreeModel::sortTree(bool tellViews, const Less& less)
+template <typename Sort>
+void TTaskTreeModel::sortRows(bool tellViews, const Sort& sort)
 {
     if (tellViews)
-        sortAll([this, &less] { sortNodes(less); });
+        sortAll(sort);
     else
-        sortNodes(less);
-}
-
-template <typename ValuesOf>
-void TTaskTreeModel::sortTreeByValues(bool tellViews, const ValuesOf& valuesOf)
-{
-    if (tellViews)
-        sortAll([this, &valuesOf] { sortNodesByValues(valuesOf); });
-    else
-        sortNodesByValues(valuesOf);
+        sort();
 }
 
 TSortKey TTaskTreeModel::sortKey(const TNode& node) const
@@ -413,7 +412,7 @@ void TTaskTreeModel::lookUpTitleRanks(bool needed)
     m_titleRanks.RankTitles();
 }
 
-void TTaskTreeModel::sortAll(const std::function<void()>& sortRows)
+void TTaskTreeModel::sortAll(const std::function<void()>& sort)
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
@@ -426,7 +425,7 @@ void TTaskTreeModel::sortAll(const std::function<void()>& sortRows)
     // learn the rows as they now stand before the failure goes on.
     std::exception_ptr failure;
     try {
-        sortRows();
+        sort();
     } catch (...) {
         failure = std::current_exception();
     }

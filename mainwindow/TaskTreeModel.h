@@ -125,18 +125,17 @@ private:
     // Adds the rows below every row made so far, and below those, down to the last level.
     void buildChildren(TTodoHandler& todos);
     // Runs a sort of the rows and tells attached views how they moved.
-    void sortAll(const std::function<void()>& sortRows);
+    void sortAll(const std::function<void()>& sort);
     template <typename Less>
     void sortNodes(const Less& less);
-    template <typename Less>
-    void sortTree(bool tellViews, const Less& less);
+    // Runs sort, telling the views when they are to learn of it.
+    template <typename Sort>
+    void sortRows(bool tellViews, const Sort& sort);
     // Sorts every level by values worked out once per row (TSortValues,
     // lowest first; equal rows keep their order). The values of titles are
     // their ranks, brought up to date on the way.
     template <typename ValuesOf>
     void sortNodesByValues(const ValuesOf& valuesOf);
-    template <typename ValuesOf>
-    void sortTreeByValues(bool tellViews, const ValuesOf& valuesOf);
     void sortByHeader(bool tellViews);
     QVariant cellData(const TTodo& todo, int column, int role) const;
     // Hands a user action to the signal once the view has finished with the
