@@ -321,23 +321,10 @@ std::int32_t TTodoComparer::sortIndexOf(const TAuxHandler* lookup, std::int32_t 
 {
     if (!lookup)
         return 0;
-    auto table = std::find_if(m_sortIndexes.begin(), m_sortIndexes.end(),
-                              [lookup](const auto& gathered) { return gathered.first == lookup; });
-    if (table == m_sortIndexes.end()) {
-        std::vector<std::pair<std::int32_t, std::int32_t>> items;
-        for (int position = 0; position < lookup->Count(); ++position) {
-            const TAux& item = lookup->Items(position);
-            items.emplace_back(item.ID, item.SortIndex);
-        }
-        // The first item with an ID answers for it, as in the table.
-        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        m_sortIndexes.emplace_back(lookup, std::move(items));
-        table = std::prev(m_sortIndexes.end());
-    }
-    const auto& items = table->second;
-    const auto found = std::lower_bound(items.begin(), items.end(), id,
-                                        [](const auto& item, std::int32_t wanted) { return item.first < wanted; });
-    return id >= 0 && found != items.end() && found->first == id ? found->second : 0;
+    const std::pair key(lookup, id);
+    if (const auto known = m_sortIndexes.constFind(key); known != m_sortIndexes.cend())
+        return known.value();
+    return m_sortIndexes.insert(key, lookup->GetSortIndexByID(id)).value();
 }
 
 TTitleRanks& TTodoComparer::titleRanks()

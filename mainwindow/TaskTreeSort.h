@@ -131,8 +131,8 @@ private:
     const TTaskLookups m_lookups;
     TTitleRanks* m_sharedTitleRanks;
     std::optional<TTitleRanks> m_ownTitleRanks;
-    // (ID, sort index) of the items of each lookup table asked about, by ID,
-    // gathered when first asked for: a table finds an item by walking its
-    // list, and a sort asks for every row.
-    std::vector<std::pair<const TAuxHandler*, std::vector<std::pair<std::int32_t, std::int32_t>>>> m_sortIndexes;
+    // The sort index of each item asked about, by table and ID, as the
+    // table gave it: a table finds an item by walking its list, and a sort
+    // asks for every row.
+    QHash<std::pair<const TAuxHandler*, std::int32_t>, std::int32_t> m_sortIndexes;
 };
