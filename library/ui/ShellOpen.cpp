@@ -72,12 +72,6 @@ bool missingLocalFile(const QUrl& url)
     return url.isLocalFile() && !QFileInfo::exists(url.toLocalFile());
 }
 
-bool openUrl(const QUrl& url)
-{
-    const ShellOpenPlatform::UrlOpener& opener = ShellOpenPlatform::urlOpener();
-    return opener ? opener(url) : QDesktopServices::openUrl(url);
-}
-
 void beep()
 {
     const ShellOpenPlatform::Beeper& beeper = ShellOpenPlatform::beeper();
@@ -89,11 +83,17 @@ void beep()
 
 } // namespace
 
+bool OpenOnDesktop(const QUrl& url)
+{
+    const ShellOpenPlatform::UrlOpener& opener = ShellOpenPlatform::urlOpener();
+    return opener ? opener(url) : QDesktopServices::openUrl(url);
+}
+
 void ShellOpen(const QString& Target)
 {
     if (Target.isEmpty())
         return;
     const QUrl url = targetUrl(Target);
-    if (missingLocalFile(url) || !openUrl(url))
+    if (missingLocalFile(url) || !OpenOnDesktop(url))
         beep();
 }

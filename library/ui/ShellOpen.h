@@ -14,6 +14,10 @@
 // or cannot be opened the program beeps once and shows nothing.
 void ShellOpen(const QString& Target);
 
+// Hands url to the user's default program for it; false when none could be
+// started (on a desktop without xdg-open, for one).
+bool OpenOnDesktop(const QUrl& url);
+
 // The desktop edge of ShellOpen, replaceable so tests never open anything.
 namespace ShellOpenPlatform {
 
