@@ -23,7 +23,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocumentFragment>
-#include <QTreeView>
 
 #include <gtest/gtest.h>
 
