@@ -193,8 +193,12 @@ void TOptionsSampleTree::SetShowSortMarkers(bool on)
 void TOptionsSampleTree::SetHeaderFont(const TTdFontSettings& font)
 {
     GFont::SetFontProps(*header(), font);
-    if (font.Size > 0)
+    if (font.Size > 0) {
         header()->setFixedHeight(font.Size + RowPadding);
+        // The rows start below the header; the view moves them only when
+        // told that the header's height changed.
+        updateGeometries();
+    }
     // A wider caption widens its column at once, as a row font does.
     FitColumns();
 }

@@ -336,7 +336,7 @@ void TPrintWizardDialog::BuildLayoutPage()
 
     auto* const gbMargins = Named(new QGroupBox(QStringLiteral("Page margins"), tsLayout), "gbMargins");
     chkUseMargins = Named(new QCheckBox(QStringLiteral("Use margins"), gbMargins), "chkUseMargins");
-    SetHelpContext(chkUseMargins, 62);
+    SetHelpContext(chkUseMargins, 54);
     txtLeft = MakeNumberField(gbMargins, "txtLeft", MarginDigits);
     txtRight = MakeNumberField(gbMargins, "txtRight", MarginDigits);
     txtTop = MakeNumberField(gbMargins, "txtTop", MarginDigits);

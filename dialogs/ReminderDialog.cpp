@@ -57,6 +57,16 @@ QSpinBox* MakeUpDownEdit(int maximum, const QString& name, QWidget* parent, int 
     return edit;
 }
 
+// A text wider than its label loses its end, never its start, and the whole
+// text becomes the label's tooltip.
+void ShowElidedAtEnd(QLabel& label, const QString& text)
+{
+    const int room = label.contentsRect().width() - 2 * std::max(label.margin(), 0);
+    const QString shown = label.fontMetrics().elidedText(text, Qt::ElideRight, room);
+    label.setText(shown);
+    label.setToolTip(shown == text ? QString() : text);
+}
+
 QPushButton* MakeButton(const QString& text, const QString& name, QWidget* parent, int left)
 {
     auto* const button = new QPushButton(text, parent);
@@ -138,7 +148,7 @@ void TReminderDialog::keyPressEvent(QKeyEvent* event)
 void TReminderDialog::FormShow()
 {
     setWindowTitle(QStringLiteral("Reminder from Vantrel"));
-    pnlHeader->setText(ExpandDueDate(FTodo, FTodo.Title));
+    ShowElidedAtEnd(*pnlHeader, ExpandDueDate(FTodo, FTodo.Title));
 
     // FShown is still clear: filling the fields leaves Snooze enabled.
     const std::int32_t minutes = std::max<std::int32_t>(FDefaultMinutes, 0);

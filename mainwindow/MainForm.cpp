@@ -167,7 +167,7 @@ void TTodoMainForm::CreateActions()
         {&TTodoMainForm::acSearchFindNextTree, "acSearchFindNextTree", "Search &Again", nullptr, "Search Again|Repeat the last search", QKeyCombination(Qt::Key_F3), 0, 12, false},
         {&TTodoMainForm::acAddTodo, "acAddTodo", "&Add Task...", nullptr, "Add Task", QKeyCombination(Qt::Key_F4), 12, 0, false},
         {&TTodoMainForm::acEditTodo, "acEditTodo", "&Edit Task...", nullptr, "Edit Task", QKeyCombination(Qt::Key_F5), 12, 15, false},
-        {&TTodoMainForm::acDeleteTodo, "acDeleteTodo", "&Delete Task", nullptr, "Delete Task", QKeyCombination(Qt::Key_Delete), 7, 1, false},
+        {&TTodoMainForm::acDeleteTodo, "acDeleteTodo", "&Delete Task", nullptr, "Delete Task", QKeyCombination(Qt::Key_Delete), 1, 1, false},
         {&TTodoMainForm::acReleaseFromParent, "acReleaseFromParent", "Release from Parent", "Release &from Parent", nullptr, None, 12, -1, false},
         {&TTodoMainForm::acArchiveTask, "acArchiveTask", "Archive Task", "A&rchive Task", nullptr, None, 12, 14, false},
         {&TTodoMainForm::acRestoreArchived, "acRestoreArchived", "Restore Archived Task", "Rest&ore Archived Task", "Restore Archived Task", None, 12, -1, false},
@@ -185,7 +185,7 @@ void TTodoMainForm::CreateActions()
         {&TTodoMainForm::acHelpContents, "acHelpContents", "&Contents", nullptr, "Help Contents", None, 0, 6, false},
         {&TTodoMainForm::acWebLink, "acWebLink", "acWebLink", nullptr, nullptr, None, 0, 18, false},
         {&TTodoMainForm::acHelpAbout, "acHelpAbout", "&About..", nullptr, nullptr, None, 0, 16, false},
-        {&TTodoMainForm::acRestoreFromTray, "acRestoreFromTray", "&Restore", nullptr, "Restore the window", None, 7, 50, false},
+        {&TTodoMainForm::acRestoreFromTray, "acRestoreFromTray", "&Restore", nullptr, "Restore the window", None, 1, 50, false},
         {&TTodoMainForm::acTrayExit, "acTrayExit", "&Exit", nullptr, "Exit Vantrel", None, 0, 17, false},
         {&TTodoMainForm::FExitButtonAction, "FExitButtonAction", "&Exit", nullptr, "Exit|Exit Vantrel", None, 0, 7, false},
     };

@@ -14,6 +14,8 @@ packages=(
   fonts-dejavu-core fonts-liberation2 tzdata
   xvfb xauth
   desktop-file-utils poppler-utils
+  # xdg-open: opens the help pages, the links of tasks and the web site.
+  xdg-utils
   # The sanitized test build and the fuzz targets: Clang, its sanitizer and libFuzzer
   # runtimes, and llvm-symbolizer for readable reports.
   clang libclang-rt-14-dev llvm

@@ -1,11 +1,13 @@
 #include "library/ui/HelpContext.h"
 
 #include "library/ui/AppFolder.h"
+#include "library/ui/MessageBoxes.h"
 #include "library/ui/ShellOpen.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -48,8 +50,16 @@ QString HelpPagePath(int context)
 void OpenHelpPage(int context)
 {
     const QString page = HelpPagePath(context);
-    if (QFileInfo(page).isFile())
-        ShellOpen(page);
-    else
+    if (!QFileInfo(page).isFile()) {
         QApplication::beep();
+        return;
+    }
+    // A beep alone would leave the user without help; the page itself is
+    // there to be opened by hand.
+    if (!OpenOnDesktop(QUrl::fromLocalFile(page)))
+        ShowMessageBox({QApplication::activeWindow(), QStringLiteral("Message"),
+                        QStringLiteral("No program to show help pages was found (xdg-open, from the package "
+                                       "xdg-utils). The help page is the file %1: open it in a web browser.")
+                            .arg(QDir::toNativeSeparators(page)),
+                        QMessageBox::Information, QMessageBox::Ok});
 }

@@ -23,6 +23,7 @@ QString HelpFolderOf(const QString& programFolder);
 // "<help folder of this program>/<context>.html".
 QString HelpPagePath(int context);
 
-// Opens the page of the context with the desktop's browser (through
-// ShellOpen); beeps once when the page is not there.
+// Opens the page of the context with the desktop's browser; beeps once when
+// the page is not there, and names the page's file in a message when no
+// program can show it.
 void OpenHelpPage(int context);

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace ShellOpenPlatform {
 namespace {
@@ -36,17 +37,32 @@ void setBeeper(Beeper beeper)
 
 namespace {
 
-// Read the way a browser's address bar reads what is typed: a path that
-// exists (also relative to the working folder) is that file, an address
-// without a scheme ("www.example.com") gets one, a blank stays part of it.
-// Text that reads as neither, or whose one-letter scheme is the drive of a
-// Windows path from older data, is taken as a file name.
+// "~" and "~/..." name the home folder, as in a shell.
+QString withHomeFolder(const QString& target)
+{
+    if (target == QLatin1String("~") || target.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + target.mid(1);
+    return target;
+}
+
+// A scheme has two letters or more: "C:" begins a Windows path from older
+// data, which is a file name.
+bool hasScheme(const QString& target)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(target).hasMatch();
+}
+
+// A path that exists (also relative to the working folder) is that file,
+// whatever it looks like. Otherwise only a scheme or "www." makes an
+// internet address; any other text is the name of a file, so a missing
+// document never turns into a web site of the same name.
 QUrl targetUrl(const QString& target)
 {
-    const QUrl url = QUrl::fromUserInput(target, QDir::currentPath());
-    if (url.isValid() && url.scheme().size() != 1)
-        return url;
-    return QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+    const QFileInfo file(withHomeFolder(target));
+    if (!file.exists() && (hasScheme(target) || target.startsWith(QLatin1String("www."), Qt::CaseInsensitive)))
+        return QUrl::fromUserInput(target);
+    return QUrl::fromLocalFile(file.absoluteFilePath());
 }
 
 // The desktop's opener reports success as soon as it has started, also for
@@ -54,12 +70,6 @@ QUrl targetUrl(const QString& target)
 bool missingLocalFile(const QUrl& url)
 {
     return url.isLocalFile() && !QFileInfo::exists(url.toLocalFile());
-}
-
-bool openUrl(const QUrl& url)
-{
-    const ShellOpenPlatform::UrlOpener& opener = ShellOpenPlatform::urlOpener();
-    return opener ? opener(url) : QDesktopServices::openUrl(url);
 }
 
 void beep()
@@ -73,11 +83,17 @@ void beep()
 
 } // namespace
 
+bool OpenOnDesktop(const QUrl& url)
+{
+    const ShellOpenPlatform::UrlOpener& opener = ShellOpenPlatform::urlOpener();
+    return opener ? opener(url) : QDesktopServices::openUrl(url);
+}
+
 void ShellOpen(const QString& Target)
 {
     if (Target.isEmpty())
         return;
     const QUrl url = targetUrl(Target);
-    if (missingLocalFile(url) || !openUrl(url))
+    if (missingLocalFile(url) || !OpenOnDesktop(url))
         beep();
 }

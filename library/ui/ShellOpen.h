@@ -6,13 +6,17 @@
 #include <functional>
 
 // Opens a file, folder or internet address with the user's default program.
-// Target is read as a browser's address bar reads it: an address with a
-// scheme ("https://...", "mailto:...") opens as it is, an existing path (also
-// one relative to the working folder) is that file, and "www.example.com"
-// is a web address. Nothing happens for an empty Target; when the target is
-// a file that does not exist or cannot be opened the program beeps once and
-// shows nothing.
+// A path that exists (also one relative to the working folder, or below the
+// home folder written as "~/...") is that file or folder. Otherwise Target
+// is an internet address only when it has a scheme ("https://...",
+// "mailto:...") or begins with "www."; any other text names a file. Nothing
+// happens for an empty Target; when the target is a file that does not exist
+// or cannot be opened the program beeps once and shows nothing.
 void ShellOpen(const QString& Target);
+
+// Hands url to the user's default program for it; false when none could be
+// started (on a desktop without xdg-open, for one).
+bool OpenOnDesktop(const QUrl& url);
 
 // The desktop edge of ShellOpen, replaceable so tests never open anything.
 namespace ShellOpenPlatform {

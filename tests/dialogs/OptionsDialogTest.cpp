@@ -1336,6 +1336,25 @@ TEST_F(OptionsDialog, TheSampleFitsItsColumnsToEveryNewFont)
     }
 }
 
+// A taller header pushes the rows down at once: the first row stays in sight
+// below it while the dialog is open.
+TEST_F(OptionsDialog, ABiggerHeaderFontMovesTheRowsBelowTheHeaderAtOnce)
+{
+    GFont::ScopedFontPicker fonts([](const TFontSettings&, QFontDialog::FontDialogOptions) {
+        return std::optional<TFontSettings>({QStringLiteral("Liberation Sans"), 20, false, false, false, false, 0});
+    });
+    auto dialog = Show(Stored(), TTdOptionDialog::tsList);
+    TOptionsSampleTree& tree = Sample(*dialog);
+    QCoreApplication::processEvents();
+
+    Button(*dialog, "CmdSelColHeaderFont").click();
+    ASSERT_EQ(tree.header()->height(), 30);
+    EXPECT_LT(tree.header()->geometry().bottom(), tree.viewport()->geometry().top())
+        << "the header covers the top of the rows";
+    EXPECT_TRUE(tree.viewport()->rect().contains(tree.visualItemRect(tree.Row(0))))
+        << "the first row is in sight whole";
+}
+
 TEST_F(OptionsDialog, EachFontAndColourButtonEditsItsOwnRow)
 {
     struct Case {

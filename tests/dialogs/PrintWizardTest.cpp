@@ -406,7 +406,7 @@ TEST_F(PrintWizard, HelpFollowsThePageAndTheControlInFocus)
         control.setFocus();
         QTest::keyClick(&control, Qt::Key_F1);
     }
-    EXPECT_THAT(HelpContexts, ElementsAre(130, 120, 195, 62, 54, 52));
+    EXPECT_THAT(HelpContexts, ElementsAre(130, 120, 195, 54, 54, 52));
 }
 
 // Drives the modal wizard that ExecutePrintWizardDialog runs.

@@ -302,3 +302,25 @@ TEST_F(ReminderWindow, ShowsEveryControlWhole)
     auto dialog = Show(1500);
     EXPECT_THAT(LayoutFaults::Of(*dialog), testing::IsEmpty());
 }
+
+// A title longer than the window is wide: the user reads its start in the
+// window, cut only at its end, and the whole title in the tooltip.
+TEST_F(ReminderWindow, ALongTitleIsReadableFromItsStartWithTheWholeTitleAsTooltip)
+{
+    Task->Title = QStringLiteral("Ask the plumber about the kitchen sink, the bathroom tap, the garden hose and the "
+                                 "leak under the stairs; we also need receipts for the insurance claim");
+    auto dialog = Show();
+    const QLabel& header = *dialog->findChild<QLabel*>(QStringLiteral("pnlHeader"));
+    const QString shown = header.text();
+
+    EXPECT_THAT(LayoutFaults::Of(*dialog), IsEmpty()) << "the shown text fits the header";
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown;
+    EXPECT_TRUE(Task->Title.startsWith(shown.chopped(1))) << shown;
+    EXPECT_GT(shown.size(), 40) << "as much as fits is shown";
+    EXPECT_EQ(header.toolTip(), Task->Title);
+
+    // A title that fits is shown whole.
+    Task->Title = QStringLiteral("Water the plants");
+    dialog = Show();
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("pnlHeader"))->text(), Task->Title);
+}

@@ -1,5 +1,6 @@
 #include "library/ui/HelpContext.h"
 
+#include "library/ui/MessageBoxes.h"
 #include "library/ui/ShellOpen.h"
 #include "tests/support/QStringPrinter.h"
 
@@ -37,14 +38,15 @@ private:
     bool m_written = false;
 };
 
-// Records what would reach the desktop browser instead of opening it.
+// Records what would reach the desktop browser instead of opening it, and
+// the messages shown instead.
 class HelpContextTest : public testing::Test {
 protected:
     void SetUp() override
     {
         ShellOpenPlatform::setUrlOpener([this](const QUrl& url) {
             m_opened.push_back(url);
-            return true;
+            return m_opens;
         });
     }
     void TearDown() override
@@ -54,6 +56,12 @@ protected:
     }
 
     std::vector<QUrl> m_opened;
+    bool m_opens = true;
+    std::vector<TMessageRequest> m_messages;
+    TScopedMessageBoxFunction m_messageBoxes{[this](const TMessageRequest& request) {
+        m_messages.push_back(request);
+        return QMessageBox::Ok;
+    }};
 };
 
 TEST_F(HelpContextTest, PagesLiveInTheHelpFolderBesideTheProgram)
@@ -96,6 +104,26 @@ TEST_F(HelpContextTest, DefaultHandlerOpensAnExistingPageOnly)
     // A missing page beeps instead; nothing is handed to the browser.
     ShowHelpContext(90034);
     EXPECT_EQ(m_opened.size(), 1u);
+}
+
+// Without a program to show web pages (no xdg-open) the user learns where
+// the page is, instead of hearing a bare beep.
+TEST_F(HelpContextTest, WithoutAProgramToShowItAMessageNamesThePagesFile)
+{
+    const HelpPageOnDisk page(90036);
+    ASSERT_TRUE(page.written());
+    m_opens = false;
+
+    ShowHelpContext(90036);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages.front().Text.contains(QDir::toNativeSeparators(page.page()))) << m_messages.front().Text;
+    EXPECT_EQ(m_messages.front().Caption, QStringLiteral("Message"));
+
+    // With the program at hand, the page opens without a word.
+    m_opens = true;
+    ShowHelpContext(90036);
+    EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_opened.size(), 2u);
 }
 
 TEST_F(HelpContextTest, ReplacedHandlerTakesEveryRequestUntilRestored)
