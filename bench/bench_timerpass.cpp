@@ -3,8 +3,9 @@
 // shown and with the archive shown. Each pass is measured against the floor
 // of any pass in the same iteration, one walk over the live tasks reading
 // their flags (floor_ms, x_floor); cpu_ms is the processor time the pass
-// took. TZ is unset, as users run the program: the local time then follows
-// the system's time-zone file.
+// took. A last benchmark lets the program idle for a minute with its timer
+// running. TZ is unset, as users run the program: the local time then
+// follows the system's time-zone file.
 #include "bench/support/Installation.h"
 #include "bench/support/TaskDatabaseGenerator.h"
 #include "data/TodoAppHandler.h"
@@ -13,6 +14,7 @@
 #include "library/core/Folders.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -167,6 +169,40 @@ void BM_TimerPassArchiveShown(benchmark::State& state)
     MeasurePasses(state, true);
 }
 
+// A minute of the idle program with its timer running as at start: the
+// processor time of that minute (the measured time, cpu_ms) and per pass.
+void BM_IdleMinute(benchmark::State& state)
+{
+    constexpr int MinuteMs = 60000;
+    double cpuSeconds = 0;
+    int passes = 0;
+    try {
+        TBenchApp bench(static_cast<int>(state.range(0)));
+        QTimer& timer = *bench.App().FTimer;
+        QObject::connect(&timer, &QTimer::timeout, [&passes] { ++passes; });
+        for (auto _ : state) {
+            timer.start();
+            QEventLoop idle;
+            // Just past the minute, so that the pass at its end is counted.
+            QTimer::singleShot(MinuteMs + TTodoAppHandler::TimerInterval / 10, &idle, &QEventLoop::quit);
+            const double cpuStart = CpuSeconds();
+            idle.exec();
+            const double seconds = CpuSeconds() - cpuStart;
+            timer.stop();
+            state.SetIterationTime(seconds);
+            cpuSeconds += seconds;
+        }
+        bench.RequireIdlePasses();
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = cpuSeconds / iterations * 1e3;
+    state.counters["passes"] = passes / iterations;
+    state.counters["cpu_ms_per_pass"] = passes > 0 ? cpuSeconds / passes * 1e3 : 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_TimerPassLiveShown)
@@ -179,6 +215,13 @@ BENCHMARK(BM_TimerPassArchiveShown)
     ->Arg(TaskDatabaseGenerator::SmallTaskCount)
     ->Arg(TaskDatabaseGenerator::LargeTaskCount)
     ->ArgName("tasks")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_IdleMinute)
+    ->Arg(TaskDatabaseGenerator::LargeTaskCount)
+    ->ArgName("tasks")
+    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
