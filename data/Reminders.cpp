@@ -39,11 +39,11 @@ void TTodoAppHandler::CreateDueTemplateInstances()
         return;
     }
     // Templates make their instances in the live task list only. While the
-    // archive is shown the live tasks are not held: they are read for the
-    // pass, and the instances reach the window when it shows the live tasks
-    // again, which reads them anew.
+    // archive is shown the live tasks are not held: the pass reads what it
+    // needs of them, and the instances reach the window when it shows the
+    // live tasks again, which reads them anew.
     TTodoHandler live(*FNexusDb);
-    live.LoadAll();
+    live.LoadTemplatePassTasks();
     live.CreateDueTemplateInstances();
 }
 
@@ -51,14 +51,19 @@ void TTodoAppHandler::CheckReminders()
 {
     if (!FOptions->Options.UseDTReminder)
         return;
+    // Reading the clock looks at the system's time-zone file, too dear to do
+    // for every task: it is read once for the pass and again after each
+    // reminder window, which may have stayed open for minutes.
+    TDateTime now = Clock::Now();
     // The list is asked for its length at every step: a reminder window runs
     // a message loop of its own, during which the list may change.
     for (int i = 0; i < FTodos->List().Count(); ++i) {
         TTodo& todo = *FTodos->List().Items(i);
-        if (!ReminderIsDue(todo, Clock::Now()))
+        if (!ReminderIsDue(todo, now))
             continue;
         // In memory only; the reminder window stores the task with its answer.
         todo.SetReminderGiven(true);
         FHost.ShowReminder(*FTodos, todo, FOptions->Options.DefaultRepeatReminderInMins);
+        now = Clock::Now();
     }
 }

@@ -121,6 +121,12 @@ struct TTaskSql {
         Create = QStringLiteral("CREATE TABLE %1 (%2)").arg(table, definitions.join(QLatin1Char(',')));
         LoadAsStored = QStringLiteral("SELECT %1 FROM %2").arg(columnList(0), table);
         LoadSorted = LoadAsStored + QStringLiteral(" ORDER BY nTdoSortIndex, nTdoID");
+        // Templates not completed, and single instances not done (see
+        // LoadTemplatePassTasks); the flag bits and statuses are bound.
+        LoadTemplatePass = LoadAsStored +
+                           QStringLiteral(" WHERE ((nTdoFlags & ?) <> 0 AND nTdoStatusID NOT IN (?, ?))"
+                                          " OR (nTdoClonedFromTemplateID <> 0 AND (nTdoFlags & ?) <> 0"
+                                          " AND nTdoStatusID <> ?) ORDER BY nTdoSortIndex, nTdoID");
         Insert = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
                      .arg(table, columnList(1), placeholders(Columns.size() - 1));
         InsertWithID =
@@ -132,7 +138,7 @@ struct TTaskSql {
                            .arg(table);
     }
 
-    QString Create, LoadAsStored, LoadSorted, Insert, InsertWithID, Update, Delete, UpdateStatus;
+    QString Create, LoadAsStored, LoadSorted, LoadTemplatePass, Insert, InsertWithID, Update, Delete, UpdateStatus;
 };
 
 const TTaskSql& taskSql(const QString& table)
@@ -434,6 +440,25 @@ void TTodoHandler::LoadAll()
         for (TTodo* task : released)
             DbUpdate(*task);
         repair.Commit();
+    }
+    FList = std::move(loaded);
+}
+
+void TTodoHandler::LoadTemplatePassTasks()
+{
+    const QString table = GetTableName();
+    auto loaded = std::make_unique<TTodoList>();
+    TSharedTexts sounds;
+    TDbQuery rows = FDb.Query(taskSql(table).LoadTemplatePass, TSqlLog::DebugSink);
+    rows.Bind(TTodoFlag::IsTemplate)
+        .Bind(TodoStatus::Cancelled)
+        .Bind(TodoStatus::OK)
+        .Bind(TTodoFlag::SingleInstance)
+        .Bind(TodoStatus::OK);
+    while (rows.Next()) {
+        auto task = std::make_unique<TTodo>();
+        readRow(rows, *task, table, sounds);
+        loaded->Add(std::move(task));
     }
     FList = std::move(loaded);
 }

@@ -70,6 +70,10 @@ public:
     // and links children to parents. A task whose parent is missing, or whose
     // chain of parents leads back to itself, becomes top-level and is written.
     void LoadAll();
+    // Loads only the tasks that making template instances reads: the
+    // templates not completed and the single instances not done, which hold
+    // their templates back. Parents are not linked: the list serves one pass.
+    void LoadTemplatePassTasks();
     // Inserts the task into the named task table; with getNewID the task's ID
     // becomes the new row's identifier. Changed is written as it stands.
     void DbInsert(TTodo& task, const QString& tableName, bool getNewID);

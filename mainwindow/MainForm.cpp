@@ -331,13 +331,10 @@ void TTodoMainForm::CreateLayout()
     for (int panel = 0; panel < StatusPanelCount; ++panel) {
         auto* const label = new QLabel(bar);
         label->setObjectName(u"StatusPanel%1"_s.arg(panel));
-        const int width = StatusPanelWidths[static_cast<std::size_t>(panel)];
-        // The last panel reaches to the right edge.
+        // A panel widens beyond its width when its text needs it, as the
+        // task counts of a large list do; the last one reaches to the right edge.
+        label->setMinimumWidth(StatusPanelWidths[static_cast<std::size_t>(panel)]);
         const bool last = panel == StatusPanelCount - 1;
-        if (last)
-            label->setMinimumWidth(width);
-        else
-            label->setFixedWidth(width);
         bar->addWidget(label, last ? 1 : 0);
         FStatusPanels[static_cast<std::size_t>(panel)] = label;
     }

@@ -125,6 +125,42 @@ TEST_F(Reminders, DueTasksShowOneWindowEachInListOrder)
     EXPECT_EQ(Host.Reminders.size(), 4u);
 }
 
+TEST_F(Reminders, ATaskThatFallsDueWhileAWindowIsOpenIsShownInTheSamePass)
+{
+    AddReminder(QStringLiteral("first"));
+    AddReminder(QStringLiteral("later"), [](TTodo& t) { t.Reminder = ReminderTime + 5.0 / TDateTime::MinutesPerDay; });
+    AddReminder(QStringLiteral("not yet"), [](TTodo& t) { t.Reminder = ReminderTime + 1.0; });
+    // The user leaves the first window open for ten minutes.
+    Host.OnReminder = [this](TTodo&) { Clock.advance(10.0 / TDateTime::MinutesPerDay); };
+
+    App->CheckReminders();
+
+    EXPECT_THAT(ShownTitles(), ElementsAre("first", "later"));
+}
+
+TEST_F(Reminders, ThePassReadsTheClockOnceAndAgainAfterEachWindowWhateverTheLength)
+{
+    // Reading the clock looks at the system's time-zone file, so every task
+    // reading it again would stall a long list.
+    for (int i = 0; i < 20; ++i)
+        AddReminder(QStringLiteral("later %1").arg(i), [](TTodo& t) { t.Reminder = ReminderTime + 1.0; });
+    AddReminder(QStringLiteral("due"));
+    AddReminder(QStringLiteral("switched off"), [](TTodo& t) { t.SetReminderActivated(false); });
+
+    int readings = 0;
+    {
+        const Clock::Pinned counted(Clock::Now());
+        Clock::setSource([&readings, now = Clock::Now()] {
+            ++readings;
+            return now;
+        });
+        App->CheckReminders();
+    }
+
+    EXPECT_THAT(ShownTitles(), ElementsAre("due"));
+    EXPECT_EQ(readings, 2) << "once for the pass, once after the window";
+}
+
 TEST_F(Reminders, NothingIsRaisedWithTheReminderFieldSwitchedOff)
 {
     AddReminder(QStringLiteral("due"));

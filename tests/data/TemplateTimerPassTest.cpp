@@ -238,3 +238,37 @@ TEST_F(TemplateTimerPass, TemplatesMakeTasksInTheLiveListOnlyWhateverIsShown)
     EXPECT_EQ(Instances(QStringLiteral("Water the plants")).size(), 2u) << "the live template went on meanwhile";
     EXPECT_THAT(Instances(QStringLiteral("Old routine")), IsEmpty());
 }
+
+TEST_F(TemplateTimerPass, WhileTheArchiveIsShownUnfinishedSingleInstancesStillHoldTheirTemplatesBack)
+{
+    AddTemplate(QStringLiteral("Pay the rent"), nullptr, true);
+    AddTemplate(QStringLiteral("Feed the cat"), nullptr, true);
+    AddTemplate(QStringLiteral("Water the plants"), nullptr, true);
+    AddTemplate(QStringLiteral("Daily stand-up"));
+    TTodo& cancelled = AddTemplate(QStringLiteral("Old routine"));
+    cancelled.SetStatus(TodoStatus::Cancelled);
+    App->FTodos->DbUpdate(cancelled);
+    App->TimerTick();
+    const struct {
+        const char* title;
+        std::int32_t status;
+    } answers[] = {{"Pay the rent", TodoStatus::Open}, {"Feed the cat", TodoStatus::Cancelled},
+                   {"Water the plants", TodoStatus::OK}, {"Daily stand-up", TodoStatus::Open}};
+    for (const auto& answer : answers) {
+        const std::vector<TTodo*> made = Instances(QString::fromUtf8(answer.title));
+        ASSERT_EQ(made.size(), 1u) << answer.title;
+        made[0]->SetStatus(answer.status);
+        App->FTodos->DbUpdate(*made[0]);
+    }
+
+    App->SwitchArchiveView(true);
+    Clock.set(Today9 + 1.0);
+    App->TimerTick();
+    App->SwitchArchiveView(false);
+
+    EXPECT_EQ(Instances(QStringLiteral("Pay the rent")).size(), 1u) << "an open instance holds it back";
+    EXPECT_EQ(Instances(QStringLiteral("Feed the cat")).size(), 1u) << "so does a cancelled one";
+    EXPECT_EQ(Instances(QStringLiteral("Water the plants")).size(), 2u) << "a done one lets the next come";
+    EXPECT_EQ(Instances(QStringLiteral("Daily stand-up")).size(), 2u) << "not single: nothing holds it back";
+    EXPECT_THAT(Instances(QStringLiteral("Old routine")), IsEmpty());
+}

@@ -1,15 +1,20 @@
+#include "data/DbTransaction.h"
 #include "mainwindow/TaskTabBar.h"
 #include "tests/mainwindow/StartedMainForm.h"
 #include "tests/support/LayoutFaults.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include <gmock/gmock.h>
 
+#include <vector>
+
+using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace {
@@ -113,6 +118,39 @@ TEST_F(MainWindowLayoutTest, EveryPartIsWholeInEachStateOfTheWindow)
         ExpectPartsInside();
         EXPECT_THAT(Faults(), IsEmpty());
     }
+}
+
+TEST_F(MainWindowLayoutTest, TheStatusBarShowsTheCountsOfAHundredThousandTasksWhole)
+{
+    // The filter on makes the task panel show the rows shown and all tasks.
+    StartShown([](TTdAppOptions& o) { o.FilterOn = true; }, false, [] {
+        TNexusDbHandler db(DocumentsFolder);
+        TTodoHandler todos(db);
+        TDbTransaction transaction(db);
+        for (int i = 4; i < 100000; ++i) {
+            TTodo task;
+            task.Title = QStringLiteral("Errand %1").arg(i);
+            task.SortIndex = i;
+            todos.DbInsert(task, QLatin1String(TodoTable::Live), true);
+        }
+        transaction.Commit();
+    });
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(Form->StatusText(1), QStringLiteral("Tasks: 100000/100000"));
+    EXPECT_THAT(Faults(), IsEmpty());
+}
+
+TEST_F(MainWindowLayoutTest, TheStatusPanelsKeepTheirWidthsWhileTheirTextsFit)
+{
+    StartShown([](TTdAppOptions& o) { o.FilterOn = true; });
+    QCoreApplication::processEvents();
+    std::vector<int> widths;
+    for (int panel = 0; panel < TTodoMainForm::StatusPanelCount; ++panel)
+        widths.push_back(Form->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(panel))->width());
+
+    EXPECT_EQ(Form->StatusText(1), QStringLiteral("Tasks: 4/4"));
+    EXPECT_THAT(widths, ElementsAre(180, 100, 80, testing::Ge(150)));
 }
 
 TEST_F(MainWindowLayoutTest, TheFindBoxShowsItsControlsWhole)
