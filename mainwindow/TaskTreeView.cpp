@@ -385,8 +385,9 @@ TTaskTreeColumnWidths::TWidths TTaskTreeView::widestCells(const std::vector<QMod
             continue;
         const TTaskTreeColumnWidths::TWidths& widths =
             m_columnWidths.Of(*todo, [&] { return measureRow(row, columns); });
+        const int treeIndent = (depthOf(row) + (rootIsDecorated() ? 1 : 0)) * indentation();
         for (const int column : columns) {
-            const int indent = column == treeColumn ? (depthOf(row) + (rootIsDecorated() ? 1 : 0)) * indentation() : 0;
+            const int indent = column == treeColumn ? treeIndent : 0;
             widest[static_cast<std::size_t>(column)] =
                 std::max(widest[static_cast<std::size_t>(column)], widths[static_cast<std::size_t>(column)] + indent);
         }
