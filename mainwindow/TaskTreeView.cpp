@@ -449,10 +449,13 @@ void TTaskTreeView::measureRowsInSight()
     const TTaskTreeColumnWidths::TWidths widest = widestCells(rowsInSight(), columns);
     for (const int column : columns) {
         int& fitted = (*m_fitted)[static_cast<std::size_t>(column)];
-        if (fitted >= 0 && widest[static_cast<std::size_t>(column)] > fitted) {
-            fitted = widest[static_cast<std::size_t>(column)];
-            header()->resizeSection(column, fitted);
-        }
+        const int needed = widest[static_cast<std::size_t>(column)];
+        if (fitted < 0 || needed <= fitted)
+            continue;
+        fitted = needed;
+        // A column the user made wider still is left as it is.
+        if (needed > header()->sectionSize(column))
+            header()->resizeSection(column, needed);
     }
 }
 

@@ -117,4 +117,13 @@ TEST_F(TaskTreeRowsInSightTest, RowsScrolledIntoSightFarBelowTheRowsAFittingMeas
             EXPECT_TRUE(ShowsWholeText(row)) << row.data().toString() << " in " << View.columnWidth(TodoColumn::Title);
         EXPECT_GT(View.columnWidth(TodoColumn::Title), fitted);
     }
+
+    // A column the user made wider than any title stays as wide.
+    bar.setValue(0);
+    View.AutoFitColumns();
+    View.setColumnWidth(TodoColumn::Title, 800);
+    bar.setSliderPosition(bar.maximum());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(View.columnWidth(TodoColumn::Title), 800);
 }
