@@ -1,10 +1,11 @@
 // The main window on generated data: building the "All" page (tab pages
 // with their counts, the tree's rows rebuilt, filtered, expanded, sorted and
 // fitted, then painted), switching to another page of a grouping, and
-// switching the grouping itself. Each is measured against the data layer's
-// share of the same work in the same run (the view built by the task
-// handler, with the tab counts where the window counts them), given as
-// baseline_ms and the ratio x_baseline.
+// switching the grouping itself, and scrolling a page. Each is measured
+// against a baseline in the same run, given as baseline_ms and the ratio
+// x_baseline: the data layer's share of the same work (the view built by the
+// task handler, with the tab counts where the window counts them), or for
+// scrolling the same scroll without column fitting.
 #include "bench/support/Installation.h"
 #include "bench/support/TaskDatabaseGenerator.h"
 #include "data/AppOptions.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QLocale>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -191,10 +193,10 @@ double DataLayerSeconds(const TBenchWindow& window, int pageIndex, bool withTabs
     return Seconds(Clock::now() - start);
 }
 
-// Runs the measured loop: window time as the iteration time, the data
-// layer's share measured after each iteration, both reported.
+// Runs the measured loop: window time as the iteration time, the baseline
+// (mostly the data layer's share) measured after each iteration, both reported.
 template <typename Iteration>
-void MeasureAgainstDataLayer(benchmark::State& state, TBenchWindow& window, Iteration&& iteration)
+void MeasureAgainstBaseline(benchmark::State& state, TBenchWindow& window, Iteration&& iteration)
 {
     double windowSeconds = 0;
     double baselineSeconds = 0;
@@ -228,7 +230,7 @@ void BM_AllPage(benchmark::State& state)
     TTdAppOptions& options = window.Options();
     options.QuickFilterMode = static_cast<std::int32_t>(state.range(1));
     options.ExtraAllTab = true;
-    MeasureAgainstDataLayer(state, window, [&] {
+    MeasureAgainstBaseline(state, window, [&] {
         options.CurrentTabIndex = 0;
         const double seconds = window.TimeUntilPainted([&] { window.Form().BuildTabs(); });
         return std::pair(seconds, DataLayerSeconds(window, 0, true));
@@ -252,7 +254,7 @@ void BM_PageSwitch(benchmark::State& state)
         return;
     }
     int page = 1;
-    MeasureAgainstDataLayer(state, window, [&] {
+    MeasureAgainstBaseline(state, window, [&] {
         page = page == 1 ? 2 : 1;
         const double seconds = window.TimeUntilPainted([&] { tabs.setCurrentIndex(page); });
         return std::pair(seconds, DataLayerSeconds(window, page, false));
@@ -268,11 +270,37 @@ void BM_GroupingSwitch(benchmark::State& state)
     options.ExtraAllTab = false;
     window.Form().SetGroupBy(GroupMode::Status);
     TBenchWindow::Settle();
-    MeasureAgainstDataLayer(state, window, [&] {
+    MeasureAgainstBaseline(state, window, [&] {
         const std::int32_t next = options.QuickFilterMode == GroupMode::Status ? GroupMode::Priority : GroupMode::Status;
         const double seconds = window.TimeUntilPainted([&] { window.Form().SetGroupBy(next); });
         return std::pair(seconds, DataLayerSeconds(window, 0, true));
     });
+}
+
+// Scrolling one page down through rows not shown before, as a click into the
+// scroll bar's trough does: the rows are laid out, measured against the
+// fitted columns and painted. Measured against the same scrolling with
+// AutoFitColumns off, where no row coming into sight is measured.
+void BM_ScrollPage(benchmark::State& state)
+{
+    TBenchWindow& window = WindowOn(TaskCountOf(state));
+    TTdAppOptions& options = window.Options();
+    options.QuickFilterMode = GroupMode::None;
+    options.AutoFitColumns = true;
+    window.Form().BuildTabs();
+    TBenchWindow::Settle();
+    QScrollBar& bar = *window.Form().Tree()->verticalScrollBar();
+    const auto pageDown = [&](bool fitting) {
+        options.AutoFitColumns = fitting;
+        // Back at the top once every row has been shown.
+        const int next = bar.value() < bar.maximum() ? bar.value() + bar.pageStep() : 0;
+        return window.TimeUntilPainted([&] { bar.setValue(next); });
+    };
+    MeasureAgainstBaseline(state, window, [&] {
+        const double seconds = pageDown(true);
+        return std::pair(seconds, pageDown(false));
+    });
+    options.AutoFitColumns = true;
 }
 
 void TaskCounts(benchmark::internal::Benchmark* benchmark)
@@ -290,6 +318,7 @@ BENCHMARK(BM_AllPage)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageSwitch)->Apply(TaskCounts)->ArgName("tasks")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupingSwitch)->Apply(TaskCounts)->ArgName("tasks")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollPage)->Apply(TaskCounts)->ArgName("tasks")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

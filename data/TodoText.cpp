@@ -69,6 +69,14 @@ QString DateTimeToText(TDateTime value, const TTodoFormatSettings& settings)
            + settings.Locale.toString(value.time(), withoutSeconds(settings.ShortTimeFormat));
 }
 
+QString DaysToText(double days)
+{
+    QString text = QString::number(days, 'f', 1);
+    if (text == QLatin1StringView("-0.0"))
+        text.remove(0, 1);
+    return text.replace(QLatin1Char('.'), TodoFormatSettings().Locale.decimalPoint());
+}
+
 QString ExpandDueDate(const TTodo& todo, const QString& text)
 {
     static constexpr QLatin1StringView placeholder("%DUEDATE%");

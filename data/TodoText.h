@@ -15,6 +15,11 @@ QString DateToText(TDateTime value, const TTodoFormatSettings& settings);
 QString DateTimeToText(TDateTime value);
 QString DateTimeToText(TDateTime value, const TTodoFormatSettings& settings);
 
+// A count of days (Days Gone, Days Left) in fixed notation with one decimal
+// and the program's decimal separator. A count that rounds to zero has no
+// sign: "-0.0" would read as a day already past.
+QString DaysToText(double days);
+
 // The title with every "%DUEDATE%" (any case) replaced by the task's due date;
 // a template keeps the placeholder.
 QString ExpandDueDate(const TTodo& todo, const QString& text);

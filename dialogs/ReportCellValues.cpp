@@ -19,15 +19,6 @@ QString DateTimeOrDash(TDateTime value)
     return value.isSet() ? DateTimeToText(value) : NoDate;
 }
 
-// Fixed notation with one decimal in the program's formats, without
-// thousands separators.
-QString Days(double value)
-{
-    QLocale locale = TodoFormatSettings().Locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', 1);
-}
-
 int LookupImage(const TAuxHandler& handler, std::int32_t id)
 {
     const TAux* const item = handler.FindByID(id);
@@ -65,9 +56,9 @@ QString TPrintCellValues::Text(int code, const TReportRow& row) const
     case pcResource: return m_app.Resources->GetNameByID(todo.ResID);
     case pcStatusText: return m_app.Status->GetNameByID(todo.StatusID);
     case pcID: return QString::number(todo.ID);
-    case pcDaysGone: return Days(todo.DaysGone());
+    case pcDaysGone: return DaysToText(todo.DaysGone());
     // Without a due date there is nothing to count down to.
-    case pcDaysLeft: return todo.Due.isSet() ? Days(todo.DaysLeft()) : NoDate;
+    case pcDaysLeft: return todo.Due.isSet() ? DaysToText(todo.DaysLeft()) : NoDate;
     case pcTypeText: return m_app.Types->GetNameByID(todo.TypID);
     default: return {};
     }

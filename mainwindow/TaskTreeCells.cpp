@@ -42,13 +42,6 @@ QString dateHint(const char* caption, TDateTime value, bool timeShown)
     return QLatin1String(caption) + QLatin1Char(' ') + DateTimeToText(value);
 }
 
-// Fixed notation with one decimal and the program's decimal separator.
-QString oneDecimal(double value)
-{
-    QString text = QString::number(value, 'f', 1);
-    return text.replace(QLatin1Char('.'), TodoFormatSettings().Locale.decimalPoint());
-}
-
 QString flagHint(bool set)
 {
     return set ? QStringLiteral("Double-click to clear flag") : QStringLiteral("Double-click to set flag");
@@ -100,10 +93,10 @@ QString Text(const TTodo& todo, int column, const TTdAppOptions& options, const 
     case TodoColumn::Resource:
         return options.DisplayResource ? nameOf(lookups.Resources, todo.ResID) : QString();
     case TodoColumn::DaysGone:
-        return options.DisplayDaysGone ? oneDecimal(todo.DaysGone()) : QString();
+        return options.DisplayDaysGone ? DaysToText(todo.DaysGone()) : QString();
     case TodoColumn::DaysLeft:
         // Without a due date (templates have none in force) there is nothing to count down to.
-        return options.DisplayDaysLeft && todo.Due.isSet() && !todo.GetIsTemplate() ? oneDecimal(todo.DaysLeft())
+        return options.DisplayDaysLeft && todo.Due.isSet() && !todo.GetIsTemplate() ? DaysToText(todo.DaysLeft())
                                                                                    : QString();
     case TodoColumn::Type:
         return options.DisplayTextType ? nameOf(lookups.Types, todo.TypID) : QString();

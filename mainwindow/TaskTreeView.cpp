@@ -25,6 +25,14 @@ namespace {
 constexpr int DoneColumnWidth = 20;
 constexpr int HeaderPadding = 10;
 
+int depthOf(QModelIndex index)
+{
+    int depth = 0;
+    for (index = index.parent(); index.isValid(); index = index.parent())
+        ++depth;
+    return depth;
+}
+
 QChar foldAscii(QChar c)
 {
     return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - 'a' + 'A') : c;
@@ -337,37 +345,54 @@ void TTaskTreeView::FitColumns() noexcept
         // local time, which can cost a file check per call. One pass over
         // the rows measures against one moment.
         const Clock::Pinned now(Clock::Now());
-        m_columnWidths.BeginFitting(m_model.Options(), m_model.Context().Lookups);
-        std::vector<int> columns;
-        for (int column = 0; column < m_model.columnCount(); ++column)
-            if (!isColumnHidden(column) && header()->sectionResizeMode(column) == QHeaderView::Interactive)
-                columns.push_back(column);
+        const std::vector<int> columns = fittedColumns();
         if (columns.empty())
             return;
-
         // As the view's own fitting: the widest cell of the rows measured,
-        // the tree column with its indentation, and never below the caption.
-        TTaskTreeColumnWidths::TWidths widest;
-        widest.fill(0);
-        const int treeColumn = treePosition() < 0 ? header()->logicalIndex(0) : treePosition();
-        for (const auto& [row, depth] : rowsToMeasure()) {
-            const TTodo* const todo = m_model.TodoOfIndex(row);
-            if (!todo)
-                continue;
-            const TTaskTreeColumnWidths::TWidths& widths =
-                m_columnWidths.Of(*todo, [&, &row = row] { return measureRow(row, columns); });
-            for (const int column : columns) {
-                const int indent = column == treeColumn ? (depth + (rootIsDecorated() ? 1 : 0)) * indentation() : 0;
-                widest[static_cast<std::size_t>(column)] =
-                    std::max(widest[static_cast<std::size_t>(column)], widths[static_cast<std::size_t>(column)] + indent);
-            }
-        }
+        // and never below the caption.
+        TTaskTreeColumnWidths::TWidths widths = widestCells(rowsToMeasure(), columns);
         for (const int column : columns) {
-            const int caption = header()->isHidden() ? 0 : header()->sectionSizeHint(column);
-            header()->resizeSection(column, std::max(widest[static_cast<std::size_t>(column)], caption));
+            int& width = widths[static_cast<std::size_t>(column)];
+            width = std::max(width, header()->isHidden() ? 0 : header()->sectionSizeHint(column));
+            header()->resizeSection(column, width);
         }
+        m_fitted = widths;
     } catch (...) {
     }
+}
+
+std::vector<int> TTaskTreeView::fittedColumns() const
+{
+    std::vector<int> columns;
+    for (int column = 0; column < m_model.columnCount(); ++column)
+        if (!isColumnHidden(column) && header()->sectionResizeMode(column) == QHeaderView::Interactive)
+            columns.push_back(column);
+    return columns;
+}
+
+TTaskTreeColumnWidths::TWidths TTaskTreeView::widestCells(const std::vector<QModelIndex>& rows,
+                                                          const std::vector<int>& columns)
+{
+    m_columnWidths.BeginFitting(m_model.Options(), m_model.Context().Lookups);
+    TTaskTreeColumnWidths::TWidths widest;
+    widest.fill(-1);
+    for (const int column : columns)
+        widest[static_cast<std::size_t>(column)] = 0;
+    const int treeColumn = treePosition() < 0 ? header()->logicalIndex(0) : treePosition();
+    for (const QModelIndex& row : rows) {
+        const TTodo* const todo = m_model.TodoOfIndex(row);
+        if (!todo)
+            continue;
+        const TTaskTreeColumnWidths::TWidths& widths =
+            m_columnWidths.Of(*todo, [&] { return measureRow(row, columns); });
+        const int treeIndent = (depthOf(row) + (rootIsDecorated() ? 1 : 0)) * indentation();
+        for (const int column : columns) {
+            const int indent = column == treeColumn ? treeIndent : 0;
+            widest[static_cast<std::size_t>(column)] =
+                std::max(widest[static_cast<std::size_t>(column)], widths[static_cast<std::size_t>(column)] + indent);
+        }
+    }
+    return widest;
 }
 
 TTaskTreeColumnWidths::TWidths TTaskTreeView::measureRow(const QModelIndex& row, const std::vector<int>& columns) const
@@ -383,28 +408,55 @@ TTaskTreeColumnWidths::TWidths TTaskTreeView::measureRow(const QModelIndex& row,
     return widths;
 }
 
-
-std::vector<std::pair<QModelIndex, int>> TTaskTreeView::rowsToMeasure() const
+std::vector<QModelIndex> TTaskTreeView::rowsToMeasure() const
 {
-    const auto depthOf = [](QModelIndex index) {
-        int depth = 0;
-        for (index = index.parent(); index.isValid(); index = index.parent())
-            ++depth;
-        return depth;
-    };
     const int limit = header()->resizeContentsPrecision();
     QModelIndex top = indexAt(QPoint(0, 0)).siblingAtColumn(0);
     if (!top.isValid())
         top = m_shown.First();
-    std::vector<std::pair<QModelIndex, int>> rows;
+    std::vector<QModelIndex> rows;
     // Rows of open branches count whether the view has laid them out yet or not.
     for (QModelIndex row = top; row.isValid() && (limit < 0 || static_cast<int>(rows.size()) < limit);
          row = m_shown.Below(row))
-        rows.emplace_back(row, depthOf(row));
+        rows.push_back(row);
     for (QModelIndex row = top.isValid() ? m_shown.Above(top) : QModelIndex();
          row.isValid() && (limit < 0 || static_cast<int>(rows.size()) < limit); row = m_shown.Above(row))
-        rows.emplace_back(row, depthOf(row));
+        rows.push_back(row);
     return rows;
+}
+
+std::vector<QModelIndex> TTaskTreeView::rowsInSight() const
+{
+    // The view scrolls by whole rows: the top row starts at the top edge.
+    std::vector<QModelIndex> rows;
+    int top = 0;
+    for (QModelIndex row = indexAt(QPoint(0, 0)).siblingAtColumn(0); row.isValid() && top < viewport()->height();
+         row = indexBelow(row)) {
+        rows.push_back(row);
+        top += rowHeight(row);
+    }
+    return rows;
+}
+
+void TTaskTreeView::measureRowsInSight()
+{
+    for (const QModelIndex& row : rowsInSight())
+        if (rowHeight(row) != indexRowSizeHint(row))
+            QTreeView::dataChanged(row, row, {Qt::SizeHintRole});
+    if (!m_fitted || !m_model.Options().AutoFitColumns)
+        return;
+    const std::vector<int> columns = fittedColumns();
+    const TTaskTreeColumnWidths::TWidths widest = widestCells(rowsInSight(), columns);
+    for (const int column : columns) {
+        int& fitted = (*m_fitted)[static_cast<std::size_t>(column)];
+        const int needed = widest[static_cast<std::size_t>(column)];
+        if (fitted < 0 || needed <= fitted)
+            continue;
+        fitted = needed;
+        // A column the user made wider still is left as it is.
+        if (needed > header()->sectionSize(column))
+            header()->resizeSection(column, needed);
+    }
 }
 
 int TTaskTreeView::ShownRowCount() const
@@ -680,9 +732,16 @@ bool TTaskTreeView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Leave)
         m_hot = QPersistentModelIndex();
+    if (event->type() != QEvent::Paint)
+        return QTreeView::viewportEvent(event);
+    // One paint draws every row against one moment, so a row measured as
+    // not yet overdue is not painted as overdue.
+    const Clock::Pinned now(Clock::Now());
     // Rows that came into sight by a resize, a closed branch or a filter
     // show their branches open in the same paint.
-    if (event->type() == QEvent::Paint)
-        guarded([this] { layOutRowsInSight(); });
+    guarded([this] {
+        layOutRowsInSight();
+        measureRowsInSight();
+    });
     return QTreeView::viewportEvent(event);
 }

@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include <cstdint>
+#include <optional>
 
 class TTodo;
 
@@ -168,13 +169,30 @@ private:
     // Focuses, selects and reveals the row, as SelectTodo.
     void selectRow(const QModelIndex& row);
     // The rows a fitting measures: those in sight and the next ones below,
-    // then above, up to the header's precision, each with its depth.
-    std::vector<std::pair<QModelIndex, int>> rowsToMeasure() const;
+    // then above, up to the header's precision.
+    std::vector<QModelIndex> rowsToMeasure() const;
+    // The rows from the top of the view down to its bottom.
+    std::vector<QModelIndex> rowsInSight() const;
+    // The columns a fitting sizes: the visible, resizable ones.
+    std::vector<int> fittedColumns() const;
+    // The widest cell of each of the columns among the rows, the tree column
+    // with each row's indentation; -1 for the other columns.
+    TTaskTreeColumnWidths::TWidths widestCells(const std::vector<QModelIndex>& rows, const std::vector<int>& columns);
     TTaskTreeColumnWidths::TWidths measureRow(const QModelIndex& row, const std::vector<int>& columns) const;
+    // Brings the rows in sight up to their look before they are painted. The
+    // view keeps a row's height from when it laid the row out, so a row
+    // whose look changed since (a task that has just become overdue) gets
+    // the height of its new look. With AutoFitColumns, a row wider than
+    // every row the last fitting measured widens its columns, as if that
+    // fitting had measured it too: a fitting measures only so many rows.
+    void measureRowsInSight();
 
     TTaskTreeModel& m_model;
     TTaskTreeShownRows m_shown{m_model, *this};
     TTaskTreeColumnWidths m_columnWidths;
+    // The width the last fitting gave each column it sized, -1 for the
+    // others; rows that come into sight later widen it.
+    std::optional<TTaskTreeColumnWidths::TWidths> m_fitted;
     QPersistentModelIndex m_hot;
     bool m_expandingAll = false;
     // The view is expanding branches only to lay out their rows.

@@ -80,6 +80,17 @@ TEST(TodoText, WithoutArgumentsTheProgramFormatsAreUsed)
     EXPECT_EQ(DateTimeToText(afternoon()), u"3/5/24 2:41 PM"_s);
 }
 
+TEST(TodoText, DayCountsShowOneDecimalAndNoNegativeZero)
+{
+    const std::pair<double, QString> cases[] = {
+        {2.0, u"2.0"_s},     {0.34, u"0.3"_s},   {0.0, u"0.0"_s},     {-0.0, u"0.0"_s},
+        {-0.04, u"0.0"_s},   {-0.001, u"0.0"_s}, {-0.06, u"-0.1"_s},  {-1.5, u"-1.5"_s},
+        {1234.56, u"1234.6"_s},
+    };
+    for (const auto& [days, text] : cases)
+        EXPECT_EQ(DaysToText(days), text) << days;
+}
+
 TEST(TodoText, ExpandDueDateReplacesEveryPlaceholderOfATask)
 {
     const Clock::Pinned clock(afternoon());

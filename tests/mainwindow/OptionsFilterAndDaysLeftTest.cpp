@@ -48,3 +48,33 @@ TEST_F(OptionsFilterAndDaysLeftTest, DaysLeftShowsNothingWithoutADueDate)
     Task(QStringLiteral("Write report"))->SetIsTemplate(true);
     EXPECT_EQ(daysLeft("Write report"), QString());
 }
+
+TEST_F(OptionsFilterAndDaysLeftTest, DaysLeftAroundZeroShowsNoNegativeZero)
+{
+    StartShown([](TTdAppOptions& o) { o.DisplayDaysLeft = true; });
+    const QDate today = Clock::Today().date();
+    struct Case {
+        const char* due;
+        int dayOffset;
+        QTime time;
+        const char* shown;
+    };
+    // The clock stands at 10:00.
+    const Case cases[] = {
+        {"earlier today", 0, QTime(9, 0), "0.0"},
+        {"a minute ago", 0, QTime(9, 59), "0.0"},
+        {"now", 0, QTime(10, 0), "0.0"},
+        {"in a minute", 0, QTime(10, 1), "0.0"},
+        {"later today", 0, QTime(18, 0), "0.3"},
+        {"an hour and a half ago", 0, QTime(8, 30), "-0.1"},
+        {"yesterday evening", -1, QTime(22, 0), "-0.5"},
+        {"yesterday", -1, QTime(10, 0), "-1.0"},
+        {"tomorrow", 1, QTime(10, 0), "1.0"},
+        {"tomorrow morning", 1, QTime(8, 0), "0.9"},
+    };
+    TTodo* const task = Task(QStringLiteral("Write report"));
+    for (const Case& c : cases) {
+        task->Due = TDateTime::fromDateTime(today.addDays(c.dayOffset), c.time);
+        EXPECT_EQ(Cell(task->Title, TodoColumn::DaysLeft).data().toString(), QLatin1String(c.shown)) << c.due;
+    }
+}
