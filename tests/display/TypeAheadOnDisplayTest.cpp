@@ -16,24 +16,10 @@ protected:
     // title found by typing a blank and the letter after it.
     static void AddTasksSharingAFirstWord()
     {
-        TNexusDbHandler db(DocumentsFolder);
-        TTodoHandler todos(db);
-        todos.LoadAll();
-        const auto insert = [&todos](const QString& title, std::int32_t parent) {
-            TTodo* const task = todos.NewTodo();
-            task->Title = title;
-            task->ParentID = parent;
-            task->StatusID = TodoStatus::Open;
-            task->SetReminderActivated(true);
-            task->Created = task->Changed = Clock::Now() - 10.0;
-            task->SortIndex = todos.List().Count();
-            todos.DbInsert(*task, QLatin1String(TodoTable::Live), true);
-            return task->ID;
-        };
-        const std::int32_t alpha = insert(QStringLiteral("Task alpha"), 0);
+        InsertTask(QStringLiteral("Task alpha"));
         for (int step = 1; step <= 3; ++step)
-            insert(QStringLiteral("Task alpha step %1").arg(step), alpha);
-        insert(QStringLiteral("Task bravo"), 0);
+            InsertTask(QStringLiteral("Task alpha step %1").arg(step), QStringLiteral("Task alpha"));
+        InsertTask(QStringLiteral("Task bravo"));
     }
 
     // What the done box changes, for every task, as the database holds it.
@@ -67,15 +53,7 @@ TEST_F(TypeAheadOnDisplayTest, TypingAfterTheStartFindsATitleAndTicksNoDoneBox)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Form.reset();
-        WriteSettings();
-        WriteFixtureDatabase();
-        AddTasksSharingAFirstWord();
-        NewForm();
-        ASSERT_EQ(Form->FormCreate(), TTodoMainForm::TStartResult::Started);
-        Form->show();
-        Form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        StartShown({}, false, AddTasksSharingAFirstWord);
         ASSERT_TRUE(Tree().hasFocus());
         // The start selects the first row, with the done column as its current cell.
         ASSERT_EQ(Tree().currentIndex().column(), TodoColumn::Done);

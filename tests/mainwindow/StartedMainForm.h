@@ -23,8 +23,10 @@
 class StartedMainFormTest : public testing::Test, protected MainFormFixture {
 protected:
     // Starts the window on a new fixture database with change applied to
-    // the settings first, shows it and makes it the active window.
-    void StartShown(const std::function<void(TTdAppOptions&)>& change = {}, bool trayAvailable = false)
+    // the settings first and addTasks run on the database, shows it and
+    // makes it the active window.
+    void StartShown(const std::function<void(TTdAppOptions&)>& change = {}, bool trayAvailable = false,
+                    const std::function<void()>& addTasks = {})
     {
         Form.reset();
         QDir documents(DocumentsFolder);
@@ -33,6 +35,8 @@ protected:
             documents.remove(file);
         WriteSettings(change);
         WriteFixtureDatabase();
+        if (addTasks)
+            addTasks();
         NewForm(trayAvailable);
         Result = Form->FormCreate();
         ASSERT_EQ(Result, TTodoMainForm::TStartResult::Started);
