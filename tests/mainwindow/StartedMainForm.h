@@ -23,10 +23,10 @@
 class StartedMainFormTest : public testing::Test, protected MainFormFixture {
 protected:
     // Starts the window on a new fixture database with change applied to
-    // the settings first and addTasks run on the database, shows it and
+    // the settings first and moreTasks adding to the database, shows it and
     // makes it the active window.
     void StartShown(const std::function<void(TTdAppOptions&)>& change = {}, bool trayAvailable = false,
-                    const std::function<void()>& addTasks = {})
+                    const std::function<void()>& moreTasks = {})
     {
         Form.reset();
         QDir documents(DocumentsFolder);
@@ -35,8 +35,8 @@ protected:
             documents.remove(file);
         WriteSettings(change);
         WriteFixtureDatabase();
-        if (addTasks)
-            addTasks();
+        if (moreTasks)
+            moreTasks();
         NewForm(trayAvailable);
         Result = Form->FormCreate();
         ASSERT_EQ(Result, TTodoMainForm::TStartResult::Started);
