@@ -11,8 +11,9 @@ class QPainter;
 // Paints the cells of the task tree: the row's own font and colours (also
 // while selected, when only the background takes SelectedBkColor), no focus
 // rectangle, the row height the model gives (TaskTreeRole::RowHeight) and the
-// grid lines the options ask for. The done box changes by a click only. It reads the options at every paint, so a
-// preview can point it at a record being edited.
+// grid lines the options ask for. It reads the options at every paint, so a
+// preview can point it at a record being edited. The done box changes by a
+// click only, never by a key.
 class TTaskTreeDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
