@@ -144,13 +144,17 @@ void TTodoMainForm::ShowNotesOf(TTodo* todo)
         meNotes->setPlainText(todo ? ExpandDueDate(*todo, todo->Notes) : QString());
     }
     FNotesTodo = todo;
+    // A pane without a task keeps the focus it had when the rows were
+    // rebuilt under it; what was typed there would show and go nowhere.
+    meNotes->setReadOnly(!todo);
 }
 
 void TTodoMainForm::RebuildAfterTasksLeft()
 {
     // The rows still point at the tasks that left; they go before anything
     // else can paint or read them.
-    FNotesTodo = StillListed(FNotesTodo);
+    if (!StillListed(FNotesTodo))
+        ShowNotesOf(nullptr);
     RefreshRootNodes();
     BuildTabs();
 }

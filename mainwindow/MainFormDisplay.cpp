@@ -4,7 +4,6 @@
 
 #include "mainwindow/MainForm.h"
 
-#include "data/TodoText.h"
 #include "library/ui/ColorConvert.h"
 #include "library/ui/GFont.h"
 #include "mainwindow/ColumnPositions.h"
@@ -41,18 +40,6 @@ constexpr int ToolBarWithoutCaptions = 36;
 constexpr int NotesPercentWhenFull = 80;
 constexpr int FilterOnImage = 19;
 constexpr int FilterOffImage = 20;
-
-// Sets a flag for the lifetime of the scope.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~TFlagScope() { m_flag = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 } // namespace
 
@@ -170,11 +157,7 @@ void TTodoMainForm::SaveColumnPositions()
 void TTodoMainForm::VTreeFocusChanged(TTodo* todo)
 {
     StoreNotesOfTaskLeft(todo);
-    {
-        const TFlagScope updating(FNotesUpdating);
-        meNotes->setPlainText(todo ? ExpandDueDate(*todo, todo->Notes) : QString());
-    }
-    FNotesTodo = todo;
+    ShowNotesOf(todo);
     VTree->AutoFitColumns();
     UpdateActionsAndStatusBar();
 }

@@ -54,6 +54,17 @@ QSize TTaskTreeDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     }
 }
 
+bool TTaskTreeDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index)
+{
+    // The current cell of a row the program selected is the done box, and
+    // Space would tick it; Space and every other key belong to the search
+    // by title.
+    if (event->type() == QEvent::KeyPress)
+        return false;
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
 void TTaskTreeDelegate::PaintGridLines(QPainter& painter, const QRect& rect, const TTdAppOptions& options,
                                        bool vertical)
 {

@@ -12,7 +12,8 @@ class QPainter;
 // while selected, when only the background takes SelectedBkColor), no focus
 // rectangle, the row height the model gives (TaskTreeRole::RowHeight) and the
 // grid lines the options ask for. It reads the options at every paint, so a
-// preview can point it at a record being edited.
+// preview can point it at a record being edited. The done box changes by a
+// click only, never by a key.
 class TTaskTreeDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -23,6 +24,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
 
     // The horizontal line along the bottom of rect and (unless vertical is
     // off) the vertical line along its right side, each when the options

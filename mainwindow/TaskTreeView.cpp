@@ -84,6 +84,7 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
         m_shown.NoteClosed(index);
         shownRowsChanged();
+        leaveClosedBranch(index);
         AutoFitColumns();
     });
     // The view sizes the scroll range to the rows it has laid out; the user
@@ -652,7 +653,45 @@ void TTaskTreeView::mouseReleaseEvent(QMouseEvent* event)
 
 void TTaskTreeView::keyPressEvent(QKeyEvent* event)
 {
-    reportingOnceAfter([this, event] { QTreeView::keyPressEvent(event); });
+    reportingOnceAfter([this, event] {
+        if (!rowKeyPressed(*event))
+            QTreeView::keyPressEvent(event);
+    });
+}
+
+bool TTaskTreeView::rowKeyPressed(QKeyEvent& event)
+{
+    // The program's selections make the done box the current cell, a click
+    // the cell clicked; these keys act on the row whichever it is.
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QModelIndex row = current.siblingAtColumn(0);
+    switch (event.key()) {
+    case Qt::Key_Plus: expand(row); break;
+    case Qt::Key_Minus: collapse(row); break;
+    case Qt::Key_Asterisk: expandRecursively(row); break;
+    case Qt::Key_F2:
+        if (!edit(current.siblingAtColumn(TodoColumn::Title), EditKeyPressed, &event))
+            event.ignore();
+        return true;
+    default: return false;
+    }
+    event.accept();
+    return true;
+}
+
+void TTaskTreeView::leaveClosedBranch(const QModelIndex& closed)
+{
+    // As the Left key does: the row every command acts on stays one the user sees.
+    const QModelIndex current = currentIndex();
+    for (QModelIndex above = current.parent(); above.isValid(); above = above.parent()) {
+        if (above.siblingAtColumn(0) == closed.siblingAtColumn(0)) {
+            selectionModel()->setCurrentIndex(closed.siblingAtColumn(current.column()),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            return;
+        }
+    }
 }
 
 void TTaskTreeView::reportCurrentTodo()

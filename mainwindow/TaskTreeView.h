@@ -119,6 +119,12 @@ private:
     void guarded(Work&& work) noexcept;
     void initNodes();
     void nodeExpanded(const QModelIndex& index);
+    // "+", "-" and "*" open or close the branch of the current row and F2
+    // edits its title, whichever cell of the row is current. Gives whether
+    // the key was one of them.
+    bool rowKeyPressed(QKeyEvent& event);
+    // A branch closed over the current row makes the closed row current.
+    void leaveClosedBranch(const QModelIndex& closed);
     void showHeaderSort();
     void placeTreeColumn();
     void setRowFiltered(const QModelIndex& index, const TTdAppOptions& options);

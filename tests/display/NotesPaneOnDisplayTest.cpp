@@ -7,6 +7,7 @@
 #include <QSystemTrayIcon>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -22,14 +23,19 @@ protected:
         QTest::keyClicks(&Notes(), typed);
     }
 
-    // The task as the database holds it now, read on the window's own connection.
-    std::unique_ptr<TTodo> Stored(std::int32_t id, const char* table = TodoTable::Live) const
+    // The tasks of the table as the database holds them now, read on the window's own connection.
+    std::unique_ptr<TTodoHandler> StoredTasks(const char* table) const
     {
         TNexusDbHandler& db = *Form->TodoApp()->FNexusDb;
         std::unique_ptr<TTodoHandler> todos = QLatin1String(table) == QLatin1String(TodoTable::Archive)
                                                   ? std::make_unique<TArchiveHandler>(db)
                                                   : std::make_unique<TTodoHandler>(db);
         todos->LoadAll();
+        return todos;
+    }
+    std::unique_ptr<TTodo> Stored(std::int32_t id, const char* table = TodoTable::Live) const
+    {
+        const std::unique_ptr<TTodoHandler> todos = StoredTasks(table);
         auto copy = std::make_unique<TTodo>();
         if (const TTodo* const stored = todos->List().FindByID(id))
             copy->Assign(*stored);
@@ -168,4 +174,62 @@ TEST_F(NotesPaneOnDisplayTest, RowsPassedAfterFindingFromTheNotesPaneAreNotWritt
         EXPECT_EQ(Stored(Task(QLatin1String(title))->ID)->Changed, Untouched());
     }
     EXPECT_EQ(Stored(milkID)->Notes, QStringLiteral("Oat milk"));
+}
+
+TEST_F(NotesPaneOnDisplayTest, TypingAfterARebuildLeftNoRowIsStoredOrRefusedNeverShownAndLost)
+{
+    const auto clickButton = [this](const char* name) {
+        auto* const button = Form->findChild<QToolButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const auto archiveMilk = [this] {
+        TScopedMessageBoxFunction yes([](const TMessageRequest&) { return QMessageBox::Yes; });
+        ClickRow(QStringLiteral("Buy milk"));
+        Form->acArchiveTaskExecute();
+        Action("acViewArchived")->trigger();
+        ASSERT_EQ(Model().rowCount(), 1);
+    };
+    struct TCase {
+        const char* Name;
+        // Done before the user clicks the row and into the pane.
+        std::function<void()> Before;
+        // The rebuild, while the pane has the focus.
+        std::function<void()> Rebuild;
+    };
+    const std::vector<TCase> cases = {
+        {"grouping button", {}, [&] { clickButton("btnByCategory"); }},
+        {"archive view on", {}, [this] { Action("acViewArchived")->trigger(); }},
+        {"archive view off", archiveMilk, [this] { Action("acViewArchived")->trigger(); }},
+        {"delete of the only row", archiveMilk, [&] { clickButton("btnDeleteTask"); }},
+    };
+    const QString typed = QStringLiteral("Typed after the rebuild");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StartShown([](TTdAppOptions& o) {
+            o.ConfirmDelete = false;
+            o.ToolBarButtons = {1, 2, 13, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        });
+        if (c.Before)
+            c.Before();
+        TypeNotes(QStringLiteral("Buy milk"), QString());
+
+        c.Rebuild();
+        ASSERT_EQ(Form->FocusedTodo(), nullptr);
+        ASSERT_TRUE(Notes().hasFocus());
+        QTest::keyClicks(&Notes(), typed);
+        const bool shown = Notes().toPlainText().contains(typed);
+        // Away from the pane: a click below the rows.
+        QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, QPoint(5, Tree().viewport()->height() - 5));
+        ASSERT_FALSE(Notes().hasFocus());
+
+        bool stored = false;
+        for (const char* table : {TodoTable::Live, TodoTable::Archive}) {
+            const std::unique_ptr<TTodoHandler> todos = StoredTasks(table);
+            for (const auto& todo : todos->List().Tasks())
+                stored = stored || todo->Notes.toString().contains(typed);
+        }
+        EXPECT_EQ(shown, stored) << (shown ? "shown, then lost" : "stored unseen");
+        Form.reset();
+    }
 }

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -130,6 +131,27 @@ public:
         milk->Completed = Day(-1);
         insert(milk);
         insert(add(QStringLiteral("Call plumber"), FixtureID::Home, UnknownLookupID, 5, 4, 2, TDateTime()));
+    }
+
+    // Adds an open task with its reminder on to the database written
+    // before: top-level, or under the first task of the parent's title.
+    static void InsertTask(const QString& title, const QString& parentTitle = {})
+    {
+        TNexusDbHandler db(DocumentsFolder);
+        TTodoHandler todos(db);
+        todos.LoadAll();
+        const auto& listed = todos.List().Tasks();
+        const auto parent = std::find_if(listed.begin(), listed.end(),
+                                         [&](const auto& todo) { return todo->Title == parentTitle; });
+        const std::int32_t parentID = parent != listed.end() ? (*parent)->ID : 0;
+        TTodo* const task = todos.NewTodo();
+        task->Title = title;
+        task->ParentID = parentID;
+        task->StatusID = TodoStatus::Open;
+        task->SetReminderActivated(true);
+        task->Created = task->Changed = Clock::Now() - 10.0;
+        task->SortIndex = todos.List().Count();
+        todos.DbInsert(*task, QLatin1String(TodoTable::Live), true);
     }
 
     // A day counted from the pinned today, at an hour.
