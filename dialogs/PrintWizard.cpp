@@ -219,6 +219,15 @@ void SetHelpContext(QWidget* widget, int context)
     widget->setProperty(HelpContextProperty, context);
 }
 
+QString NoRoomMessage(const TReportPageSetup& setup)
+{
+    QSizeF paper = setup.PaperSize.size(QPageSize::Millimeter);
+    if (setup.Orientation == QPageLayout::Landscape)
+        paper.transpose();
+    return QStringLiteral("The margins leave no room to print on the paper, which is %1 mm wide and %2 mm high.")
+        .arg(QString::number(paper.width(), 'g', 4), QString::number(paper.height(), 'g', 4));
+}
+
 QIcon TreeImageIcon(int index)
 {
     const TCommonModule* const module = TCommonModule::Instance();
@@ -848,7 +857,13 @@ void TPrintWizardDialog::CmdPreviewClick()
             ShowMessage(this, QStringLiteral("The printer \"%1\" is not available.").arg(FOptions.PrinterName));
             return;
         }
-        ApplyPageSetup(*printer, PageSetup());
+        const TReportPageSetup setup = PageSetup();
+        if (!ApplyPageSetup(*printer, setup)) {
+            waiting.Restore();
+            ShowMessage(this, NoRoomMessage(setup));
+            PageControl->setCurrentWidget(tsLayout);
+            return;
+        }
         const TCommonModule* const module = TCommonModule::Instance();
         TPrintReport report(FOptions, FAppHandler, FTree.VisibleRows(), module ? &module->VTreeImages : nullptr);
         TReportPrintout printout(report);

@@ -75,6 +75,7 @@ TColumnMeasures TPrintReport::CalcColumnWidths()
     for (std::size_t i = 0; i < m_columns.size(); ++i)
         measures.HeaderWidths[i] =
             TextExtent(header, Caption(m_headerCaptions, m_columns[i])).width() + TextExtraWidth + m_gap;
+    measures.HeaderHeight = TextExtent(header, QString()).height() + TextExtraHeight;
 
     First();
     for (std::size_t i = 0; i < m_columns.size(); ++i)
@@ -150,24 +151,31 @@ void TPrintReport::NarrowTitleToFit(TColumnMeasures& m, int width) const
     const int narrowest =
         TextExtent(m_metrics.Metrics(m_options.PrintHeaderFont), Caption(m_headerCaptions, pcTitle)).width() +
         TextExtraWidth + m_gap;
-    m.Widths[i] = m.HeaderWidths[i] = std::max(narrowest, m.Widths[i] - excess);
+    // A report that is scaled down anyway keeps its titles readable, a few
+    // words to a line rather than one, though never wider than the page.
+    const int narrowed = m.Widths[i] - excess;
+    const int kept = std::max(narrowest, std::min(m.Widths[i], width));
+    m.Widths[i] = m.HeaderWidths[i] = narrowed >= narrowest ? narrowed : kept;
 }
 
-TReportLayout TPrintReport::BuildLayout(std::optional<int> pageWidth)
+TReportLayout TPrintReport::BuildLayout(int pageWidth)
 {
     TColumnMeasures m = CalcColumnWidths();
-    if (pageWidth)
-        NarrowTitleToFit(m, *pageWidth - Left);
+    NarrowTitleToFit(m, pageWidth - Left);
     // The notes print in a band of their own, so their height sets no row's height.
     int bandHeight = 0;
     for (std::size_t i = 0; i < m_columns.size(); ++i)
         if (m_columns[i] != pcNotes)
             bandHeight = std::max(bandHeight, m.Heights[i]);
-    const int notesWidth = ColumnsWidth(m);
+    // Notes printed alone have no columns to be as wide as: they take the
+    // page's width, under a page header without cells.
+    const int columnsWidth = ColumnsWidth(m);
+    const bool notesAlone = columnsWidth == 0;
+    const int notesWidth = notesAlone ? pageWidth - Left : columnsWidth;
     const int bandWidth = std::accumulate(m.Widths.begin(), m.Widths.end(), 0);
 
     TReportLayout layout;
-    layout.PageHeader.Bounds = QRect(Left, HeaderTop, bandWidth, bandHeight);
+    layout.PageHeader.Bounds = QRect(Left, HeaderTop, bandWidth, notesAlone ? 0 : m.HeaderHeight);
     layout.PageHeader.Stretched = true;
     layout.MasterData.Bounds = QRect(Left, DataTop, bandWidth, bandHeight);
     layout.MasterData.Stretched = true;
@@ -182,7 +190,7 @@ TReportLayout TPrintReport::BuildLayout(std::optional<int> pageWidth)
         TReportObject header;
         header.Text = IsImageTextPair(previous, code) ? QString() : Caption(m_headerCaptions, code);
         header.Font = m_options.PrintHeaderFont;
-        header.Bounds = QRect(headerX, HeaderTop, m.HeaderWidths[i], m.Heights[i]);
+        header.Bounds = QRect(headerX, HeaderTop, m.HeaderWidths[i], m.HeaderHeight);
         header.Stretched = true;
         layout.PageHeader.Objects.push_back(header);
         headerX += m.HeaderWidths[i];
@@ -225,14 +233,18 @@ TPreparedReport TPrintReport::Prepare(QSize pageSize)
 {
     const TReportLayout layout = BuildLayout(pageSize.width());
     const int right = RightEdge(layout);
-    // Columns that do not fit even with a narrow title print smaller rather
-    // than off the paper: the report is laid out on a page as wide as they
-    // are and as much taller, and that page is scaled down onto the paper.
+    const int least = LeastPageHeight(layout, m_metrics);
+    // Columns that do not fit even with a narrow title, and rows that do not
+    // fit under the page header, print smaller rather than off the paper or
+    // cut: the report is laid out on a page as large as they need, which is
+    // scaled down onto the paper.
     double scale = 1.0;
     QSize page = pageSize;
-    if (right > pageSize.width() && pageSize.width() > 0) {
-        scale = static_cast<double>(pageSize.width()) / right;
-        page = QSize(right, static_cast<int>(std::floor(pageSize.height() / scale)));
+    if (!pageSize.isEmpty() && (right > pageSize.width() || least > pageSize.height())) {
+        scale = std::min(static_cast<double>(pageSize.width()) / right,
+                         static_cast<double>(pageSize.height()) / least);
+        page = QSize(std::max(right, static_cast<int>(std::floor(pageSize.width() / scale))),
+                     std::max(least, static_cast<int>(std::floor(pageSize.height() / scale))));
     }
     TPreparedReport report = PrepareReport(layout, m_metrics, page, *this);
     report.Scale = scale;

@@ -19,6 +19,8 @@ struct TColumnMeasures {
     std::array<int, PrintColumnKindCount> Heights{};
     std::array<int, PrintColumnKindCount> Widths{};
     std::array<int, PrintColumnKindCount> HeaderWidths{};
+    // The header cells hold one line of the header font, whatever the rows hold.
+    int HeaderHeight = 0;
 };
 
 // The task list report: builds the layout from the print settings, then
@@ -28,8 +30,9 @@ struct TColumnMeasures {
 // Layout: the page header holds one header cell per column at top 20 from
 // x = 20; the master data band one cell per column at top 120; with the Notes
 // column selected, a child band "NotesBand" at top 220 holds the notes, as
-// wide as the other columns together, after every row that has notes. Notes
-// never takes a place among the columns.
+// wide as the other columns together (the page's width when Notes is the only
+// column), after every row that has notes. Notes never takes a place among
+// the columns.
 class TPrintReport : public IReportData {
 public:
     static constexpr int Left = 20;
@@ -55,12 +58,14 @@ public:
     const std::array<QString, PrintColumnKindCount>& HeaderCaptions() const { return m_headerCaptions; }
 
     TColumnMeasures CalcColumnWidths();
-    // The layout of the measured columns; with a page width, the title
-    // column gives up width (down to its header's) until the columns fit.
-    TReportLayout BuildLayout(std::optional<int> pageWidth = std::nullopt);
+    // The layout of the measured columns for a page of that width: when the
+    // title column can give up enough width (down to its header's) for the
+    // columns to fit, it does; otherwise it keeps its width, up to the page's.
+    TReportLayout BuildLayout(int pageWidth);
     // The layout prepared into pages of the given printable size. Every
-    // column prints inside the page: columns that are still too wide once
-    // the title gave up its width scale the whole report down to the width.
+    // column and every row prints whole inside the page: a report too wide
+    // for it, or whose page header and tallest line or picture do not fit
+    // under each other, is scaled down until it fits.
     TPreparedReport Prepare(QSize pageSize);
 
     const TReportMetrics& Metrics() const { return m_metrics; }

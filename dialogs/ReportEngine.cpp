@@ -182,7 +182,30 @@ private:
     bool m_pageHasRows = false;
 };
 
+// How far down the band reaches before anything in it can be split: text
+// goes on over the next page line by line, other objects only whole.
+int UnbreakableHeight(const TReportBand& band, const TReportMetrics& metrics)
+{
+    int height = 0;
+    for (const TReportObject& object : band.Objects) {
+        const int top = object.Bounds.top() - band.Bounds.top();
+        const int reach = object.Kind == TPrintObjectKind::Text
+                              ? top + TextObjectHeight(metrics.Metrics(object.Font), 1)
+                              : top + object.Bounds.height();
+        height = std::max(height, reach);
+    }
+    return height;
+}
+
 } // namespace
+
+int LeastPageHeight(const TReportLayout& layout, const TReportMetrics& metrics)
+{
+    int rows = UnbreakableHeight(layout.MasterData, metrics);
+    if (layout.Child)
+        rows = std::max(rows, UnbreakableHeight(*layout.Child, metrics));
+    return layout.PageHeader.Bounds.top() + layout.PageHeader.Bounds.height() + rows;
+}
 
 TPreparedReport PrepareReport(const TReportLayout& layout, const TReportMetrics& metrics, QSize pageSize,
                               IReportData& data)

@@ -26,3 +26,8 @@ public:
 // carries the text lines that do not fit onto the next.
 TPreparedReport PrepareReport(const TReportLayout& layout, const TReportMetrics& metrics, QSize pageSize,
                               IReportData& data);
+
+// The least page height on which every row prints whole: the page header,
+// then the tallest part of a band that cannot go on over the next page (a
+// picture, a check box or one line of text).
+int LeastPageHeight(const TReportLayout& layout, const TReportMetrics& metrics);

@@ -94,12 +94,14 @@ bool PrintPreparedReport(QPrinter& printer, const TPreparedReport& report, const
         first = std::max(first, printer.fromPage());
         last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
     }
-    for (int page = first - 1; page < last; ++page) {
-        if (page > first - 1 && !printer.newPage())
+    // The printer leaves the order of the pages to whoever paints them.
+    const bool reverse = printer.pageOrder() == QPrinter::LastPageFirst;
+    for (int printed = 0; printed <= last - first; ++printed) {
+        if (printed > 0 && !printer.newPage())
             return false;
         painter.resetTransform();
         painter.scale(scale, scale);
-        PaintReportPage(painter, report, page, metrics);
+        PaintReportPage(painter, report, reverse ? last - 1 - printed : first - 1 + printed, metrics);
     }
     return painter.end();
 }

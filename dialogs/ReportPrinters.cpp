@@ -81,7 +81,7 @@ std::unique_ptr<QPrinter> TSystemPrinterCatalogue::CreatePrinter(const QString& 
     return result;
 }
 
-void ApplyPageSetup(QPrinter& printer, const TReportPageSetup& setup)
+bool ApplyPageSetup(QPrinter& printer, const TReportPageSetup& setup)
 {
     printer.setFullPage(false);
     printer.setPageSize(setup.PaperSize);
@@ -97,7 +97,12 @@ void ApplyPageSetup(QPrinter& printer, const TReportPageSetup& setup)
                             std::max(minimum.top(), UnitsToMillimetres(wanted.top())),
                             std::max(minimum.right(), UnitsToMillimetres(wanted.right())),
                             std::max(minimum.bottom(), UnitsToMillimetres(wanted.bottom())));
-    printer.setPageMargins(margins, QPageLayout::Millimeter);
+    // The printer refuses margins wider than the paper without a word and
+    // keeps its own; margins that only meet leave a page of nothing.
+    const QSizeF paper = layout.fullRect().size();
+    if (margins.left() + margins.right() >= paper.width() || margins.top() + margins.bottom() >= paper.height())
+        return false;
+    return printer.setPageMargins(margins, QPageLayout::Millimeter) && !PrintableSizeInUnits(printer).isEmpty();
 }
 
 QSize PrintableSizeInUnits(const QPrinter& printer)

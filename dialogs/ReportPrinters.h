@@ -63,8 +63,9 @@ struct TReportPageSetup {
 };
 
 // Sets the printer's page up; margins smaller than the printer can print
-// grow to its printable area.
-void ApplyPageSetup(QPrinter& printer, const TReportPageSetup& setup);
+// grow to its printable area. False when the margins leave no room to print
+// on the paper: nothing can be printed on that page.
+[[nodiscard]] bool ApplyPageSetup(QPrinter& printer, const TReportPageSetup& setup);
 
 // The printer's printable area in whole report units.
 QSize PrintableSizeInUnits(const QPrinter& printer);

@@ -4,10 +4,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGraphicsView>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrintDialog>
@@ -348,33 +346,23 @@ bool TFrPreviewDialog::PaintSafely(QPrinter& printer) noexcept
     }
 }
 
+// The print dialog has already asked before an existing output file is replaced.
 void TFrPreviewDialog::btnPrintClick()
 {
     if (!RunPrintDialog(FPrinter, this))
         return;
     const QString file = FPrinter.outputFileName();
-    if (MayReplace(file) && !PaintSafely(FPrinter))
+    if (!PaintSafely(FPrinter))
         ShowError(this, file.isEmpty()
                             ? QStringLiteral("The report could not be printed on \"%1\".").arg(FPrinter.printerName())
                             : QStringLiteral("The file \"%1\" could not be written. Check that its folder exists "
                                              "and that you may write to it.")
                                   .arg(file));
-    // The page range chose what to print; the preview goes on showing every page.
+    // The page range and order chose what to print; the preview goes on
+    // showing every page, first to last.
     FPrinter.setPrintRange(QPrinter::AllPages);
     FPrinter.setFromTo(0, 0);
+    FPrinter.setPageOrder(QPrinter::FirstPageFirst);
     // The print dialog may have changed the paper or its orientation.
     frPreview->updatePreview();
-}
-
-// A printout to a file never replaces an existing file unasked.
-bool TFrPreviewDialog::MayReplace(const QString& file)
-{
-    if (file.isEmpty() || !QFileInfo::exists(file))
-        return true;
-    return ShowMessageBox({.Parent = this,
-                           .Caption = QStringLiteral("Print"),
-                           .Text = QStringLiteral("The file \"%1\" already exists.\nDo you want to replace it?")
-                                       .arg(file),
-                           .Icon = QMessageBox::Warning,
-                           .Buttons = QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
 }

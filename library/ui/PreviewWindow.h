@@ -59,7 +59,6 @@ private:
     void btnNextClick();
     void btnLastClick();
     void btnPrintClick();
-    bool MayReplace(const QString& file);
     void GoToPage(int page);
     // The caller's painting, with any failure turned into false.
     bool PaintSafely(QPrinter& printer) noexcept;
@@ -84,7 +83,8 @@ private:
 };
 
 // The platform's part of printing from the preview, replaceable so tests
-// never block: the print dialog (printer, copies, pages; true to print).
+// never block: the print dialog (printer, copies, pages, page order and the
+// output file, asking before an existing one is replaced; true to print).
 namespace PreviewPrinting {
 using TPrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
 

@@ -563,6 +563,60 @@ TEST_F(ExecutePrintWizard, PreviewShowsTheReportAndKeepsThePreviewWindowsSizeAnd
     EXPECT_TRUE(Messages.empty());
 }
 
+// Margins the paper cannot hold are refused with a word before anything is
+// printed, rather than dropped for the printer's own; margins that leave a
+// strip of paper print in that strip.
+TEST_F(ExecutePrintWizard, MarginsThatLeaveNoRoomOnThePaperAreRefused)
+{
+    const QString upright =
+        QStringLiteral("The margins leave no room to print on the paper, which is 210 mm wide and 297 mm high.");
+    const QString onItsSide =
+        QStringLiteral("The margins leave no room to print on the paper, which is 297 mm wide and 210 mm high.");
+    struct Case {
+        const char* name;
+        std::uint8_t orientation;
+        std::vector<std::int32_t> margins; // left, top, right, bottom
+        QString message;                   // empty: the preview opens
+    };
+    const Case cases[] = {
+        {"left margin wider than the paper", 0, {250, 10, 10, 10}, upright},
+        {"top and bottom margins meet", 0, {10, 150, 10, 150}, upright},
+        {"top and bottom margins meet on the paper's side", 1, {10, 105, 10, 105}, onItsSide},
+        {"a strip of 17 mm between top and bottom", 0, {10, 140, 10, 140}, QString()},
+    };
+    for (const Case& c : cases) {
+        Messages.clear();
+        TTdAppOptions options = ReadyOptions();
+        options.UseMargins = true;
+        options.Orientation = c.orientation;
+        options.MarginLeft = c.margins[0];
+        options.MarginTop = c.margins[1];
+        options.MarginRight = c.margins[2];
+        options.MarginBottom = c.margins[3];
+        int previewPages = -1;
+        int pageShown = -1;
+        EXPECT_TRUE(Execute(options, [&](TPrintWizardDialog& dialog) {
+            QTimer::singleShot(0, &dialog, [&] {
+                if (auto* const preview = qobject_cast<TFrPreviewDialog*>(QApplication::activeModalWidget())) {
+                    previewPages = preview->PreviewPanel()->pageCount();
+                    preview->close();
+                }
+            });
+            QTest::mouseClick(&Button(dialog, "CmdPreview"), Qt::LeftButton);
+            pageShown = Find<QTabWidget>(dialog, "PageControl").currentIndex();
+            Close(dialog);
+        })) << c.name;
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(Messages.empty()) << c.name;
+            EXPECT_GT(previewPages, 0) << c.name;
+        } else {
+            EXPECT_EQ(Messages, std::vector<QString>{c.message}) << c.name;
+            EXPECT_EQ(previewPages, -1) << c.name << ": nothing to preview or print";
+            EXPECT_EQ(pageShown, 2) << c.name << ": the Layout page, where the margins are";
+        }
+    }
+}
+
 // A page layout changed in the print dialog takes effect before anything is
 // printed: every row reaches the paper, and nothing lands below its bottom.
 TEST_F(ExecutePrintWizard, PrintingAfterThePrintDialogChangedThePaperPrintsEveryRowOnTheNewPage)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -37,7 +38,7 @@ QSize PrintableArea(const TReportPageSetup& setup)
 {
     const std::unique_ptr<QPrinter> printer =
         TSystemPrinterCatalogue().CreatePrinter(QLatin1String(PdfPrinterName));
-    ApplyPageSetup(*printer, setup);
+    EXPECT_TRUE(ApplyPageSetup(*printer, setup));
     return PrintableSizeInUnits(*printer);
 }
 
@@ -58,18 +59,20 @@ bool Inside(const QRectF& object, QSize page)
 
 class ReportPageFit : public testing::Test, protected ReportFixture {
 protected:
+    // Enough rows for several pages, also with every column on.
+    static constexpr int ExtraRows = 300;
+
     ReportPageFit()
     {
         Milk->Title = LongTitle();
-        // Enough rows for several pages.
-        for (int number = 1; number <= 160; ++number)
+        for (int number = 1; number <= ExtraRows; ++number)
             TaskBuilder().title(QStringLiteral("Task number %1").arg(number)).priority(3).build(Tasks);
     }
 
     std::vector<TReportRow> ManyRows() const
     {
         std::vector<TReportRow> rows = Rows();
-        for (int number = 1; number <= 160; ++number)
+        for (int number = 1; number <= ExtraRows; ++number)
             rows.push_back({Tasks.findByTitle(QStringLiteral("Task number %1").arg(number)), 0});
         return rows;
     }
@@ -83,9 +86,10 @@ protected:
     }
 };
 
-// The layouts a user prints most, each checked on its laid-out pages: every
-// selected column's header inside the printable area of every page, every
-// row's title printed whole, and no object anywhere off the page.
+// The layouts a user prints most, and the ones that leave a row little room
+// under the page header, each checked on its laid-out pages: every selected
+// column's header inside the printable area of every page, every row's title
+// printed whole, and no object anywhere off the page.
 TEST_F(ReportPageFit, EverySelectedColumnAndRowPrintsInsideThePage)
 {
     struct Case {
@@ -93,6 +97,7 @@ TEST_F(ReportPageFit, EverySelectedColumnAndRowPrintsInsideThePage)
         std::vector<int> columns;
         TReportPageSetup page;
         bool useMargins;
+        int rowFontSize = 0; // 0 keeps the default
     };
     const TReportPageSetup a4{QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait, std::nullopt};
     const TReportPageSetup a4Margins15{QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait,
@@ -108,12 +113,23 @@ TEST_F(ReportPageFit, EverySelectedColumnAndRowPrintsInsideThePage)
          {pcTitle, pcDone},
          {QPageSize(QPageSize::Letter), std::nullopt, QPageLayout::Landscape, std::nullopt},
          false},
+        {"a 200 pt row font, A6 landscape",
+         {pcTitle, pcDone},
+         {QPageSize(QPageSize::A6), std::nullopt, QPageLayout::Landscape, std::nullopt},
+         false,
+         200},
+        {"top and bottom margins of 140 mm, A4",
+         {pcTitle, pcDone},
+         {QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait, QMargins(0, 504, 0, 504)},
+         true},
     };
     const std::vector<TReportRow> rows = ManyRows();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TTdAppOptions options = WithColumns(c.columns);
         options.UseMargins = c.useMargins;
+        if (c.rowFontSize > 0)
+            options.PrintNormalFont.Size = c.rowFontSize;
         const QSize printable = PrintableArea(c.page);
         ASSERT_GT(printable.width(), 0);
         TPrintReport report(options, *App, rows, &Images.VTreeImages);
@@ -182,6 +198,76 @@ TEST_F(ReportPageFit, TheTitleNarrowsFirstAndTheReportScalesOnlyWhenThatIsNotEno
     EXPECT_LE(scaled.PageSize.height() * scaled.Scale, a4.height());
 }
 
+// What a reader of a PDF file printed from the report gets.
+class ReportPageFitPdf : public ReportPageFit {
+protected:
+    TPdfText PrintToPdf(const TTdAppOptions& options, const std::vector<TReportRow>& rows)
+    {
+        const std::unique_ptr<QPrinter> printer =
+            TSystemPrinterCatalogue().CreatePrinter(QLatin1String(PdfPrinterName));
+        printer->setOutputFileName(Folder.filePath(QStringLiteral("report.pdf")));
+        EXPECT_TRUE(
+            ApplyPageSetup(*printer, {QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait, std::nullopt}));
+        TPrintReport report(options, *App, rows, &Images.VTreeImages);
+        EXPECT_TRUE(TReportPrintout(report).Print(*printer));
+        return ReadPdfText(printer->outputFileName());
+    }
+
+    QTemporaryDir Folder;
+};
+
+// Notes as the only column print across the page, a note to a line, rather
+// than a letter to a line down page after empty page.
+TEST_F(ReportPageFitPdf, NotesPrintedAloneTakeThePrintableWidth)
+{
+    std::vector<TReportRow> rows;
+    QStringList noteWords;
+    constexpr std::size_t wordsPerNote = 9;
+    for (int number = 1; number <= 30; ++number) {
+        const QString note = QStringLiteral("Call the garage about the brakes of car %1").arg(number);
+        rows.push_back({TaskBuilder().title(QStringLiteral("Car %1").arg(number)).notes(note).build(Tasks), 0});
+        noteWords << note.split(QLatin1Char(' '));
+    }
+    ASSERT_EQ(static_cast<std::size_t>(noteWords.size()), rows.size() * wordsPerNote);
+    const TPdfText pdf = PrintToPdf(WithColumns({pcNotes}), rows);
+    ASSERT_TRUE(pdf.Error.isEmpty()) << pdf.Error.toStdString();
+    EXPECT_EQ(pdf.Pages.size(), 1u);
+    ASSERT_EQ(pdf.Texts(), noteWords);
+    for (std::size_t word = 0; word < pdf.Words.size(); ++word) {
+        const TPdfWord& first = pdf.Words[word - word % wordsPerNote];
+        EXPECT_NEAR(pdf.Words[word].Box.top(), first.Box.top(), 0.5) << "each note on one line";
+        EXPECT_LE(pdf.Words[word].Box.right(), pdf.Pages.front().width());
+    }
+}
+
+// A report that every column makes too wide is scaled down whole; its titles
+// keep the width they were given rather than wrapping a word to a line.
+TEST_F(ReportPageFitPdf, AScaledReportKeepsItsTitlesAtTheirWidth)
+{
+    TTdAppOptions options = WithColumns(EveryColumn());
+    options.MaxWidthTitle = 60;
+    const TPdfText pdf = PrintToPdf(options, Rows());
+    ASSERT_TRUE(pdf.Error.isEmpty()) << pdf.Error.toStdString();
+
+    // The title's first line in a column 60 mm wide, padding taken off.
+    const QStringList firstLine =
+        TReportMetrics()
+            .BreakLines(options.PrintNormalFont, LongTitle(), MillimetresToUnits(60) - 2 * ReportTextPadding)
+            .front()
+            .split(QLatin1Char(' '));
+    ASSERT_GE(firstLine.size(), 4);
+    const auto start = std::find_if(pdf.Words.begin(), pdf.Words.end(),
+                                    [](const TPdfWord& word) { return word.Text == QLatin1String("Renew"); });
+    ASSERT_NE(start, pdf.Words.end());
+    QStringList onItsLine;
+    for (const TPdfWord& word : pdf.Words)
+        if (std::abs(word.Box.top() - start->Box.top()) < 0.5)
+            onItsLine << word.Text;
+    for (const QString& word : firstLine)
+        EXPECT_TRUE(onItsLine.contains(word))
+            << word.toStdString() << " in " << onItsLine.join(QLatin1Char(' ')).toStdString();
+}
+
 // The scaled report as a reader of the PDF file sees it: the headers of the
 // rightmost columns are there, and no word lies off the paper.
 TEST_F(ReportPageFit, AScaledReportKeepsEveryWordOnThePaperOfItsPdfFile)
@@ -190,7 +276,8 @@ TEST_F(ReportPageFit, AScaledReportKeepsEveryWordOnThePaperOfItsPdfFile)
     const std::unique_ptr<QPrinter> printer =
         TSystemPrinterCatalogue().CreatePrinter(QLatin1String(PdfPrinterName));
     printer->setOutputFileName(folder.filePath(QStringLiteral("every-column.pdf")));
-    ApplyPageSetup(*printer, {QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait, std::nullopt});
+    ASSERT_TRUE(
+        ApplyPageSetup(*printer, {QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait, std::nullopt}));
     TPrintReport report(WithColumns(EveryColumn()), *App, Rows(), &Images.VTreeImages);
     TReportPrintout printout(report);
     ASSERT_LT(printout.Pages(*printer).Scale, 1.0);

@@ -1,11 +1,11 @@
 #include "dialogs/ReportBuilder.h"
 #include "dialogs/ReportPainter.h"
+#include "tests/dialogs/PdfText.h"
 #include "tests/dialogs/ReportTestSupport.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -211,7 +211,7 @@ TEST_F(Report, ColumnsAreMeasuredFromTheirWidestCellAndLineUpWithTheirHeaders)
         EXPECT_EQ(m.HeaderWidths[i], m.Widths[i]) << i;
 
     // Cells follow each other from x = 20; the pair's header spans both its cells.
-    const TReportLayout layout = report.BuildLayout();
+    const TReportLayout layout = report.BuildLayout(LargePage.width());
     std::vector<int> headerLefts, dataLefts;
     for (const TReportObject& object : layout.PageHeader.Objects)
         headerLefts.push_back(object.Bounds.left());
@@ -361,9 +361,22 @@ TEST_F(Report, PageSetupGivesThePrintableAreaInUnits)
         {{QPageSize(QPageSize::Letter), std::nullopt, QPageLayout::Portrait, std::nullopt}, {777, 1005}},
     };
     for (const Case& c : cases) {
-        ApplyPageSetup(*printer, c.setup);
+        EXPECT_TRUE(ApplyPageSetup(*printer, c.setup));
         EXPECT_EQ(PrintableSizeInUnits(*printer), c.units) << c.setup.PaperSize.name().toStdString();
     }
+
+    // Margins that leave nothing of the paper to print on are refused, not
+    // dropped for the printer's own: one wider than the paper, or two that
+    // meet across it, the way the paper is turned.
+    const TReportPageSetup refused[] = {
+        {QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait, QMargins(900, 36, 36, 36)},
+        {QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait, QMargins(36, 540, 36, 540)},
+        {QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait, QMargins(378, 36, 378, 36)},
+        {QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Landscape, QMargins(36, 378, 36, 378)},
+    };
+    for (const TReportPageSetup& setup : refused)
+        EXPECT_FALSE(ApplyPageSetup(*printer, setup))
+            << setup.Margins->left() << " " << setup.Margins->top() << " " << setup.Orientation;
 }
 
 TEST_F(Report, PrintsToAPdfFileWhosePagesShowTheRows)
@@ -376,7 +389,8 @@ TEST_F(Report, PrintsToAPdfFileWhosePagesShowTheRows)
     const std::unique_ptr<QPrinter> printer = printers.CreatePrinter(QLatin1String(PdfPrinterName));
     const QString pdf = folder.filePath(QStringLiteral("tasks.pdf"));
     printer->setOutputFileName(pdf);
-    ApplyPageSetup(*printer, {QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait, QMargins(36, 36, 36, 36)});
+    ASSERT_TRUE(ApplyPageSetup(*printer, {QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait,
+                                          QMargins(36, 36, 36, 36)}));
 
     TPrintReport report = Make(options, Rows());
     const TPreparedReport prepared = report.Prepare(PrintableSizeInUnits(*printer));
@@ -397,24 +411,60 @@ TEST_F(Report, PrintsToAPdfFileWhosePagesShowTheRows)
     EXPECT_EQ(page.pixelColor(2, 2), QColor(Qt::white));
 }
 
-TEST_F(Report, PrintingKeepsToThePrintersPageRange)
+// The pages come out as the print dialog asked: the range chosen, and the
+// last page first when the order is reversed.
+TEST_F(Report, PrintingKeepsToThePrintersPageRangeAndOrder)
 {
     QTemporaryDir folder;
     TSystemPrinterCatalogue printers;
-    const std::unique_ptr<QPrinter> printer = printers.CreatePrinter(QLatin1String(PdfPrinterName));
-    printer->setOutputFileName(folder.filePath(QStringLiteral("range.pdf")));
-    std::vector<TReportRow> rows(120, TReportRow{Milk, 0});
+    std::vector<TReportRow> rows;
+    for (int number = 1; number <= 120; ++number)
+        rows.push_back({TaskBuilder().title(QStringLiteral("Row %1").arg(number)).build(Tasks), 0});
     TPrintReport report = Make(Options({pcTitle}), rows);
-    const TPreparedReport prepared = report.Prepare(PrintableSizeInUnits(*printer));
-    ASSERT_GE(prepared.Pages.size(), 3u);
 
-    printer->setPrintRange(QPrinter::PageRange);
-    printer->setFromTo(2, 3);
-    ASSERT_TRUE(PrintPreparedReport(*printer, prepared, report.Metrics()));
-    QFile file(printer->outputFileName());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString content = QString::fromLatin1(file.readAll());
-    EXPECT_EQ(content.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 2);
+    struct Case {
+        QPrinter::PrintRange range;
+        int from;
+        int to;
+        QPrinter::PageOrder order;
+        std::vector<int> pages;
+    };
+    const Case cases[] = {
+        {QPrinter::AllPages, 0, 0, QPrinter::FirstPageFirst, {1, 2, 3}},
+        {QPrinter::AllPages, 0, 0, QPrinter::LastPageFirst, {3, 2, 1}},
+        {QPrinter::PageRange, 2, 3, QPrinter::FirstPageFirst, {2, 3}},
+        {QPrinter::PageRange, 2, 3, QPrinter::LastPageFirst, {3, 2}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const std::unique_ptr<QPrinter> printer = printers.CreatePrinter(QLatin1String(PdfPrinterName));
+        printer->setOutputFileName(folder.filePath(QStringLiteral("pages%1.pdf").arg(i)));
+        const TPreparedReport prepared = report.Prepare(PrintableSizeInUnits(*printer));
+        ASSERT_EQ(prepared.Pages.size(), 3u);
+        // Each page known by the first row it prints.
+        QStringList firstRows;
+        for (const int page : c.pages)
+            for (const TPreparedObject& object : prepared.Pages[static_cast<std::size_t>(page - 1)].Objects)
+                if (object.Name == QString::number(pcTitle)) {
+                    firstRows << object.Lines.front();
+                    break;
+                }
+
+        printer->setPrintRange(c.range);
+        printer->setFromTo(c.from, c.to);
+        printer->setPageOrder(c.order);
+        ASSERT_TRUE(PrintPreparedReport(*printer, prepared, report.Metrics()));
+        const TPdfText pdf = ReadPdfText(printer->outputFileName());
+        ASSERT_TRUE(pdf.Error.isEmpty()) << pdf.Error.toStdString();
+        QStringList printed(static_cast<qsizetype>(pdf.Pages.size()));
+        for (std::size_t word = 0; word + 1 < pdf.Words.size(); ++word) {
+            const TPdfWord& row = pdf.Words[word];
+            QString& first = printed[row.Page];
+            if (first.isEmpty() && row.Text == QLatin1String("Row"))
+                first = row.Text + QLatin1Char(' ') + pdf.Words[word + 1].Text;
+        }
+        EXPECT_EQ(printed, firstRows) << "case " << i;
+    }
 }
 
 TEST_F(Report, PrintingToAnUnwritableFileFails)

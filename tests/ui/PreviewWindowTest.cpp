@@ -4,11 +4,14 @@
 #include "tests/support/QStringPrinter.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -22,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -243,20 +247,59 @@ TEST_F(PreviewWindow, PrintAsksForThePrinterThenPaintsTheReportOnIt)
     EXPECT_TRUE(window->isVisible());
 }
 
-// A printout to a file goes to the file the print dialog offers, and an
-// existing file is replaced only when the user says so.
-TEST_F(PreviewWindow, PrintingToAnExistingFileAsksBeforeReplacingIt)
+// Works the platform's own print dialog as a user would, for as long as it
+// lives: presses Print, gives Answer to each question the dialog asks and
+// cancels the dialog when it stays open after a No.
+class PrintDialogUser {
+public:
+    PrintDialogUser() { Watch(); }
+
+    QMessageBox::StandardButton Answer = QMessageBox::No;
+    QStringList Questions;
+
+private:
+    // A fresh single shot each time: a timer does not fire again while its
+    // own handler waits in a modal window.
+    void Watch()
+    {
+        QTimer::singleShot(0, &m_context, [this] { Step(); });
+    }
+
+    void Step()
+    {
+        Watch();
+        QWidget* const modal = QApplication::activeModalWidget();
+        if (auto* const question = qobject_cast<QMessageBox*>(modal)) {
+            Questions << question->text();
+            m_cancel = Answer == QMessageBox::No;
+            question->button(Answer)->click();
+        } else if (auto* const dialog = qobject_cast<QPrintDialog*>(modal)) {
+            if (std::exchange(m_cancel, false)) {
+                dialog->reject();
+                return;
+            }
+            auto* const buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            for (QAbstractButton* const button : buttons->buttons())
+                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+                    button->click();
+                    return;
+                }
+        }
+    }
+
+    QObject m_context;
+    bool m_cancel = false;
+};
+
+// Printing to a file that is there already asks once whether to replace it:
+// the print dialog asks, and nothing asks again after it.
+TEST_F(PreviewWindow, PrintingToAnExistingFileAsksOnceBeforeReplacingIt)
 {
-    std::vector<TMessageRequest> questions;
-    QMessageBox::StandardButton answer = QMessageBox::No;
+    std::vector<QString> ownQuestions;
     const TScopedMessageBoxFunction answers([&](const TMessageRequest& question) {
-        questions.push_back(question);
-        return answer;
-    });
-    std::vector<QString> offered;
-    PreviewPrinting::SetPrintDialog([&](QPrinter& printer, QWidget*) {
-        offered.push_back(printer.outputFileName());
-        return true;
+        ownQuestions.push_back(question.Text);
+        return QMessageBox::Yes;
     });
     const QString file = Printer.outputFileName();
     const auto write = [&](const QByteArray& content) {
@@ -269,48 +312,57 @@ TEST_F(PreviewWindow, PrintingToAnExistingFileAsksBeforeReplacingIt)
     };
     ASSERT_TRUE(write("my own notes"));
     const auto window = Open(0);
+    PrintDialogUser user;
 
     QTest::mouseClick(&Push(*window, "btnPrint"), Qt::LeftButton);
-    ASSERT_EQ(questions.size(), 1u);
-    EXPECT_TRUE(questions.back().Text.contains(file)) << questions.back().Text.toStdString();
-    EXPECT_EQ(questions.back().Buttons, QMessageBox::Yes | QMessageBox::No);
+    ASSERT_EQ(user.Questions.size(), 1);
+    EXPECT_TRUE(user.Questions.back().contains(file)) << user.Questions.back().toStdString();
     EXPECT_EQ(content(), QByteArray("my own notes")) << "No keeps the file";
 
-    answer = QMessageBox::Yes;
+    user.Answer = QMessageBox::Yes;
     QTest::mouseClick(&Push(*window, "btnPrint"), Qt::LeftButton);
-    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(user.Questions.size(), 2);
     EXPECT_EQ(PdfPageCount(file), 3) << "Yes replaces it";
 
     // A file that is not there yet is written without a question.
     ASSERT_TRUE(QFile::remove(file));
     QTest::mouseClick(&Push(*window, "btnPrint"), Qt::LeftButton);
-    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(user.Questions.size(), 2);
     EXPECT_EQ(PdfPageCount(file), 3);
-    EXPECT_EQ(offered, (std::vector<QString>{file, file, file}));
+    EXPECT_EQ(ownQuestions, std::vector<QString>()) << "the print dialog asked already";
 }
 
-TEST_F(PreviewWindow, ThePageRangeChosenHoldsForThePrintOnly)
+TEST_F(PreviewWindow, ThePageRangeAndOrderChosenHoldForThePrintOnly)
 {
     PreviewPrinting::SetPrintDialog([&](QPrinter& printer, QWidget*) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(2, 3);
+        printer.setPageOrder(QPrinter::LastPageFirst);
         return true;
     });
-    std::vector<std::pair<int, int>> ranges;
+    struct Paint {
+        int from;
+        int to;
+        QPrinter::PageOrder order;
+    };
+    std::vector<Paint> paints;
     TFrPreviewDialog window(
         Printer,
         [&](QPrinter& printer) {
-            ranges.emplace_back(printer.fromPage(), printer.toPage());
+            paints.push_back({printer.fromPage(), printer.toPage(), printer.pageOrder()});
             return PaintNumberedPages(printer, 4);
         },
         true);
     window.show();
-    ranges.clear();
+    paints.clear();
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
-    ASSERT_FALSE(ranges.empty());
-    EXPECT_EQ(ranges.front(), std::pair(2, 3)) << "the print gets the range";
+    ASSERT_GE(paints.size(), 2u);
+    EXPECT_EQ(std::pair(paints.front().from, paints.front().to), std::pair(2, 3)) << "the print gets the range";
+    EXPECT_EQ(paints.front().order, QPrinter::LastPageFirst) << "and the order";
     EXPECT_EQ(Printer.printRange(), QPrinter::AllPages);
-    EXPECT_EQ(ranges.back(), std::pair(0, 0)) << "the preview shows every page again";
+    EXPECT_EQ(std::pair(paints.back().from, paints.back().to), std::pair(0, 0))
+        << "the preview shows every page again";
+    EXPECT_EQ(paints.back().order, QPrinter::FirstPageFirst) << "from the first";
     EXPECT_EQ(window.PreviewPanel()->pageCount(), 4);
 }
 

@@ -229,7 +229,11 @@ void RenderPrinting(Renderer& out, TTodoMainForm& form)
         std::fprintf(stderr, "no PDF printer to lay the report out for\n");
         return;
     }
-    ApplyPageSetup(*printer, {QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait, QMargins(36, 36, 36, 36)});
+    if (!ApplyPageSetup(*printer,
+                        {QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait, QMargins(36, 36, 36, 36)})) {
+        std::fprintf(stderr, "no room on A4 to lay the report out on\n");
+        return;
+    }
     TPrintReport report(options, app, rows.VisibleRows(), &TCommonModule::Instance()->VTreeImages);
     TReportPrintout printout(report);
     out.SaveImage(RenderReportPage(printout.Pages(*printer), 0, report.Metrics(), 150), QStringLiteral("Report-page1"));
