@@ -10,6 +10,7 @@
 
 #include "data/DbTransaction.h"
 #include "data/NexusDbHandler.h"
+#include "library/core/Clock.h"
 #include "library/core/FileHelpers.h"
 
 #include <stdexcept>
@@ -193,6 +194,9 @@ enum class TMoveExtent { Row, Tree };
 int moveRowsWhole(TTodoHandler& handler, const std::vector<TTodo*>& tops, const QString& fromTable,
                   const QString& toTable, TMoveExtent extent)
 {
+    // Every row written is a new task, which asks the clock for its defaults:
+    // one reading serves the whole move.
+    const Clock::Pinned now(Clock::Now());
     int moved = 0;
     TDbTransaction transaction(handler.Db());
     // A task that leaves its parent behind arrives as a top-level task; a
