@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <functional>
@@ -231,4 +232,86 @@ TEST_F(TemplateLinks, ArchivingAndRestoringATemplateKeepsEveryInstanceOnItsOwnTe
         for (const auto& [title, made] : step.MadeNextDay)
             EXPECT_EQ(InstancesOf(title) - before[title], made) << "made by " << title.toStdString();
     }
+}
+
+namespace {
+
+// Every row of a task table as "id ^parent >template title", in identifier order.
+QStringList StoredLinks(TNexusDbHandler& db, const QString& table)
+{
+    QStringList rows;
+    TDbQuery query = db.Query(
+        QStringLiteral("SELECT nTdoID,nTdoParentID,nTdoClonedFromTemplateID,sTdoTitle FROM %1 ORDER BY nTdoID")
+            .arg(table));
+    while (query.Next())
+        rows << QStringLiteral("%1 ^%2 >%3 %4")
+                    .arg(query.ColumnInt(0))
+                    .arg(query.ColumnInt(1))
+                    .arg(query.ColumnInt(2))
+                    .arg(query.ColumnString(3));
+    return rows;
+}
+
+int UserVersion(TNexusDbHandler& db)
+{
+    TDbQuery version = db.Query(QStringLiteral("PRAGMA user_version"));
+    return version.Next() ? version.ColumnInt(0) : -1;
+}
+
+} // namespace
+
+// The carry-over of a database whose archive numbered its rows on its own:
+// the live rows keep their identifiers, the colliding archived ones get new
+// ones above every identifier given, and the links follow them. It runs
+// whole or not at all, and once.
+TEST(TemplateLinksCarryOver, ArchivedRowsThatShareALiveIdentifierAreRenumberedWithTheirLinks)
+{
+    const auto isTemplate = [](TTodo& t) { t.SetIsTemplate(true); };
+    std::vector<std::unique_ptr<TTodo>> live;
+    Row(live, 1, QStringLiteral("Weekly"), TodoStatus::Open, isTemplate);
+    Row(live, 2, QStringLiteral("Weekly"), TodoStatus::Open, InstanceOf(1)); // the live template 1
+    Row(live, 3, QStringLiteral("Errand"), TodoStatus::Open);
+    Row(live, 4, QStringLiteral("Quarterly"), TodoStatus::Open, InstanceOf(3)); // live 3 is no template
+    std::vector<std::unique_ptr<TTodo>> archived;
+    Row(archived, 1, QStringLiteral("Monthly"), TodoStatus::OK, isTemplate);
+    Row(archived, 2, QStringLiteral("Monthly"), TodoStatus::OK, InstanceOf(1)); // the archived template 1
+    Row(archived, 3, QStringLiteral("Quarterly"), TodoStatus::OK, isTemplate);
+    Row(archived, 5, QStringLiteral("Step"), TodoStatus::OK, [](TTodo& t) { t.ParentID = 1; });
+
+    QTemporaryDir dir;
+    TNexusDbHandler db(dir.path());
+    {
+        TTodoHandler writer(db);
+        writer.CreateTable();
+        TArchiveHandler(db).CreateTable();
+        for (const auto& task : live)
+            writer.DbInsertWithID(*task, Live);
+        for (const auto& task : archived)
+            writer.DbInsertWithID(*task, Archive);
+    }
+    const QStringList liveBefore = StoredLinks(db, Live);
+    const QStringList archiveBefore = StoredLinks(db, Archive);
+
+    // A failure halfway leaves the database as it was, to be carried over at the next start.
+    db.Exec(QStringLiteral("CREATE TRIGGER Sabotage BEFORE DELETE ON ArchivedTodos WHEN OLD.sTdoTitle='Quarterly' "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    EXPECT_THROW(TTodoHandler(db).LoadAll(), EDatabaseError);
+    EXPECT_EQ(StoredLinks(db, Live), liveBefore);
+    EXPECT_EQ(StoredLinks(db, Archive), archiveBefore);
+    EXPECT_EQ(UserVersion(db), 0);
+    db.Exec(QStringLiteral("DROP TRIGGER Sabotage"));
+
+    TTodoHandler(db).LoadAll();
+
+    // The highest identifier given was the archive's 5: the colliding rows 1, 2 and 3 become 6, 7 and 8.
+    EXPECT_EQ(StoredLinks(db, Live),
+              QStringList({"1 ^0 >0 Weekly", "2 ^0 >1 Weekly", "3 ^0 >0 Errand", "4 ^0 >8 Quarterly"}));
+    const QStringList carriedOver = {"5 ^6 >0 Step", "6 ^0 >0 Monthly", "7 ^0 >6 Monthly", "8 ^0 >0 Quarterly"};
+    EXPECT_EQ(StoredLinks(db, Archive), carriedOver);
+
+    TTodo added;
+    TTodoHandler(db).DbInsert(added, Live, true);
+    TArchiveHandler(db).LoadAll();
+    EXPECT_EQ(StoredLinks(db, Archive), carriedOver) << "carried over once";
+    EXPECT_EQ(StoredLinks(db, Live).last(), "9 ^0 >0 ") << "a new task takes the next identifier of both tables";
 }
