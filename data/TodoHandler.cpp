@@ -428,7 +428,7 @@ constexpr int SharedIdentifiersVersion = 1;
 std::int32_t nextTaskID(TNexusDbHandler& db)
 {
     TDbQuery highest = db.Query(
-        QStringLiteral("SELECT COALESCE(MAX(seq),0) FROM sqlite_sequence WHERE name IN (?,?) COLLATE NOCASE"));
+        QStringLiteral("SELECT COALESCE(MAX(seq),0) FROM sqlite_sequence WHERE name COLLATE NOCASE IN (?,?)"));
     highest.Bind(QString::fromLatin1(TodoTable::Live)).Bind(QString::fromLatin1(TodoTable::Archive));
     const std::int64_t given = highest.Next() ? highest.ColumnStoredInteger(0).value_or(0) : 0;
     if (given >= std::numeric_limits<std::int32_t>::max())
