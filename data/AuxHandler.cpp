@@ -54,9 +54,16 @@ void TAuxHandler::Load()
         }
         TDbQuery query = m_db.Query(m_sql.Load);
         while (query.Next()) {
+            // A number that does not fit is refused rather than cut to another item's.
+            const auto place = [&](const char* field) {
+                return [&query, field, this] {
+                    return QStringLiteral("the field %1 of the item %2 in the table %3")
+                        .arg(QLatin1String(field), query.ColumnString(0), TableName);
+                };
+            };
             TAux& item = NewItem();
-            item.ID = query.ColumnInt(0);
-            item.SortIndex = query.ColumnInt(1);
+            item.ID = query.ColumnInt(0, place("ID"));
+            item.SortIndex = query.ColumnInt(1, place("SortIndex"));
             item.Name = query.ColumnString(2);
             item.ImageIndex = static_cast<std::uint16_t>(query.ColumnUInt(3));
         }
@@ -122,8 +129,12 @@ TAux& TAuxHandler::NewItem()
 void TAuxHandler::Insert(TAux& item)
 {
     item.Name = FitLookupName(item.Name);
+    // An identifier out of range is refused after the insert: the row goes with the refusal.
+    TDbTransaction transaction(m_db);
     m_db.Exec(m_sql.Insert, item.SortIndex, item.Name, std::uint32_t{item.ImageIndex});
-    item.ID = m_db.GetLastAutoInc(TableName);
+    const std::int32_t id = m_db.GetLastAutoInc(TableName);
+    transaction.Commit();
+    item.ID = id;
 }
 
 TAux& TAuxHandler::Add(const QString& name, std::uint16_t imageIndex)

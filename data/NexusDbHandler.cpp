@@ -341,7 +341,17 @@ auto TDbQuery::Read(int column, ReadFn read) const
 
 std::int32_t TDbQuery::ColumnInt(int column) const
 {
-    return Read(column, [](const SQLite::Column& value) { return value.getInt(); });
+    return ColumnInt(column, [&] { return ColumnPlace(column); });
+}
+
+std::optional<std::int32_t> TDbQuery::TryColumnInt(int column) const
+{
+    return Read(column, [](const SQLite::Column& value) -> std::optional<std::int32_t> {
+        const std::int64_t stored = value.getInt64();
+        if (stored < std::numeric_limits<std::int32_t>::min() || stored > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        return static_cast<std::int32_t>(stored);
+    });
 }
 
 std::uint32_t TDbQuery::ColumnUInt(int column) const
@@ -392,9 +402,12 @@ void TDbQuery::FailOnValue(int column, const QString& place, const char* problem
 
 TDateTime TDbQuery::ColumnDateTime(int column) const
 {
-    return ColumnDateTime(column, [&] {
-        return QStringLiteral("column %1").arg(QString::fromUtf8(m_statement->getColumnName(column)));
-    });
+    return ColumnDateTime(column, [&] { return ColumnPlace(column); });
+}
+
+QString TDbQuery::ColumnPlace(int column) const
+{
+    return QStringLiteral("column %1").arg(QString::fromUtf8(m_statement->getColumnName(column)));
 }
 
 // --- the handler ----------------------------------------------------------------

@@ -98,7 +98,17 @@ public:
     // Moves to the next row of the result; false after the last one.
     bool Next();
 
+    // A value outside the 32-bit range raises an error naming the column,
+    // rather than being cut to another number.
     std::int32_t ColumnInt(int column) const;
+    // The same, naming the place that place() describes instead (see ColumnDateTime).
+    template <typename PlaceFn>
+    std::int32_t ColumnInt(int column, PlaceFn place) const
+    {
+        if (const std::optional<std::int32_t> value = TryColumnInt(column))
+            return *value;
+        FailOnValue(column, place(), "is out of range");
+    }
     std::uint32_t ColumnUInt(int column) const;
     bool ColumnBool(int column) const;
     QString ColumnString(int column) const;
@@ -128,8 +138,11 @@ private:
     void BindNext(BindFn bind, LiteralFn literal);
     template <typename ReadFn>
     auto Read(int column, ReadFn read) const;
+    std::optional<std::int32_t> TryColumnInt(int column) const;
     std::optional<TDateTime> TryColumnDateTime(int column) const;
     const SQLite::Column& columnOf(int column) const;
+    // "column nTdoID": where a bad value was met, when the caller names no better place.
+    QString ColumnPlace(int column) const;
     [[noreturn]] void FailOnValue(int column, const QString& place, const char* problem) const;
     void Start();
     void Finish() noexcept;

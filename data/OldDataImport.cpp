@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -73,16 +74,22 @@ std::vector<std::unique_ptr<TTodo>> ReadOldTasks(const QString& fileName)
     return tasks;
 }
 
-// Gives the tasks, in list order, identifiers and sort indexes 1, 2, 3 ...
-// and points parent and template links at the new identifiers. A link to an
-// identifier that no task of the file had, or a task's link to itself,
-// becomes 0. Of tasks sharing an old identifier the first one is linked to.
-void Renumber(std::vector<std::unique_ptr<TTodo>>& tasks)
+// Gives the tasks, in list order, identifiers firstID, firstID + 1 ... and
+// sort indexes 1, 2, 3 ..., and points parent and template links at the new
+// identifiers. A link to an identifier that no task of the file had, or a
+// task's link to itself, becomes 0. Of tasks sharing an old identifier the
+// first one is linked to.
+void Renumber(std::vector<std::unique_ptr<TTodo>>& tasks, std::int32_t firstID)
 {
+    if (tasks.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - firstID) + 1)
+        throw EDatabaseError(QStringLiteral("The task tables have no identifiers left for the converted tasks."));
+    const auto idAt = [firstID](std::size_t p) {
+        return static_cast<std::int32_t>(firstID + static_cast<std::int64_t>(p));
+    };
     std::unordered_map<std::int32_t, std::int32_t> newIds;
     newIds.reserve(tasks.size());
     for (std::size_t p = 0; p < tasks.size(); ++p)
-        newIds.emplace(tasks[p]->ID, static_cast<std::int32_t>(p + 1));
+        newIds.emplace(tasks[p]->ID, idAt(p));
     const auto relink = [&](std::int32_t oldId, std::int32_t ownId) {
         if (oldId == 0)
             return 0;
@@ -91,8 +98,8 @@ void Renumber(std::vector<std::unique_ptr<TTodo>>& tasks)
     };
     for (std::size_t p = 0; p < tasks.size(); ++p) {
         TTodo& task = *tasks[p];
-        task.ID = static_cast<std::int32_t>(p + 1);
-        task.SortIndex = task.ID;
+        task.ID = idAt(p);
+        task.SortIndex = static_cast<std::int32_t>(p + 1);
         task.ParentID = relink(task.ParentID, task.ID);
         task.ClonedFromTemplateID = relink(task.ClonedFromTemplateID, task.ID);
     }
@@ -145,7 +152,6 @@ void TTodoHandler::ImportOldFile(const QString& fileName)
     std::stable_sort(tasks.begin(), tasks.end(), [](const auto& a, const auto& b) {
         return static_cast<std::uint32_t>(a->ID) < static_cast<std::uint32_t>(b->ID);
     });
-    Renumber(tasks);
     for (const auto& task : tasks) {
         CheckDates(*task, fileName);
         FitTexts(*task);
@@ -153,6 +159,8 @@ void TTodoHandler::ImportOldFile(const QString& fileName)
 
     TDbTransaction transaction(FDb);
     CreateTable();
+    // The archive, converted after the live tasks, numbers its tasks on from theirs.
+    Renumber(tasks, NextTaskID());
     for (const auto& task : tasks)
         DbInsertWithID(*task, table);
     transaction.Commit();

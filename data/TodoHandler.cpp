@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -127,10 +128,18 @@ struct TTaskSql {
                            QStringLiteral(" WHERE ((nTdoFlags & ?) <> 0 AND nTdoStatusID NOT IN (?, ?))"
                                           " OR (nTdoClonedFromTemplateID <> 0 AND (nTdoFlags & ?) <> 0"
                                           " AND nTdoStatusID <> ?) ORDER BY nTdoSortIndex, nTdoID");
-        Insert = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                     .arg(table, columnList(1), placeholders(Columns.size() - 1));
         InsertWithID =
             QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, columnList(0), placeholders(Columns.size()));
+        // The row under a new identifier, parent and template link, every other value as stored.
+        QStringList copied;
+        for (std::size_t i = 0; i < Columns.size(); ++i) {
+            const QString name = QLatin1String(Columns[i].Name);
+            const bool replaced = i == 0 || name == QLatin1String("nTdoParentID") ||
+                                  name == QLatin1String("nTdoClonedFromTemplateID");
+            copied << (replaced ? QStringLiteral("?") : name);
+        }
+        CopyRenumbered = QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %1 WHERE nTdoID=?")
+                             .arg(table, columnList(0), copied.join(QLatin1Char(',')));
         Update = QStringLiteral("UPDATE %1 SET %2 WHERE nTdoID=?").arg(table, assignments.join(QLatin1Char(',')));
         Delete = QStringLiteral("DELETE FROM %1 WHERE nTdoID = ?").arg(table);
         UpdateStatus = QStringLiteral("UPDATE %1 SET nTdoStatusID=?,nTdoPercent=?,dTdoCompleted=?,nTdoFlags=?,"
@@ -138,7 +147,8 @@ struct TTaskSql {
                            .arg(table);
     }
 
-    QString Create, LoadAsStored, LoadSorted, LoadTemplatePass, Insert, InsertWithID, Update, Delete, UpdateStatus;
+    QString Create, LoadAsStored, LoadSorted, LoadTemplatePass, InsertWithID, CopyRenumbered, Update, Delete,
+        UpdateStatus;
 };
 
 const TTaskSql& taskSql(const QString& table)
@@ -191,14 +201,27 @@ void bindColumns(TDbQuery& query, const TTodo& task)
         .Bind(task.ClonedFromTemplateID);
 }
 
-// A date column read so that a bad value names what the user knows: the
-// table, the task and the field ("dTdoDue" is the field Due).
-TDateTime readDate(const TDbQuery& row, int column, const TTodo& task, const QString& table)
+// Where a bad value was met, in the words the user knows: the field
+// ("nTdoDue" is the field Due), the task by its identifier as stored and the table.
+QString fieldPlace(const char* column, const TDbQuery& row, int idColumn, const QString& table)
 {
-    return row.ColumnDateTime(column, [&] {
-        const QString field = QLatin1String(Columns[static_cast<std::size_t>(column)].Name).mid(4);
-        return QStringLiteral("the field %1 of the task %2 in the table %3").arg(field).arg(task.ID).arg(table);
-    });
+    return QStringLiteral("the field %1 of the task %2 in the table %3")
+        .arg(QLatin1String(column).mid(4), row.ColumnString(idColumn), table);
+}
+
+// Columns of a loaded row, read so that a bad value names its place.
+TDateTime readDate(const TDbQuery& row, int column, const QString& table)
+{
+    return row.ColumnDateTime(column,
+                              [&] { return fieldPlace(Columns[static_cast<std::size_t>(column)].Name, row, 0, table); });
+}
+
+// A number that does not fit is refused rather than cut: a cut identifier
+// would name another task, and every later write would land on that one.
+std::int32_t readInt(const TDbQuery& row, int column, const QString& table)
+{
+    return row.ColumnInt(column,
+                         [&] { return fieldPlace(Columns[static_cast<std::size_t>(column)].Name, row, 0, table); });
 }
 
 // Reminder sounds are a handful of files chosen for many tasks: the tasks
@@ -222,40 +245,40 @@ private:
 
 void readRow(const TDbQuery& row, TTodo& task, const QString& table, TSharedTexts& sounds)
 {
-    task.ID = row.ColumnInt(0);
-    task.SortIndex = row.ColumnInt(1);
-    task.ParentID = row.ColumnInt(2);
-    task.CatID = row.ColumnInt(3);
-    task.ResID = row.ColumnInt(4);
+    task.ID = readInt(row, 0, table);
+    task.SortIndex = readInt(row, 1, table);
+    task.ParentID = readInt(row, 2, table);
+    task.CatID = readInt(row, 3, table);
+    task.ResID = readInt(row, 4, table);
     task.Title = row.ColumnString(5);
     task.Notes = row.ColumnCompactText(6);
-    task.PriorityID = row.ColumnInt(7);
+    task.PriorityID = readInt(row, 7, table);
     // The stored percentage, completion time and flags follow, so setting the
     // status through SetStatus would change nothing that stays.
-    task.StatusID = row.ColumnInt(8);
-    task.TypID = row.ColumnInt(9);
-    task.Percent = static_cast<std::uint8_t>(row.ColumnInt(10));
-    task.Created = readDate(row, 11, task, table);
-    task.Changed = readDate(row, 12, task, table);
-    task.Due = readDate(row, 13, task, table);
-    task.Completed = readDate(row, 14, task, table);
+    task.StatusID = readInt(row, 8, table);
+    task.TypID = readInt(row, 9, table);
+    task.Percent = static_cast<std::uint8_t>(readInt(row, 10, table));
+    task.Created = readDate(row, 11, table);
+    task.Changed = readDate(row, 12, table);
+    task.Due = readDate(row, 13, table);
+    task.Completed = readDate(row, 14, table);
     task.RedFlag = row.ColumnBool(15);
     task.GreenFlag = row.ColumnBool(16);
     task.BlueFlag = row.ColumnBool(17);
     task.ReminderSoundPath = sounds.Shared(row.ColumnString(18));
-    task.ReminderType = row.ColumnInt(19);
-    task.Reminder = readDate(row, 20, task, table);
-    task.Flags = row.ColumnInt(21);
+    task.ReminderType = readInt(row, 19, table);
+    task.Reminder = readDate(row, 20, table);
+    task.Flags = readInt(row, 21, table);
     task.Association = row.ColumnString(22);
-    task.TemplateDueMode = row.ColumnInt(23);
-    task.TemplateDueFactor = row.ColumnInt(24);
-    task.TemplateDueFlags = row.ColumnInt(25);
-    task.TemplateShowFactor = row.ColumnInt(26);
-    task.TemplateFirstDate = readDate(row, 27, task, table);
-    task.TemplateLastDate = readDate(row, 28, task, table);
-    task.TemplateLastDueDateCreated = readDate(row, 29, task, table);
-    task.TemplateReminderFactor = row.ColumnInt(30);
-    task.ClonedFromTemplateID = row.ColumnInt(31);
+    task.TemplateDueMode = readInt(row, 23, table);
+    task.TemplateDueFactor = readInt(row, 24, table);
+    task.TemplateDueFlags = readInt(row, 25, table);
+    task.TemplateShowFactor = readInt(row, 26, table);
+    task.TemplateFirstDate = readDate(row, 27, table);
+    task.TemplateLastDate = readDate(row, 28, table);
+    task.TemplateLastDueDateCreated = readDate(row, 29, table);
+    task.TemplateReminderFactor = readInt(row, 30, table);
+    task.ClonedFromTemplateID = readInt(row, 31, table);
 }
 
 // A task read as stored, with the values the list is ordered by.
@@ -386,6 +409,142 @@ std::vector<TTodo*> linkTree(TTodoList& list)
     return released;
 }
 
+// Writes the task's row under the given identifier.
+void insertRow(TNexusDbHandler& db, TTodo& task, const QString& tableName, std::int32_t id)
+{
+    const QString table = taskTable(tableName);
+    cutTexts(task);
+    TDbQuery insert = db.Query(taskSql(table).InsertWithID);
+    insert.Bind(id);
+    bindColumns(insert, task);
+    insert.Exec();
+}
+
+// --- one identifier space for both task tables ------------------------------------
+//
+// A task keeps its identifier when it moves between the live and the archive
+// table, so a parent or template link names the same task wherever it is.
+// For that no identifier may name a row in each table: a new row of either
+// table takes one above every identifier either table has given.
+
+// The database's user version from which on the two task tables share one
+// identifier space. Databases written before have 0, and their archive has
+// numbered its rows on its own.
+constexpr int SharedIdentifiersVersion = 1;
+
+std::int32_t nextTaskID(TNexusDbHandler& db)
+{
+    TDbQuery highest = db.Query(
+        QStringLiteral("SELECT COALESCE(MAX(seq),0) FROM sqlite_sequence WHERE name COLLATE NOCASE IN (?,?)"));
+    highest.Bind(QString::fromLatin1(TodoTable::Live)).Bind(QString::fromLatin1(TodoTable::Archive));
+    const std::int64_t given = highest.Next() ? highest.ColumnStoredInteger(0).value_or(0) : 0;
+    if (given >= std::numeric_limits<std::int32_t>::max())
+        throw EDatabaseError(QStringLiteral("The task tables have no identifier left for a new task."));
+    return static_cast<std::int32_t>(given + 1);
+}
+
+int userVersion(TNexusDbHandler& db)
+{
+    TDbQuery version = db.Query(QStringLiteral("PRAGMA user_version"));
+    return version.Next() ? version.ColumnInt(0) : 0;
+}
+
+// The links of one stored task, as the carry-over needs them.
+struct TStoredLinks {
+    std::int32_t ID;
+    std::int32_t ParentID;
+    std::int32_t TemplateID;
+    bool IsTemplate;
+};
+
+std::vector<TStoredLinks> readLinks(TNexusDbHandler& db, const QString& table)
+{
+    std::vector<TStoredLinks> rows;
+    TDbQuery query = db.Query(
+        QStringLiteral("SELECT nTdoID,nTdoParentID,nTdoClonedFromTemplateID,nTdoFlags FROM %1").arg(table));
+    while (query.Next()) {
+        const auto field = [&](int column, const char* name) {
+            return query.ColumnInt(column, [&] { return fieldPlace(name, query, 0, table); });
+        };
+        rows.push_back({field(0, "nTdoID"), field(1, "nTdoParentID"), field(2, "nTdoClonedFromTemplateID"),
+                        (field(3, "nTdoFlags") & TTodoFlag::IsTemplate) != 0});
+    }
+    return rows;
+}
+
+// Carries a database written before over to one identifier space, once, in
+// one transaction. The live rows keep their identifiers, which the user sees;
+// each archived row whose identifier a live row also has gets a new one, and
+// the archive's parent links follow it. A template link that named such a
+// number names the template of its own table when that table has one of
+// that number, else the other table's: so an instance keeps blocking the
+// template it blocked before, and the archive keeps the links it was given
+// among its own rows.
+void shareIdentifierSpace(TNexusDbHandler& db)
+{
+    const QString live = QLatin1String(TodoTable::Live);
+    const QString archive = QLatin1String(TodoTable::Archive);
+    if (userVersion(db) >= SharedIdentifiersVersion || !db.TableExists(live) || !db.TableExists(archive))
+        return;
+    // Everything is read before anything is written, so a value out of range refuses the whole carry-over.
+    const std::vector<TStoredLinks> liveRows = readLinks(db, live);
+    const std::vector<TStoredLinks> archivedRows = readLinks(db, archive);
+
+    std::unordered_set<std::int32_t> liveIDs;
+    std::unordered_set<std::int32_t> liveTemplates;
+    for (const TStoredLinks& row : liveRows) {
+        liveIDs.insert(row.ID);
+        if (row.IsTemplate)
+            liveTemplates.insert(row.ID);
+    }
+    std::unordered_set<std::int32_t> archivedTemplates;
+    std::vector<std::int32_t> colliding;
+    for (const TStoredLinks& row : archivedRows) {
+        if (row.IsTemplate)
+            archivedTemplates.insert(row.ID);
+        if (liveIDs.contains(row.ID))
+            colliding.push_back(row.ID);
+    }
+    std::sort(colliding.begin(), colliding.end());
+    std::unordered_map<std::int32_t, std::int32_t> renumbered;
+    if (!colliding.empty()) {
+        const std::int32_t first = nextTaskID(db);
+        if (colliding.size() - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - first))
+            throw EDatabaseError(QStringLiteral("The task tables have no identifiers left for the archived tasks."));
+        std::int32_t next = first;
+        for (const std::int32_t id : colliding)
+            renumbered.emplace(id, next++);
+    }
+    const auto archivedID = [&renumbered](std::int32_t id) {
+        const auto found = id != 0 ? renumbered.find(id) : renumbered.end();
+        return found != renumbered.end() ? found->second : id;
+    };
+
+    TDbTransaction transaction(db);
+    const TTaskSql& archiveSql = taskSql(archive);
+    for (const TStoredLinks& row : archivedRows) {
+        const std::int32_t id = archivedID(row.ID);
+        const std::int32_t parent = archivedID(row.ParentID);
+        const std::int32_t templ = archivedTemplates.contains(row.TemplateID) ? archivedID(row.TemplateID)
+                                                                               : row.TemplateID;
+        if (id != row.ID) {
+            db.Exec(archiveSql.CopyRenumbered, id, parent, templ, row.ID);
+            db.Exec(archiveSql.Delete, row.ID);
+        } else if (parent != row.ParentID || templ != row.TemplateID) {
+            db.Exec(QStringLiteral("UPDATE %1 SET nTdoParentID=?,nTdoClonedFromTemplateID=? WHERE nTdoID=?").arg(archive),
+                    parent, templ, row.ID);
+        }
+    }
+    for (const TStoredLinks& row : liveRows) {
+        if (liveTemplates.contains(row.TemplateID) || !archivedTemplates.contains(row.TemplateID))
+            continue;
+        if (const std::int32_t templ = archivedID(row.TemplateID); templ != row.TemplateID)
+            db.Exec(QStringLiteral("UPDATE %1 SET nTdoClonedFromTemplateID=? WHERE nTdoID=?").arg(live), templ, row.ID);
+    }
+    db.Exec(QStringLiteral("PRAGMA user_version=%1").arg(SharedIdentifiersVersion));
+    transaction.Commit();
+}
+
 } // namespace
 
 TTodoHandler::TTodoHandler(TNexusDbHandler& db) : FDb(db), FList(std::make_unique<TTodoList>()) {}
@@ -419,6 +578,7 @@ void TTodoHandler::CreateTable()
 
 void TTodoHandler::LoadAll()
 {
+    shareIdentifierSpace(FDb);
     const QString table = GetTableName();
     if (!FDb.TableExists(table)) {
         CreateTable();
@@ -463,15 +623,17 @@ void TTodoHandler::LoadTemplatePassTasks()
     FList = std::move(loaded);
 }
 
+std::int32_t TTodoHandler::NextTaskID() const
+{
+    return nextTaskID(FDb);
+}
+
 void TTodoHandler::DbInsert(TTodo& task, const QString& tableName, bool getNewID)
 {
-    const QString table = taskTable(tableName);
-    cutTexts(task);
-    TDbQuery insert = FDb.Query(taskSql(table).Insert);
-    bindColumns(insert, task);
-    insert.Exec();
+    const std::int32_t id = NextTaskID();
+    insertRow(FDb, task, tableName, id);
     if (getNewID) {
-        task.ID = FDb.GetLastAutoInc(table);
+        task.ID = id;
         FList->Reindex(task);
     }
 }
@@ -480,12 +642,7 @@ void TTodoHandler::DbInsertWithID(TTodo& task, const QString& tableName)
 {
     if (task.ID <= 0)
         throw std::invalid_argument("DbInsertWithID: the task has no identifier of its own");
-    const QString table = taskTable(tableName);
-    cutTexts(task);
-    TDbQuery insert = FDb.Query(taskSql(table).InsertWithID);
-    insert.Bind(task.ID);
-    bindColumns(insert, task);
-    insert.Exec();
+    insertRow(FDb, task, tableName, task.ID);
     // The ID was usually just copied into the task (Assign), behind the index's back.
     FList->Reindex(task);
 }

@@ -67,20 +67,29 @@ public:
     // --- the table ---------------------------------------------------------
     void CreateTable();
     // Loads the table into the list (creating the table when it is missing)
-    // and links children to parents. A task whose parent is missing, or whose
+    // and links children to parents. A database whose archive numbered its
+    // rows on its own is first carried over to one identifier space for both
+    // tables. A number that does not fit its field refuses the load, naming
+    // the task, before anything is written. A task whose parent is missing, or whose
     // chain of parents leads back to itself, becomes top-level and is written.
     void LoadAll();
     // Loads only the tasks that making template instances reads: the
     // templates not completed and the single instances not done, which hold
     // their templates back. Parents are not linked: the list serves one pass.
     void LoadTemplatePassTasks();
-    // Inserts the task into the named task table; with getNewID the task's ID
-    // becomes the new row's identifier. Changed is written as it stands.
+    // Inserts the task into the named task table under a new identifier, one
+    // above every identifier either task table has given (a task keeps its
+    // identifier when it moves between them); with getNewID the task's ID
+    // becomes it. Changed is written as it stands. When no identifier is
+    // left, nothing is written.
     void DbInsert(TTodo& task, const QString& tableName, bool getNewID);
+    // The identifier a new row of either task table takes: one above every
+    // identifier either table has given. Raises when none is left.
+    std::int32_t NextTaskID() const;
     // Fills the handler's table, which must not exist yet, from an old task
     // file: the records in ascending old identifier (compared unsigned) get
-    // identifiers and sort indexes 1, 2, 3 ..., and parent and template links
-    // follow them to the new identifiers. The table and its rows are written
+    // identifiers from NextTaskID on and sort indexes 1, 2, 3 ..., and parent
+    // and template links follow them to the new identifiers. The table and its rows are written
     // whole or not at all; the handler's list is left alone.
     void ImportOldFile(const QString& fileName);
     // Inserts the task with its own ID as the row's identifier (a deleted

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 TTodo* TTaskIDIndex::Find(std::int32_t id) const
 {
@@ -59,12 +60,22 @@ TTodo* TTodoList::Add(std::unique_ptr<TTodo> task)
 
 void TTodoList::Remove(TTodo* task)
 {
-    if (!m_members.remove(task))
+    RemoveAll({&task, 1});
+}
+
+void TTodoList::RemoveAll(std::span<TTodo* const> tasks)
+{
+    std::unordered_set<const TTodo*> leaving;
+    for (TTodo* task : tasks) {
+        if (m_members.remove(task)) {
+            unindex(task, task->m_filedID);
+            leaving.insert(task);
+        }
+    }
+    if (leaving.empty())
         return;
-    unindex(task, task->m_filedID);
-    std::erase(FView, task);
-    const auto owned = std::find_if(FItems.begin(), FItems.end(), [task](const auto& item) { return item.get() == task; });
-    FItems.erase(owned);
+    std::erase_if(FView, [&leaving](const TTodo* task) { return leaving.contains(task); });
+    std::erase_if(FItems, [&leaving](const auto& item) { return leaving.contains(item.get()); });
 }
 
 bool TTodoList::Contains(const TTodo* task) const
@@ -144,9 +155,9 @@ void TTodoList::unindex(TTodo* task, std::int32_t indexedID)
     m_byID.Erase(indexedID);
     if (m_sharedIDs == 0)
         return;
-    // Hand the ID on to the next task filed under it, in list order.
+    // Hand the ID on to the next task filed under it, in list order, that stays in the list.
     for (const auto& other : FItems) {
-        if (other.get() != task && other->ID == indexedID && other->m_filedID == indexedID) {
+        if (m_members.contains(other.get()) && other->ID == indexedID && other->m_filedID == indexedID) {
             m_byID.Slot(indexedID) = other.get();
             --m_sharedIDs;
             return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <QHash>
 #include <QSet>
 #include <unordered_map>
@@ -107,6 +108,8 @@ public:
     // Takes the task out of the list, the view and the index and frees it;
     // a task that is not in the list is left alone.
     void Remove(TTodo* task);
+    // The same for many tasks in one pass over the list, however many leave.
+    void RemoveAll(std::span<TTodo* const> tasks);
     bool Contains(const TTodo* task) const;
     // Makes room for that many tasks in all, so a load of a known number
     // grows neither the list nor its indexes step by step.

@@ -10,10 +10,10 @@
 
 #include "data/DbTransaction.h"
 #include "data/NexusDbHandler.h"
+#include "library/core/Clock.h"
 #include "library/core/FileHelpers.h"
 
 #include <stdexcept>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -162,108 +162,72 @@ bool chainReaches(const TTodoList& list, const TTodo& task, std::int32_t ancesto
 }
 
 // Writes one task's row into the other task table under parentThere and
-// deletes it from its own; gives the identifier the target table assigned.
-// The task in memory is left as it is.
-std::int32_t moveRow(TTodoHandler& handler, const TTodo& task, const QString& fromTable, const QString& toTable,
-                     std::int32_t parentThere)
+// deletes it from its own. The row keeps its identifier, which no row of
+// the other table has, so every link to it still names it there.
+void moveRow(TTodoHandler& handler, const TTodo& task, const QString& fromTable, const QString& toTable,
+             std::int32_t parentThere)
 {
     TTodo row;
     row.Assign(task);
     row.SortIndex = task.SortIndex;
     row.ParentID = parentThere;
-    handler.DbInsert(row, toTable, true);
+    handler.DbInsertWithID(row, toTable);
     handler.DbDelete(task, fromTable);
-    return row.ID;
 }
 
-// The identifiers that rows received in the table they moved to, by the
-// identifier they had before, for the templates among them.
-using TTemplateMoves = std::unordered_map<std::int32_t, std::int32_t>;
-
-// Moves the rows of a task and its whole subtree, each child under its
-// parent's new identifier, so the tree stays a tree in the target table.
-// Runs inside the caller's transaction; gives the number of rows moved.
+// Moves the rows of a task and its whole subtree, so the tree stays a tree
+// in the target table. Runs inside the caller's transaction; gives the
+// number of rows moved.
 int moveTreeRows(TTodoHandler& handler, const TTodo& task, const QString& fromTable, const QString& toTable,
-                 std::int32_t parentThere, TTemplateMoves& templateMoves)
+                 std::int32_t parentThere)
 {
-    const std::int32_t idThere = moveRow(handler, task, fromTable, toTable, parentThere);
-    if (task.GetIsTemplate())
-        templateMoves.emplace(task.ID, idThere);
+    moveRow(handler, task, fromTable, toTable, parentThere);
     int moved = 1;
     for (const TTodo* child : task.Children)
-        moved += moveTreeRows(handler, *child, fromTable, toTable, idThere, templateMoves);
+        moved += moveTreeRows(handler, *child, fromTable, toTable, task.ID);
     return moved;
 }
 
-// The instances of a moved template, in both tables, follow it to its new
-// identifier, so a single-instance template still knows the open task it
-// made. Every reference is read before any is written, so a new identifier
-// that equals another template's old one is not moved twice. Runs inside the
-// caller's transaction.
-void remapTemplateReferencesInTables(TNexusDbHandler& db, const TTemplateMoves& templateMoves)
-{
-    if (templateMoves.empty())
-        return;
-    for (const QString& table : {LiveTable, ArchiveTable}) {
-        std::vector<std::pair<std::int32_t, std::int32_t>> remapped; // row, template there
-        TDbQuery references = db.Query(
-            QStringLiteral("SELECT nTdoID,nTdoClonedFromTemplateID FROM %1 WHERE nTdoClonedFromTemplateID<>0").arg(table));
-        while (references.Next())
-            if (const auto moved = templateMoves.find(references.ColumnInt(1)); moved != templateMoves.end())
-                remapped.emplace_back(references.ColumnInt(0), moved->second);
-        for (const auto& [row, templateThere] : remapped)
-            db.Exec(TSqlLog::DebugSink,
-                    QStringLiteral("UPDATE %1 SET nTdoClonedFromTemplateID=? WHERE nTdoID=?").arg(table), templateThere,
-                    row);
-    }
-}
-
-// The in-memory half, for the tasks that stayed in the list; after the commit.
-void remapTemplateReferencesInMemory(TTodoList& list, const TTemplateMoves& templateMoves)
-{
-    if (templateMoves.empty())
-        return;
-    for (const auto& task : list.Tasks())
-        if (const auto moved = templateMoves.find(task->ClonedFromTemplateID); moved != templateMoves.end())
-            task->ClonedFromTemplateID = moved->second;
-}
-
 // Moves task trees (or single rows, without their subtrees) to the other
-// table in one transaction, the references to the templates among them
-// following, and then the tasks in memory that referred to those templates.
-// Gives the number of rows moved.
+// table in one transaction. Gives the number of rows moved.
 enum class TMoveExtent { Row, Tree };
 int moveRowsWhole(TTodoHandler& handler, const std::vector<TTodo*>& tops, const QString& fromTable,
                   const QString& toTable, TMoveExtent extent)
 {
-    TTemplateMoves templateMoves;
+    // Every row written is a new task, which asks the clock for its defaults:
+    // one reading serves the whole move.
+    const Clock::Pinned now(Clock::Now());
     int moved = 0;
     TDbTransaction transaction(handler.Db());
+    // A task that leaves its parent behind arrives as a top-level task; a
+    // row moved alone always does.
     for (const TTodo* top : tops) {
         if (extent == TMoveExtent::Tree) {
-            moved += moveTreeRows(handler, *top, fromTable, toTable, 0, templateMoves);
-            continue;
+            moved += moveTreeRows(handler, *top, fromTable, toTable, 0);
+        } else {
+            moveRow(handler, *top, fromTable, toTable, 0);
+            ++moved;
         }
-        // A parent identifier of one table names nothing in the other, so a
-        // row moved alone arrives as a top-level task.
-        const std::int32_t idThere = moveRow(handler, *top, fromTable, toTable, 0);
-        if (top->GetIsTemplate())
-            templateMoves.emplace(top->ID, idThere);
-        ++moved;
     }
-    remapTemplateReferencesInTables(handler.Db(), templateMoves);
     transaction.Commit();
-    remapTemplateReferencesInMemory(handler.List(), templateMoves);
     return moved;
 }
 
-// Frees a task and its subtree from the list; only after the rows have moved.
-void removeTree(TTodoList& list, TTodo& task)
+// Appends a task and its whole subtree to tasks.
+void collectTree(TTodo& task, std::vector<TTodo*>& tasks)
 {
-    const std::vector<TTodo*> children(task.Children.begin(), task.Children.end());
-    list.Remove(&task);
-    for (TTodo* child : children)
-        removeTree(list, *child);
+    tasks.push_back(&task);
+    for (TTodo* child : task.Children)
+        collectTree(*child, tasks);
+}
+
+// Frees task trees from the list in one pass; only after their rows have moved.
+void removeTrees(TTodoList& list, const std::vector<TTodo*>& tops)
+{
+    std::vector<TTodo*> leaving;
+    for (TTodo* top : tops)
+        collectTree(*top, leaving);
+    list.RemoveAll(leaving);
 }
 
 void requireTable(const TTodoHandler& handler, const QString& table, const char* refusal)
@@ -470,7 +434,7 @@ int TTodoList::ArchiveTask(TTodoHandler& handler, TTodo& task)
     if (!isArchivable(handler, task))
         return 0;
     const int moved = moveRowsWhole(handler, {&task}, LiveTable, ArchiveTable, TMoveExtent::Tree);
-    removeTree(*this, task);
+    removeTrees(*this, {&task});
     return moved;
 }
 
@@ -486,8 +450,7 @@ int TTodoList::ArchiveAllCompleted(TTodoHandler& handler)
         return 0;
 
     const int moved = moveRowsWhole(handler, finished, LiveTable, ArchiveTable, TMoveExtent::Tree);
-    for (TTodo* task : finished)
-        removeTree(*this, *task);
+    removeTrees(*this, finished);
     return moved;
 }
 
@@ -499,5 +462,5 @@ void TTodoList::RestoreTaskTree(TTodoHandler& handler, TTodo& task)
 
     if (TTodo* const parent = task.ParentID != 0 ? FindByID(task.ParentID) : nullptr)
         detachChild(*parent, task);
-    removeTree(*this, task);
+    removeTrees(*this, {&task});
 }

@@ -304,8 +304,9 @@ TEST_F(OldDataConversionTest, ArchiveFileFillsTheArchiveTable)
     archive.LoadAll();
 
     EXPECT_THAT(TreeOf(live), ElementsAre(TTreeRow{1, 1, 0, QStringLiteral("Live")}));
-    EXPECT_THAT(TreeOf(archive), ElementsAre(TTreeRow{1, 1, 0, QStringLiteral("Done first")},
-                                             TTreeRow{2, 2, 0, QStringLiteral("Done later")}));
+    // Numbered on from the live tasks: no identifier names a task in each table.
+    EXPECT_THAT(TreeOf(archive), ElementsAre(TTreeRow{2, 1, 0, QStringLiteral("Done first")},
+                                             TTreeRow{3, 2, 0, QStringLiteral("Done later")}));
     EXPECT_EQ(archive.GetTodo(0)->StatusID, TodoStatus::OK);
 }
 

@@ -10,6 +10,7 @@
 
 #include <limits>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -76,6 +77,26 @@ TEST(TodoList, ASharedIdentifierPassesToTheNextTaskWhenTheFirstGoes)
     list.Remove(second);
     EXPECT_EQ(list.FindByID(5), nullptr);
     EXPECT_EQ(list.FindByID(6), third);
+}
+
+TEST(TodoList, RemovingManyAtOnceLeavesTheListItsViewAndASharedIdentifierWithTheTasksThatStay)
+{
+    for (const bool firstLeavesFirst : {true, false}) {
+        SCOPED_TRACE(firstLeavesFirst ? "first, then second" : "second, then first");
+        TTodoList list;
+        TTodo* first = list.Add(TaskWithID(5, QStringLiteral("first")));
+        TTodo* other = list.Add(TaskWithID(6, QStringLiteral("other")));
+        TTodo* second = list.Add(TaskWithID(5, QStringLiteral("second")));
+        TTodo* third = list.Add(TaskWithID(5, QStringLiteral("third")));
+        list.BuildView(GroupMode::None, 0, false, true);
+
+        list.RemoveAll(firstLeavesFirst ? std::vector<TTodo*>{first, second} : std::vector<TTodo*>{second, first});
+
+        EXPECT_EQ(list.FindByID(5), third);
+        EXPECT_EQ(list.FindByID(6), other);
+        EXPECT_EQ(list.Count(), 2);
+        EXPECT_EQ(ViewTitles(list), QStringList({"other", "third"}));
+    }
 }
 
 // IDs are nearly always 1, 2, 3 ...; a hand-edited table may hold any

@@ -421,7 +421,8 @@ TEST(TodoTreeArchive, AnArchivedTreeStaysATreeAndIsRestoredWhole)
     EXPECT_EQ(shapeOf(*store.Live), "Open");
     store.Reload();
     EXPECT_EQ(shapeOf(*store.Live), "Open");
-    EXPECT_EQ(shapeOf(*store.Archived), "Old R(A(A1,A2),B)");
+    // The moved rows keep their identifiers (1 to 5), which order them before "Old" (100) at equal sort indexes.
+    EXPECT_EQ(shapeOf(*store.Archived), "R(A(A1,A2),B) Old");
     EXPECT_EQ(store.ArchivedTask("A").StatusID, 6);
     EXPECT_EQ(store.ArchivedTask("R").SortIndex, 0);
     EXPECT_EQ(store.ArchivedTask("B").SortIndex, 4);
