@@ -595,8 +595,10 @@ std::optional<int> StartUpExitCode(TTodoMainForm::TStartResult result)
 
 void TTodoMainForm::AppException(const std::exception& E)
 {
-    // A database held by another copy gets the notice that says what to do.
-    const QString text = dynamic_cast<const EDatabaseInUse*>(&E) ? DatabaseInUseText : QString::fromUtf8(E.what());
+    // A database held by another copy gets the notice that says what to do,
+    // followed by the lock file and its holder, in case no copy is to be seen.
+    const QString error = QString::fromUtf8(E.what());
+    const QString text = dynamic_cast<const EDatabaseInUse*>(&E) ? DatabaseInUseText + u"\n\n"_s + error : error;
     ShowErrorBox(this, ErrorCaption, text);
 }
 

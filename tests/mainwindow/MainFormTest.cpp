@@ -413,8 +413,10 @@ TEST_F(MainFormTest, AStartUpThatFailsShowsWhyAndEndsWithAnError)
              return std::make_unique<TNexusDbHandler>(DocumentsFolder);
          },
          [](const QString& text) {
-             EXPECT_EQ(text, QStringLiteral("Cannot open the database. You should close the application\n"
-                                            "There is probably another copy of Vyk already running."));
+             EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot open the database. You should close the application\n"
+                                                        "There is probably another copy of Vyk already running.\n\n")))
+                 << text.toStdString();
+             EXPECT_TRUE(text.contains(DocumentsFolder + QLatin1String(DbFile::Lock))) << text.toStdString();
          }},
     };
     for (const Case& c : cases) {
