@@ -100,10 +100,10 @@ QByteArray ReadFileContent(const QString& path)
     return content;
 }
 
-void WriteFileContent(const QString& path, const QByteArray& content)
+void WriteFileContent(const QString& path, const QByteArray& content, TFileAccess access)
 {
     QSaveFile file(path);
-    openForReplacing(file);
+    openForReplacing(file, access);
     if (file.write(content) != content.size())
         raiseFileError("write", path, file);
     commit(file);
