@@ -60,9 +60,8 @@ QString ZipFileName(const QDate& day)
 // The consistent copy of the database that goes into the zip is made in the
 // backup folder under this name (the zip entry is "Vantrel.db" all the same).
 // A backup that was killed leaves it behind, with SQLite's journals of it
-// and the unfinished archive of libzip or of a new zip ("<zip>.XXXXXX",
-// both): the next backup finds
-// them by their names and removes them.
+// and the unfinished archive of libzip or of a new zip (both "<zip>.XXXXXX"):
+// the next backup finds them by their names and removes them.
 const QString CopyName = QStringLiteral("Vantrel.backup-copy.db");
 const QStringList CopyPatterns = {CopyName, CopyName + QStringLiteral("-*")};
 const QStringList LeftoverPatterns = CopyPatterns + QStringList{QStringLiteral("*_Vyk.zip.??????")};
