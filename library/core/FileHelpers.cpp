@@ -32,12 +32,27 @@ constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDev
 
 // The permissions are set on the new content before it takes the file's
 // place, so a private file is never readable by others, not even briefly.
+// Unbuffered, every write reaches the system at once (see writeAll).
 void openForReplacing(QSaveFile& file, TFileAccess access = TFileAccess::Default)
 {
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         raiseFileError("create", file.fileName(), file);
     if (access == TFileAccess::OwnerOnly && !file.setPermissions(OwnerOnly))
         raiseFileError("create", file.fileName(), file);
+}
+
+// A write that the system cuts short (the disk filled up on the way) comes
+// back without a reason; the write of the rest then fails with the system's
+// own ("No space left on device").
+void writeAll(QSaveFile& file, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0)
+            raiseFileError("write", file.fileName(), file);
+        data += written;
+        size -= written;
+    }
 }
 
 // The explicit flush is what keeps a full disk from cutting the file short:
@@ -84,8 +99,7 @@ void CopyFileStream(const QString& Source, const QString& Target, TFileAccess ac
             raiseFileError("read", Source, source);
         if (got == 0)
             break;
-        if (target.write(buffer.constData(), got) != got)
-            raiseFileError("write", Target, target);
+        writeAll(target, buffer.constData(), got);
     }
     commit(target);
 }
@@ -104,8 +118,7 @@ void WriteFileContent(const QString& path, const QByteArray& content, TFileAcces
 {
     QSaveFile file(path);
     openForReplacing(file, access);
-    if (file.write(content) != content.size())
-        raiseFileError("write", path, file);
+    writeAll(file, content.constData(), content.size());
     commit(file);
 }
 
