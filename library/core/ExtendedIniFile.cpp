@@ -12,6 +12,7 @@
 #include <time.h>
 
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -491,19 +492,42 @@ struct FileVersion {
 
 } // namespace
 
+namespace {
+
+// Whether the open file holds exactly content, compared piece by piece as it
+// is read, so that the content of a large file is not copied whole.
+bool holdsContent(QFile& file, const QByteArray& content)
+{
+    constexpr qint64 PieceSize = 1 << 16;
+    QByteArray piece(PieceSize, Qt::Uninitialized);
+    for (qint64 at = 0;;) {
+        const qint64 got = file.read(piece.data(), PieceSize);
+        if (got <= 0)
+            return got == 0 && at == content.size();
+        if (got > content.size() - at || std::memcmp(piece.constData(), content.constData() + at, size_t(got)) != 0)
+            return false;
+        at += got;
+    }
+}
+
+} // namespace
+
 struct TExtendedIniFile::DiskCopy {
     // Taken before the file was read: a change made while it was being read
     // then shows as a new version at the next read.
     FileVersion version;
+    // What was read, and parsed into document.
+    QByteArray content;
     Document document;
 };
 
 TExtendedIniFile::TExtendedIniFile(const QString& fileName) : m_fileName(fileName)
 {
     const FileVersion version = FileVersion::of(fileName);
-    Document document = Document::parse(QFile::exists(fileName) ? ReadFileContent(fileName) : QByteArray());
+    QByteArray content = QFile::exists(fileName) ? ReadFileContent(fileName) : QByteArray();
+    Document document = Document::parse(content);
     m_memory = std::make_unique<Document>(document);
-    m_disk = std::make_unique<DiskCopy>(DiskCopy{version, std::move(document)});
+    m_disk = std::make_unique<DiskCopy>(DiskCopy{version, std::move(content), std::move(document)});
 }
 
 TExtendedIniFile::~TExtendedIniFile()
@@ -525,7 +549,15 @@ const TExtendedIniFile::Document& TExtendedIniFile::diskDocument() const
     // Unlike the constructor, a read never fails: a file that cannot be read
     // now reads as empty, so every value falls back to its default.
     QFile file(m_fileName);
-    m_disk->document = Document::parse(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    const bool opened = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    // A file changed just now is read at every read, since its time cannot
+    // tell a further change; comparing is much cheaper than parsing again.
+    if (!(opened ? holdsContent(file, m_disk->content) : m_disk->content.isEmpty())) {
+        QByteArray content = opened && file.seek(0) ? file.readAll() : QByteArray();
+        m_disk->document = Document::parse(content);
+        m_disk->content = std::move(content);
+        ++m_parseCount;
+    }
     m_disk->version = version;
     return m_disk->document;
 }
