@@ -2,6 +2,7 @@
 
 #include "library/core/DateTime.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -90,6 +91,7 @@ private:
     const Document& diskDocument() const;
 
     QString m_fileName;
+    QByteArray m_encodedName; // as the system's calls take it
     std::unique_ptr<Document> m_memory;
     // The file as last parsed for a read, with what tells that version apart.
     mutable std::unique_ptr<DiskCopy> m_disk;

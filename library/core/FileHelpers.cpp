@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 EOwnHandledError::EOwnHandledError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 QString EOwnHandledError::message() const
@@ -120,6 +123,16 @@ void WriteFileContent(const QString& path, const QByteArray& content, TFileAcces
     openForReplacing(file, access);
     writeAll(file, content.constData(), content.size());
     commit(file);
+}
+
+TReadOnlyFile::TReadOnlyFile(const QByteArray& encodedPath) : m_fd(::open(encodedPath.constData(), O_RDONLY | O_CLOEXEC))
+{
+}
+
+TReadOnlyFile::~TReadOnlyFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 QString UpperFileExtension(const QString& FileName)

@@ -1,32 +1,16 @@
 #include "library/core/RunLock.h"
 
+#include "library/core/FileHelpers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-class TOpenFile {
-public:
-    explicit TOpenFile(const QByteArray& path) : m_fd(::open(path.constData(), O_RDONLY | O_CLOEXEC)) {}
-    ~TOpenFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    TOpenFile(const TOpenFile&) = delete;
-    TOpenFile& operator=(const TOpenFile&) = delete;
-
-    int Descriptor() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Qt's owner of a lock holds its file locked (flock) from before it writes
 // its details until it lets go, so a file that nobody holds is left over.
@@ -35,7 +19,7 @@ private:
 bool RemoveAbandonedLockFile(const QString& fileName)
 {
     const QByteArray path = QFile::encodeName(fileName);
-    const TOpenFile file(path);
+    const TReadOnlyFile file(path);
     if (file.Descriptor() < 0 || ::flock(file.Descriptor(), LOCK_EX | LOCK_NB) != 0)
         return false;
     struct stat locked {};
