@@ -458,7 +458,9 @@ TEST_F(MainFormTest, ASecondCopyTellsTheUserBringsTheFirstForwardAndEnds)
 
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, QStringLiteral("Vantrel"));
-    EXPECT_EQ(Boxes[0].Text, QStringLiteral("Application is already running"));
+    EXPECT_TRUE(Boxes[0].Text.startsWith(
+        QStringLiteral("Application is already running\n\nLock file: \"%1\"").arg(first.LockFilePath())))
+        << Boxes[0].Text.toStdString();
     // A plain box: no icon, only OK.
     EXPECT_EQ(Boxes[0].Icon, QMessageBox::NoIcon);
     EXPECT_EQ(Boxes[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
