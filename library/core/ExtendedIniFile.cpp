@@ -492,10 +492,6 @@ struct FileVersion {
     }
 };
 
-} // namespace
-
-namespace {
-
 // Whether the file holds exactly content, compared piece by piece as it is
 // read into piece, so that a large file is not copied whole. The caller
 // knows the file to be of the content's size.
