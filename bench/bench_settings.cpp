@@ -1,7 +1,9 @@
 // Loading and saving a settings file of about 10 MB (every setting plus a
 // large section the program does not know) against one parse of that file
 // (the floor): every read goes to the disk, so loading must not parse the
-// file again for each of its few hundred reads.
+// file again for each of its few hundred reads - neither when it was saved
+// at the last exit nor when it was written just now, as at a start right
+// after another one ended.
 #include "data/AppOptions.h"
 #include "library/core/ExtendedIniFile.h"
 
@@ -38,6 +40,13 @@ public:
         file.open(QIODevice::ReadWrite);
         file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
     }
+    // Just now, as a start right after the last exit finds it.
+    void SavedJustNow() const
+    {
+        QFile file(FileName());
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+    }
     static TTdOptionsContext Context() { return {QSize(1920, 1080), QStringLiteral("/tmp/documents/")}; }
 
 private:
@@ -73,6 +82,36 @@ void BM_LoadFromIni(benchmark::State& state)
     }
 }
 
+void BM_LoadFromIniJustWritten(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        LargeFile().SavedJustNow();
+        state.ResumeTiming();
+        TTdAppOptionsHandler options(LargeFile().FileName(), TLargeSettingsFile::Context());
+        options.LoadFromIni(true);
+        benchmark::DoNotOptimize(options.Options.Left);
+    }
+}
+
+// As many reads as a load makes, of a file written just now; "parses" counts
+// how often the file was parsed for them, the one at creation included.
+void BM_ReadsOfAFileWrittenJustNow(benchmark::State& state)
+{
+    constexpr int Reads = 300;
+    int parses = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LargeFile().SavedJustNow();
+        state.ResumeTiming();
+        const TExtendedIniFile ini(LargeFile().FileName());
+        for (int read = 0; read < Reads; ++read)
+            benchmark::DoNotOptimize(ini.ReadInteger(QStringLiteral("General"), QStringLiteral("Left"), -1));
+        parses = ini.ParseCount();
+    }
+    state.counters["parses"] = parses;
+}
+
 void BM_SaveToIni(benchmark::State& state)
 {
     TTdAppOptionsHandler options(LargeFile().FileName(), TLargeSettingsFile::Context());
@@ -86,6 +125,8 @@ void BM_SaveToIni(benchmark::State& state)
 // The floor first, so the lines of one run read as ratios.
 BENCHMARK(BM_ParseOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFromIni)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromIniJustWritten)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadsOfAFileWrittenJustNow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveToIni)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

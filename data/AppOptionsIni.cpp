@@ -9,6 +9,7 @@
 #include "data/TodoText.h"
 #include "library/core/ExtendedIniFile.h"
 #include "library/core/FileHelpers.h"
+#include "library/core/Folders.h"
 
 #include <QStringList>
 
@@ -169,12 +170,14 @@ std::vector<Setting> buildSettings()
            .correct = [](Record& r, const LoadContext& c) {
                if (!r.SpecialDbLocation || r.DatabaseFolder.isEmpty())
                    r.DatabaseFolder = c.options.DocumentsFolder;
+               r.DatabaseFolder = ExpandHomeFolder(r.DatabaseFolder);
            }});
     t.add(FIELD(ExportPath), {.readDefault = [](Record& r, const LoadContext&) { r.ExportPath.clear(); }});
     t.add(FIELD(AutoBackup));
     t.add(FIELD(LastBackup));
     t.add(FIELD(BackupFolder),
-          {.readDefault = [](Record& r, const LoadContext&) { r.BackupFolder = r.DatabaseFolder; }});
+          {.readDefault = [](Record& r, const LoadContext&) { r.BackupFolder = r.DatabaseFolder; },
+           .correct = [](Record& r, const LoadContext&) { r.BackupFolder = ExpandHomeFolder(r.BackupFolder); }});
     t.add(FIELD(HeaderFieldSize), {.correct = [](Record& r, const LoadContext&) {
               if (r.HeaderFieldSize < 8 || r.HeaderFieldSize > 24)
                   r.HeaderFieldSize = 8;

@@ -60,8 +60,8 @@ QString ZipFileName(const QDate& day)
 // The consistent copy of the database that goes into the zip is made in the
 // backup folder under this name (the zip entry is "Vantrel.db" all the same).
 // A backup that was killed leaves it behind, with SQLite's journals of it
-// and libzip's unfinished archive ("<zip>.XXXXXX"): the next backup finds
-// them by their names and removes them.
+// and the unfinished archive of libzip or of a new zip (both "<zip>.XXXXXX"):
+// the next backup finds them by their names and removes them.
 const QString CopyName = QStringLiteral("Vantrel.backup-copy.db");
 const QStringList CopyPatterns = {CopyName, CopyName + QStringLiteral("-*")};
 const QStringList LeftoverPatterns = CopyPatterns + QStringList{QStringLiteral("*_Vyk.zip.??????")};
@@ -89,13 +89,19 @@ private:
 // An archive of no entries: the end-of-central-directory record alone.
 const QByteArray EmptyZip = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
 
-// A new zip is created readable by its owner only before libzip fills it:
+// A new zip is made readable by its owner only before libzip fills it:
 // libzip keeps the permissions of an existing archive, but would make a new
-// one as the file-creation mask allows. Removed again when the backup does
-// not complete it.
+// one as the file-creation mask allows. It takes its name only as a whole
+// empty archive: a file of no bytes, left by a kill between creating and
+// writing it, would be refused as "Not a zip archive" at every start of the
+// day. Removed again when the backup does not complete it.
 class TNewZipFile {
 public:
-    explicit TNewZipFile(const QString& path) : m_path(path), m_created(CreateOwnerOnlyFile(path, EmptyZip)) {}
+    explicit TNewZipFile(const QString& path) : m_path(path), m_created(!QFileInfo::exists(path))
+    {
+        if (m_created)
+            WriteFileContent(path, EmptyZip, TFileAccess::OwnerOnly);
+    }
     ~TNewZipFile()
     {
         if (m_created && !m_kept)

@@ -18,3 +18,14 @@ QString RequireAbsoluteFolder(const QString& folder, const QString& role)
                                    .arg(role, QDir::toNativeSeparators(folder)));
     return QDir::cleanPath(folder);
 }
+
+void RequireFullDatabaseFolder(const QString& folder, const QString& settingsFile)
+{
+    if (QDir::isAbsolutePath(folder))
+        return;
+    throw EOwnHandledError(
+        QStringLiteral("The database folder \"%1\" is not a full path. The program did not start, so that no empty "
+                       "database is made under the folder it was started from.\n\nIn the settings file \"%2\", "
+                       "set DatabaseFolder to the full path of the database folder.")
+            .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(settingsFile)));
+}

@@ -13,3 +13,9 @@ bool SameFolder(const QString& first, const QString& second);
 // EOwnHandledError naming the folder's role ("database folder"): taken as
 // it is, it would point at wherever the program happened to be started.
 QString RequireAbsoluteFolder(const QString& folder, const QString& role);
+
+// At start-up, before the database is opened: a relative database folder in
+// the settings file would open a new, empty database under whatever folder
+// the program was started from. Raises EOwnHandledError naming the folder
+// and the settings file instead.
+void RequireFullDatabaseFolder(const QString& folder, const QString& settingsFile);

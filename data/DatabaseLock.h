@@ -4,8 +4,8 @@
 #include <QString>
 
 // Holds the lock file of a database folder for its lifetime, so a second
-// process cannot open the same database. A lock left by a process that no
-// longer runs is taken over.
+// process cannot open the same database. A lock left behind by a copy that
+// crashed is taken over (see TakeRunLock).
 class TDatabaseLock {
 public:
     // Raises EDatabaseInUse when another process holds the folder and

@@ -200,6 +200,7 @@ void TTodoAppHandler::Start()
                                                       TTdOptionsContext{FHost.PrimaryScreenSize(), DocumentsFolder});
     FOptions->LoadFromIni(FHost.HasSpeechVoice());
 
+    RequireFullDatabaseFolder(FOptions->Options.DatabaseFolder, settings.FileName);
     RequireDatabaseNotMovedAway(FOptions->Options.DatabaseFolder, settings.FileName);
     // The backup copies from the open connection, so the database is opened first.
     FNexusDb = std::make_unique<TNexusDbHandler>(FOptions->Options.DatabaseFolder);

@@ -57,6 +57,8 @@ const QString AppTitle = u"Vantrel"_s;
 const QString ErrorCaption = u"Application Error"_s;
 const QString DatabaseInUseText = u"Cannot open the database. You should close the application\n"
                                   "There is probably another copy of Vyk already running."_s;
+// Where the database handler's error text names the statement that failed.
+const QString StatementLine = u"\nStatement: "_s;
 constexpr QSize DesignedClientSize(697, 561);
 constexpr QSize SmallestSize(600, 400);
 constexpr int MenuBarHeight = 24;
@@ -592,9 +594,18 @@ std::optional<int> StartUpExitCode(TTodoMainForm::TStartResult result)
 
 void TTodoMainForm::AppException(const std::exception& E)
 {
-    // A database held by another copy gets the notice that says what to do.
-    const QString text = dynamic_cast<const EDatabaseInUse*>(&E) ? DatabaseInUseText : QString::fromUtf8(E.what());
-    ShowErrorBox(this, ErrorCaption, text);
+    // A database held by another copy gets the notice that says what to do,
+    // followed by the lock file and its holder, in case no copy is to be seen.
+    QString error = QString::fromUtf8(E.what());
+    // A database error ends in the statement that failed, a run of names and
+    // commas too long for the box: it goes to the box's details.
+    QString statement;
+    if (const qsizetype start = error.indexOf(StatementLine); start >= 0) {
+        statement = error.mid(start + 1);
+        error.truncate(start);
+    }
+    const QString text = dynamic_cast<const EDatabaseInUse*>(&E) ? DatabaseInUseText + u"\n\n"_s + error : error;
+    ShowErrorBox(this, ErrorCaption, text, statement);
 }
 
 void TTodoMainForm::Guarded(const std::function<void()>& action) noexcept

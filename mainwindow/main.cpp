@@ -28,10 +28,12 @@ int main(int argc, char* argv[])
     const TSapiVoiceScope voice;
     const TCommonModule commonModule;
     TTodoMainForm form({.Services = TTodoAppServices::Standard(), .SingleInstance = true, .SystemTrayAvailable = {}});
-    ConnectProgramEnd(form, terminationSignals);
+    const TProgramEnd programEnd(form, terminationSignals);
 
     if (const std::optional<int> exitCode = StartUpExitCode(form.FormCreate()))
         return *exitCode;
+    if (programEnd.Requested())
+        return 0;
     if (ExitAfterFirstPaintRequested()) {
         CallAfterFirstPaint(*form.Tree()->viewport(), [] {
             std::puts(FirstTreePaintLine);

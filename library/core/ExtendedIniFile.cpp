@@ -10,8 +10,11 @@
 
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -467,13 +470,13 @@ struct FileVersion {
     ino_t inode = 0;
     bool settled = false; // no later change can have kept this version's time
 
-    static FileVersion of(const QString& fileName)
+    static FileVersion of(const QByteArray& encodedName)
     {
         // The time is taken first: a change made meanwhile is not settled.
         timespec now{};
         ::clock_gettime(CLOCK_REALTIME, &now);
         struct stat info {};
-        if (::stat(QFile::encodeName(fileName).constData(), &info) != 0)
+        if (::stat(encodedName.constData(), &info) != 0)
             return {};
         const std::int64_t age = (static_cast<std::int64_t>(now.tv_sec) - info.st_mtim.tv_sec) * 1'000'000'000
             + (now.tv_nsec - info.st_mtim.tv_nsec);
@@ -489,21 +492,45 @@ struct FileVersion {
     }
 };
 
+// Whether the file holds exactly content, compared piece by piece as it is
+// read into piece, so that a large file is not copied whole. The caller
+// knows the file to be of the content's size.
+bool holdsContent(const QByteArray& encodedName, const QByteArray& content, QByteArray& piece)
+{
+    const TReadOnlyFile file(encodedName);
+    if (file.Descriptor() < 0)
+        return false;
+    piece.resize(std::min<qsizetype>(1 << 16, content.size()));
+    for (qsizetype at = 0; at < content.size();) {
+        const ssize_t got = ::read(file.Descriptor(), piece.data(), size_t(std::min(piece.size(), content.size() - at)));
+        if (got <= 0 || std::memcmp(piece.constData(), content.constData() + at, size_t(got)) != 0)
+            return false;
+        at += got;
+    }
+    return true;
+}
+
 } // namespace
 
 struct TExtendedIniFile::DiskCopy {
     // Taken before the file was read: a change made while it was being read
     // then shows as a new version at the next read.
     FileVersion version;
+    // What was read, and parsed into document.
+    QByteArray content;
     Document document;
+    // Room for what a comparison with content reads, kept for the next one.
+    QByteArray piece;
 };
 
-TExtendedIniFile::TExtendedIniFile(const QString& fileName) : m_fileName(fileName)
+TExtendedIniFile::TExtendedIniFile(const QString& fileName)
+    : m_fileName(fileName), m_encodedName(QFile::encodeName(fileName))
 {
-    const FileVersion version = FileVersion::of(fileName);
-    Document document = Document::parse(QFile::exists(fileName) ? ReadFileContent(fileName) : QByteArray());
+    const FileVersion version = FileVersion::of(m_encodedName);
+    QByteArray content = QFile::exists(fileName) ? ReadFileContent(fileName) : QByteArray();
+    Document document = Document::parse(content);
     m_memory = std::make_unique<Document>(document);
-    m_disk = std::make_unique<DiskCopy>(DiskCopy{version, std::move(document)});
+    m_disk = std::make_unique<DiskCopy>(DiskCopy{version, std::move(content), std::move(document), {}});
 }
 
 TExtendedIniFile::~TExtendedIniFile()
@@ -519,13 +546,24 @@ TExtendedIniFile::~TExtendedIniFile()
 
 const TExtendedIniFile::Document& TExtendedIniFile::diskDocument() const
 {
-    const FileVersion version = FileVersion::of(m_fileName);
+    const FileVersion version = FileVersion::of(m_encodedName);
     if (version.sameAs(m_disk->version))
         return m_disk->document;
-    // Unlike the constructor, a read never fails: a file that cannot be read
-    // now reads as empty, so every value falls back to its default.
-    QFile file(m_fileName);
-    m_disk->document = Document::parse(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    // A file changed just now is read at every read, since its time cannot
+    // tell a further change; comparing is much cheaper than parsing again.
+    const QByteArray& parsed = m_disk->content;
+    const bool unchanged = version.exists
+        ? version.size == parsed.size() && holdsContent(m_encodedName, parsed, m_disk->piece)
+        : parsed.isEmpty();
+    if (!unchanged) {
+        // Unlike the constructor, a read never fails: a file that cannot be
+        // read now reads as empty, so every value falls back to its default.
+        QFile file(m_fileName);
+        QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        m_disk->document = Document::parse(content);
+        m_disk->content = std::move(content);
+        ++m_parseCount;
+    }
     m_disk->version = version;
     return m_disk->document;
 }

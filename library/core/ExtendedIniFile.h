@@ -2,6 +2,7 @@
 
 #include "library/core/DateTime.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -23,10 +24,12 @@
 // "\r\n", "\n" and a lone "\r" each end a line, and each line is written back
 // with the ending it had; new lines take the file's first.
 //
-// A read parses the file again only when it changed since the last parse
-// (its size, modification time or inode differ) or had changed so shortly
-// before it that a further change could keep the same time. Many reads of
-// one large file stay cheap, and a change made by another process is seen.
+// A read takes the parsed copy as it stands while the file's size,
+// modification time and inode are those of the last read, once that time
+// lies far enough back that a further change could not have kept it. A file
+// changed since, or just now, is read again and parsed again only when its
+// content changed. Many reads of one large file stay cheap, also right after
+// it was written, and a change made by another process is seen.
 class TExtendedIniFile {
 public:
     static constexpr int MaxValueLength = 32767;
@@ -78,14 +81,20 @@ public:
     // file on disk stays whole and EOwnHandledError names it.
     void UpdateFile();
 
+    // How often the file has been parsed, at creation and for reads: what
+    // the reads of a large file cost.
+    int ParseCount() const { return m_parseCount; }
+
 private:
     class Document;
     struct DiskCopy;
     const Document& diskDocument() const;
 
     QString m_fileName;
+    QByteArray m_encodedName; // as the system's calls take it
     std::unique_ptr<Document> m_memory;
     // The file as last parsed for a read, with what tells that version apart.
     mutable std::unique_ptr<DiskCopy> m_disk;
+    mutable int m_parseCount = 1;
     bool m_saved = false;
 };

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 EOwnHandledError::EOwnHandledError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 QString EOwnHandledError::message() const
@@ -32,12 +35,27 @@ constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDev
 
 // The permissions are set on the new content before it takes the file's
 // place, so a private file is never readable by others, not even briefly.
+// Unbuffered, every write reaches the system at once (see writeAll).
 void openForReplacing(QSaveFile& file, TFileAccess access = TFileAccess::Default)
 {
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         raiseFileError("create", file.fileName(), file);
     if (access == TFileAccess::OwnerOnly && !file.setPermissions(OwnerOnly))
         raiseFileError("create", file.fileName(), file);
+}
+
+// A write that the system cuts short (the disk filled up on the way) comes
+// back without a reason; the write of the rest then fails with the system's
+// own ("No space left on device").
+void writeAll(QSaveFile& file, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0)
+            raiseFileError("write", file.fileName(), file);
+        data += written;
+        size -= written;
+    }
 }
 
 // The explicit flush is what keeps a full disk from cutting the file short:
@@ -84,8 +102,7 @@ void CopyFileStream(const QString& Source, const QString& Target, TFileAccess ac
             raiseFileError("read", Source, source);
         if (got == 0)
             break;
-        if (target.write(buffer.constData(), got) != got)
-            raiseFileError("write", Target, target);
+        writeAll(target, buffer.constData(), got);
     }
     commit(target);
 }
@@ -100,13 +117,22 @@ QByteArray ReadFileContent(const QString& path)
     return content;
 }
 
-void WriteFileContent(const QString& path, const QByteArray& content)
+void WriteFileContent(const QString& path, const QByteArray& content, TFileAccess access)
 {
     QSaveFile file(path);
-    openForReplacing(file);
-    if (file.write(content) != content.size())
-        raiseFileError("write", path, file);
+    openForReplacing(file, access);
+    writeAll(file, content.constData(), content.size());
     commit(file);
+}
+
+TReadOnlyFile::TReadOnlyFile(const QByteArray& encodedPath) : m_fd(::open(encodedPath.constData(), O_RDONLY | O_CLOEXEC))
+{
+}
+
+TReadOnlyFile::~TReadOnlyFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 QString UpperFileExtension(const QString& FileName)

@@ -43,8 +43,25 @@ void CopyFileStream(const QString& Source, const QString& Target, TFileAccess ac
 QByteArray ReadFileContent(const QString& path);
 
 // Replaces the file's content through QSaveFile: on any failure the old
-// file stays as it was. Raises EOwnHandledError worded like CopyFileStream.
-void WriteFileContent(const QString& path, const QByteArray& content);
+// file stays as it was, and a new file takes its name only once it holds
+// the whole content. Raises EOwnHandledError worded like CopyFileStream.
+void WriteFileContent(const QString& path, const QByteArray& content, TFileAccess access = TFileAccess::Default);
+
+// A file opened for reading with the system's own calls, where a QFile
+// would cost more than the read itself; closed when the object goes.
+// Descriptor() is negative when the file could not be opened.
+class TReadOnlyFile {
+public:
+    explicit TReadOnlyFile(const QByteArray& encodedPath);
+    ~TReadOnlyFile();
+    TReadOnlyFile(const TReadOnlyFile&) = delete;
+    TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
+
+    int Descriptor() const { return m_fd; }
+
+private:
+    int m_fd;
+};
 
 // The extension of a file name in upper case, dot included: the text from
 // its last "." that stands after its last "/", "\" or ":". Empty when the

@@ -2,6 +2,7 @@
 
 #include "library/core/FileHelpers.h"
 
+#include <QDir>
 #include <QStandardPaths>
 
 namespace {
@@ -83,6 +84,13 @@ void InitFolders(const QString& Company, const QString& Product, const QString& 
     EnsureFolder(documents);
     appDataFolder = appData;
     documentsFolder = documents;
+}
+
+QString ExpandHomeFolder(const QString& folder)
+{
+    if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + folder.mid(1);
+    return folder;
 }
 
 void ResetFolders()

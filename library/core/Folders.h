@@ -30,5 +30,10 @@ void SetFolderPathSource(FolderPathSource source);
 // cannot be had; then neither folder is set.
 void InitFolders(const QString& Company, const QString& Product, const QString& SubFolder);
 
+// A folder as the user wrote it into the settings, with a leading "~"
+// ("~" alone or followed by "/") taken for the home folder, as the shell
+// takes it. Any other folder comes back unchanged.
+QString ExpandHomeFolder(const QString& folder);
+
 // Clears both folders so InitFolders runs again (for tests).
 void ResetFolders();

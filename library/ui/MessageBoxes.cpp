@@ -12,6 +12,8 @@ QMessageBox::StandardButton RealMessageBox(const TMessageRequest& request)
     // area) would hide the box with it.
     QWidget* const parent = request.Parent && request.Parent->isVisible() ? request.Parent : nullptr;
     QMessageBox box(request.Icon, request.Caption, request.Text, request.Buttons, parent);
+    if (!request.Details.isEmpty())
+        box.setDetailedText(request.Details);
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.show();
@@ -34,9 +36,9 @@ QMessageBox::StandardButton ShowMessageBox(const TMessageRequest& request)
     return function ? function(request) : RealMessageBox(request);
 }
 
-void ShowErrorBox(QWidget* parent, const QString& caption, const QString& text)
+void ShowErrorBox(QWidget* parent, const QString& caption, const QString& text, const QString& details)
 {
-    ShowMessageBox({parent, caption, text, QMessageBox::Critical, QMessageBox::Ok});
+    ShowMessageBox({parent, caption, text, QMessageBox::Critical, QMessageBox::Ok, details});
 }
 
 TMessageBoxFunction SetMessageBoxFunction(TMessageBoxFunction function)

@@ -15,6 +15,9 @@ struct TMessageRequest {
     QString Text;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons Buttons = QMessageBox::Ok;
+    // Text the box keeps behind its "Show Details..." button, wrapped to
+    // the box's width there: what a word wrap could not break in Text.
+    QString Details = {};
 };
 
 using TMessageBoxFunction = std::function<QMessageBox::StandardButton(const TMessageRequest&)>;
@@ -23,7 +26,7 @@ using TMessageBoxFunction = std::function<QMessageBox::StandardButton(const TMes
 QMessageBox::StandardButton ShowMessageBox(const TMessageRequest& request);
 
 // The error box of the program: the error icon, an OK button.
-void ShowErrorBox(QWidget* parent, const QString& caption, const QString& text);
+void ShowErrorBox(QWidget* parent, const QString& caption, const QString& text, const QString& details = {});
 
 // Replaces the function behind ShowMessageBox and returns the previous one;
 // an empty function restores the real message box.

@@ -1,5 +1,6 @@
 #include "library/ui/SingleInstance.h"
 
+#include "library/core/RunLock.h"
 #include "library/ui/MessageBoxes.h"
 
 #include <QApplication>
@@ -63,9 +64,6 @@ TSingleInstanceGuard::TSingleInstanceGuard(const QString& lockFolder, const QStr
     , m_serverName(serverNameFor(lockFolder, appName))
     , m_lock(std::make_unique<QLockFile>(QDir(lockFolder).filePath(appName + QStringLiteral(".instance.lock"))))
 {
-    // The lock is held for the whole run, so its age says nothing: only a
-    // holder that is gone (crashed, or before a reboot) makes it stale.
-    m_lock->setStaleLockTime(0);
 }
 
 TSingleInstanceGuard::~TSingleInstanceGuard() = default;
@@ -74,7 +72,7 @@ TSingleInstanceGuard::TClaim TSingleInstanceGuard::Claim()
 {
     if (m_lock->isLocked())
         return TClaim::FirstCopy;
-    if (m_lock->tryLock(0)) {
+    if (TakeRunLock(*m_lock)) {
         listen();
         return TClaim::FirstCopy;
     }
@@ -96,6 +94,11 @@ bool TSingleInstanceGuard::RequestActivation() const
 QString TSingleInstanceGuard::LockFilePath() const
 {
     return m_lock->fileName();
+}
+
+QString TSingleInstanceGuard::LockHolder() const
+{
+    return HeldLockText(*m_lock);
 }
 
 QString TSingleInstanceGuard::ServerName() const
@@ -151,7 +154,7 @@ TInstanceCheck CheckSingleInstance(TSingleInstanceGuard& guard, const QString& a
 {
     if (guard.Claim() != TSingleInstanceGuard::TClaim::AnotherCopyRuns)
         return TInstanceCheck::Continue;
-    notice(appTitle, QString::fromLatin1(AlreadyRunningText));
+    notice(appTitle, QString::fromLatin1(AlreadyRunningText) + QStringLiteral("\n\n") + guard.LockHolder());
     guard.RequestActivation();
     return TInstanceCheck::EndThisCopy;
 }

@@ -29,13 +29,15 @@ public:
     TSingleInstanceGuard(const QString& lockFolder, const QString& appName, QObject* parent = nullptr);
     ~TSingleInstanceGuard() override;
 
-    // Takes the lock when it is free or left over by a copy that crashed;
-    // a copy that holds it already keeps it.
+    // Takes the lock when it is free or left over by a copy that crashed
+    // (see TakeRunLock); a copy that holds it already keeps it.
     TClaim Claim();
     // Asks the running copy to come to the front; false when none answered.
     bool RequestActivation() const;
 
     QString LockFilePath() const;
+    // The lock file and the process that holds it, for the user.
+    QString LockHolder() const;
     // The socket's path, derived from the application and the lock folder so
     // that copies sharing a settings folder meet. It lies in $XDG_RUNTIME_DIR,
     // or in the lock folder when that is not set: folders of this user only.
@@ -64,7 +66,8 @@ using TInstanceNotice = std::function<void(const QString& caption, const QString
 void ShowInstanceNotice(const QString& caption, const QString& text);
 
 // When another copy runs: tells the user once, captioned with the
-// application's title, asks that copy to come to the front and answers
+// application's title and naming the lock file that the running copy
+// holds, asks that copy to come to the front and answers
 // EndThisCopy. Never throws and never waits long: a guard that cannot lock
 // lets the program start.
 TInstanceCheck CheckSingleInstance(TSingleInstanceGuard& guard, const QString& appTitle,

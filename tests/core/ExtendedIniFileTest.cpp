@@ -230,9 +230,9 @@ TEST_F(ExtendedIniFileTest, ReadsParseTheFileAgainOnlyWhenItChanged)
 }
 
 // A file system may stamp two writes close together with the same time: a
-// file changed just now is parsed at every read, so a second change of the
+// file changed just now is read at every read, so a second change of the
 // same size that kept the time is seen all the same.
-TEST_F(ExtendedIniFileTest, AFileChangedJustNowIsParsedAtEveryRead)
+TEST_F(ExtendedIniFileTest, AFileChangedJustNowIsReadAtEveryRead)
 {
     writeDisk("[General]\nLeft=1\n");
     const timespec written = modificationTime(path());
@@ -242,6 +242,27 @@ TEST_F(ExtendedIniFileTest, AFileChangedJustNowIsParsedAtEveryRead)
     overwriteInPlace(path(), "[General]\nLeft=2\n");
     setModificationTime(path(), written);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("General"), QStringLiteral("Left"), -1), 2);
+}
+
+// A start right after the settings were written reads a file changed just
+// now: it is read again at every read, but parsed again only when what it
+// holds changed, so the few hundred reads of a load parse it once.
+TEST_F(ExtendedIniFileTest, AFileChangedJustNowIsParsedAgainOnlyWhenItsContentChanged)
+{
+    writeDisk("[General]\nLeft=1\n");
+    const timespec written = modificationTime(path());
+    const TExtendedIniFile ini(path());
+    ASSERT_EQ(ini.ParseCount(), 1);
+    for (int read = 0; read < 100; ++read)
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("General"), QStringLiteral("Left"), -1), 1);
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral("General")));
+    EXPECT_EQ(ini.ParseCount(), 1) << "the same content is not parsed again";
+
+    overwriteInPlace(path(), "[General]\nLeft=2\n");
+    setModificationTime(path(), written);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("General"), QStringLiteral("Left"), -1), 2);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("General"), QStringLiteral("Left"), -1), 2);
+    EXPECT_EQ(ini.ParseCount(), 2) << "a change of content is parsed once";
 }
 
 TEST_F(ExtendedIniFileTest, DamagedFileReadsAsTheLinesThatParse)

@@ -9,6 +9,7 @@
 #include "library/core/Clock.h"
 #include "tests/data/DbTestSupport.h"
 #include "tests/support/FilePermissions.h"
+#include "tests/support/KillAfterFileChange.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QDir>
@@ -364,4 +365,34 @@ TEST_F(BackupTest, ZipsAreReadableByTheirOwnerOnly)
     }
     EXPECT_EQ(QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("2026-12-13_Vyk.zip")});
+}
+
+// Killed right after any one of its file changes - the day's zip just
+// created, the database copy begun, the zip half replaced - a backup leaves
+// nothing that keeps the next start from making the day's backup.
+TEST_F(BackupTest, KilledAfterAnyFileChangeItLeavesTheNextBackupFree)
+{
+    InsertItems(3);
+    const QString databaseFolder = m_db.Folder();
+    m_db.Close();
+    const auto startUpBackup = [&] {
+        TNexusDbHandler db(databaseFolder);
+        return TDatabaseBackup(db, m_options).BackupDatabase().Kind == TBackupResult::Made;
+    };
+    for (int change = 1;; ++change) {
+        SCOPED_TRACE(QStringLiteral("killed after file change %1").arg(change).toStdString());
+        QDir(BackupFolder()).removeRecursively();
+        const KillAfterFileChange::TEnd end = KillAfterFileChange::Run(startUpBackup, BackupFolder(), change);
+        ASSERT_NE(end, KillAfterFileChange::TEnd::Failed);
+
+        m_db.Open(databaseFolder);
+        const TBackupResult next = Backup();
+        ASSERT_EQ(next.Kind, TBackupResult::Made) << next.BackupFailureMsg.toStdString();
+        TRestoredCopy copy(ReadZip(ZipPath("2026-12-13_Vyk.zip"))[QStringLiteral("Vantrel.db")].Content);
+        EXPECT_EQ(copy.CountItems(), 3);
+        m_db.Close();
+        m_options.Options.LastBackup = QStringLiteral("2026-12-12 18:00");
+        if (end == KillAfterFileChange::TEnd::Finished)
+            break;
+    }
 }

@@ -19,11 +19,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
 
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
 
@@ -233,6 +236,8 @@ TEST_F(DatabaseMoveTest, ACopyFailingOnTheWayRestoresTheOldFolderAndRemovesTheCo
 
     EXPECT_THAT(message, StartsWith("Cannot write file"));
     EXPECT_THAT(message, HasSubstr("Vantrel.db-wal"));
+    // The system's reason, as a full disk gives its own.
+    EXPECT_THAT(message, EndsWith(std::strerror(EFBIG)));
     EXPECT_EQ(EntriesOf(target), QStringList()) << "the copy of the database and every temporary file are gone";
     EXPECT_EQ(m_options.Options.DatabaseFolder, oldFolder);
     EXPECT_FALSE(m_busy);

@@ -631,3 +631,60 @@ TEST_F(AppHandler, AStartThatFindsOnlyARetiredDatabaseSaysSoAndCreatesNothing)
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Vantrel.db.obsolete")});
 }
+
+// Folders in the settings as a user types them into the file: "~" means the
+// home folder, and a relative folder, which would put a new, empty database
+// wherever the program happened to be started, is refused by name.
+TEST_F(AppHandler, FoldersInTheSettingsAreTakenFromTheHomeFolderOrRefusedWhenRelative)
+{
+    const Clock::Pinned clock(TDateTime::fromDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+    StartOnceBefore();
+    const QString home = QDir::homePath();
+    const QString startedIn = Folders.Root() + QStringLiteral("started-in/");
+    QDir().mkpath(startedIn);
+    const QString previousCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(startedIn));
+
+    struct Case {
+        const char* Name;
+        QByteArray DatabaseFolder;
+        QByteArray BackupFolder;
+        QString ExpectedDatabase; // empty: the start is refused
+        QString ExpectedBackup;
+    };
+    const Case cases[] = {
+        {"database and backups under the home folder", "~/Tasks/", "~/Backups", home + QStringLiteral("/Tasks"),
+         home + QStringLiteral("/Backups")},
+        {"the home folder itself", "~", "", home, home},
+        {"a relative database folder", "Tasks/", "", QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Host.BackupFailures.clear();
+        QByteArray settings = "[General]\nFirstTime=0\nConverted=1\nAutoBackup=1\nSpecialDbLocation=1\n"
+                              "DatabaseFolder=" + c.DatabaseFolder + "\n";
+        if (!c.BackupFolder.isEmpty())
+            settings += "BackupFolder=" + c.BackupFolder + "\n";
+        AppFolders::Write(Folders.SettingsFile(), settings);
+
+        if (c.ExpectedDatabase.isEmpty()) {
+            try {
+                Start();
+                ADD_FAILURE() << "the program started on a relative database folder";
+            } catch (const EOwnHandledError& error) {
+                EXPECT_THAT(error.what(), HasSubstr('"' + c.DatabaseFolder.toStdString() + '"'));
+                EXPECT_THAT(error.what(), HasSubstr(Folders.SettingsFile().toStdString()));
+            }
+        } else {
+            auto app = TTodoAppHandler::Create(Host, TTodoAppServices::Standard());
+            EXPECT_TRUE(SameFolder(app->FNexusDb->Folder(), c.ExpectedDatabase)) << app->FNexusDb->Folder();
+            EXPECT_TRUE(QFile::exists(c.ExpectedBackup + QStringLiteral("/2026-12-14_Vyk.zip")));
+            EXPECT_THAT(Host.BackupFailures, IsEmpty());
+            app.reset();
+            QFile::remove(c.ExpectedBackup + QStringLiteral("/2026-12-14_Vyk.zip"));
+        }
+        EXPECT_EQ(QDir(startedIn).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
+            << "nothing is made in the folder the program was started from";
+    }
+    QDir::setCurrent(previousCurrent);
+}

@@ -4,6 +4,7 @@
 #include "mainwindow/TaskTabBar.h"
 #include "mainwindow/TaskTreeView.h"
 #include "tests/mainwindow/MainFormFixture.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QAction>
@@ -12,7 +13,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -21,6 +24,7 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gmock/gmock.h>
@@ -29,6 +33,7 @@
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using StartResult = TTodoMainForm::TStartResult;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -413,8 +418,10 @@ TEST_F(MainFormTest, AStartUpThatFailsShowsWhyAndEndsWithAnError)
              return std::make_unique<TNexusDbHandler>(DocumentsFolder);
          },
          [](const QString& text) {
-             EXPECT_EQ(text, QStringLiteral("Cannot open the database. You should close the application\n"
-                                            "There is probably another copy of Vyk already running."));
+             EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot open the database. You should close the application\n"
+                                                        "There is probably another copy of Vyk already running.\n\n")))
+                 << text.toStdString();
+             EXPECT_TRUE(text.contains(DocumentsFolder + QLatin1String(DbFile::Lock))) << text.toStdString();
          }},
     };
     for (const Case& c : cases) {
@@ -451,7 +458,9 @@ TEST_F(MainFormTest, ASecondCopyTellsTheUserBringsTheFirstForwardAndEnds)
 
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, QStringLiteral("Vantrel"));
-    EXPECT_EQ(Boxes[0].Text, QStringLiteral("Application is already running"));
+    EXPECT_TRUE(Boxes[0].Text.startsWith(
+        QStringLiteral("Application is already running\n\nLock file: \"%1\"").arg(first.LockFilePath())))
+        << Boxes[0].Text.toStdString();
     // A plain box: no icon, only OK.
     EXPECT_EQ(Boxes[0].Icon, QMessageBox::NoIcon);
     EXPECT_EQ(Boxes[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -597,4 +606,49 @@ TEST_F(MainFormTest, HelpPagesStandBesideTheProgramForEveryContext)
         const QByteArray html = page.readAll();
         EXPECT_TRUE(html.contains("<title>") && html.contains("<h1>")) << context;
     }
+}
+
+// A database error ends in the statement that failed: one long run of
+// column names and commas that no word wrap can break. The error box shows
+// the reason whole, nothing cut at its edge, and keeps the statement, whole,
+// in its details.
+TEST_F(MainFormTest, AnErrorBoxShowsItsTextWholeAndTheFailedStatementInItsDetails)
+{
+    WriteSettings();
+    WriteFixtureDatabase();
+    Start();
+    ASSERT_EQ(Result, StartResult::Started);
+    QStringList assignments;
+    for (int column = 0; column < 40; ++column)
+        assignments << QStringLiteral("nTdoColumn%1=?").arg(column);
+    const QString statement = u"UPDATE Missing SET "_s + assignments.join(QLatin1Char(',')) + u" WHERE nTdoID=?"_s;
+    std::optional<EDatabaseError> failure;
+    try {
+        Form->TodoApp()->FNexusDb->Exec(statement);
+    } catch (const EDatabaseError& error) {
+        failure = error;
+    }
+    ASSERT_TRUE(failure.has_value());
+
+    const TScopedMessageBoxFunction realBoxes({});
+    QString text;
+    QString details;
+    QStringList cut;
+    QTimer::singleShot(0, Form.get(), [&] {
+        auto* const box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        details = box->detailedText();
+        for (const QLabel* const label : box->findChildren<QLabel*>())
+            if (const int missing = LayoutFaults::MissingTextWidth(*label); label->isVisible() && missing > 0)
+                cut << QStringLiteral("%1 cuts its text by %2 px").arg(label->objectName()).arg(missing);
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    Form->AppException(*failure);
+
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u"; "_s).toStdString();
+    EXPECT_TRUE(text.startsWith(u"Database error in \""_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"no such table: Missing"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"nTdoColumn"_s)) << text.toStdString();
+    EXPECT_EQ(details, u"Statement: "_s + statement);
 }

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -23,6 +24,10 @@ namespace {
 const QString SessionEndRole = QStringLiteral("session-end");
 // The same, with the task editor open on a new task when the signal comes.
 const QString SessionEndInDialogRole = QStringLiteral("session-end-in-dialog");
+// The program as it starts, with the signal coming while the start-up's
+// message box about a failed backup is open.
+const QString StartUpBoxChildTest = QStringLiteral("SessionEndChild.StartsWithABackupFailure");
+const QString StartUpBoxRole = QStringLiteral("session-end-at-start-up-box");
 
 struct EndedRun {
     QString SettingsFile;
@@ -85,6 +90,25 @@ TEST(SessionEnd, ASignalFromTheDesktopEndsTheProgramInOrder)
     }
 }
 
+// A signal that comes while a start-up message box waits for the user is
+// not lost with the box's own event loop: once the box is gone the program
+// ends in order, instead of running on as if nothing had happened.
+TEST(SessionEnd, ASignalWhileAStartUpMessageBoxIsOpenEndsTheProgramOnceTheBoxIsGone)
+{
+    for (const int signalNumber : TTerminationSignals::Handled) {
+        SCOPED_TRACE(signalNumber);
+        QTemporaryDir folder;
+        ChildProcess::TChild child(StartUpBoxChildTest, StartUpBoxRole, folder.path());
+        const QString database = child.WaitForReport(QStringLiteral("database ")).mid(9);
+        ASSERT_EQ(child.WaitForReport(QStringLiteral("box")), QStringLiteral("box open")) << child.Output().toStdString();
+        child.SendSignal(signalNumber);
+        EXPECT_EQ(child.WaitForReport(QStringLiteral("ended")), QStringLiteral("ended after the start-up"))
+            << child.Output().toStdString();
+        EXPECT_TRUE(child.Succeeds()) << child.Output().toStdString();
+        EXPECT_FALSE(QDir(database).exists(QLatin1String(DbFile::Lock))) << "the database was closed";
+    }
+}
+
 TEST(TerminationSignals, ASignalArrivesOnTheEventLoopAndTheEarlierHandlingComesBack)
 {
     struct sigaction ignore {};
@@ -137,7 +161,7 @@ TEST(SessionEndChild, RunsUntilTheSessionEnds)
                         .SystemTrayAvailable = [] { return false; }});
     ASSERT_EQ(form.FormCreate(), TTodoMainForm::TStartResult::Started);
     const TTerminationSignals terminationSignals;
-    ConnectProgramEnd(form, terminationSignals);
+    const TProgramEnd programEnd(form, terminationSignals);
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -170,6 +194,60 @@ TEST(SessionEndChild, RunsUntilTheSessionEnds)
     QApplication::exec();
     ChildProcess::Report(boxes.empty() ? QStringLiteral("ended without a question")
                                        : QStringLiteral("ended after ") + boxes.back().Text);
+}
+
+// Started as main() starts the program, on settings whose backup fails. The
+// message box stands in for the real one: it stays open until the signal
+// has been handled, and then the user closes it.
+TEST(SessionEndChild, StartsWithABackupFailure)
+{
+    if (ChildProcess::Role() != StartUpBoxRole)
+        GTEST_SKIP() << "runs only as the child of another test";
+
+    const QString folder = ChildProcess::Folder();
+    SetFolderPathSource([folder](int csidl, QString& path) {
+        path = folder + (csidl == CSIDL_APPDATA ? QStringLiteral("/config") : QStringLiteral("/documents"));
+        return true;
+    });
+    ResetFolders();
+    InitFolders(QLatin1String(CompanyName), QStringLiteral("Vantrel"), QString());
+    const QString blocker = folder + QStringLiteral("/not-a-folder");
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    MainFormFixture::WriteSettings([&blocker](TTdAppOptions& o) {
+        o.AutoBackup = true;
+        o.BackupFolder = blocker + QStringLiteral("/backups/");
+    });
+    MainFormFixture::WriteFixtureDatabase();
+    ChildProcess::Report(QStringLiteral("database ") + DocumentsFolder);
+
+    const TTerminationSignals terminationSignals;
+    const TCommonModule images;
+    const TScopedMessageBoxFunction box([&terminationSignals](const TMessageRequest& request) {
+        if (!request.Text.startsWith(QStringLiteral("Backup failure: ")))
+            return QMessageBox::Ok;
+        QEventLoop open;
+        // Closed by the user after the signal has been handled in its loop.
+        QObject::connect(&terminationSignals, &TTerminationSignals::TerminationRequested, &open,
+                         [&open] { QTimer::singleShot(0, &open, &QEventLoop::quit); });
+        ChildProcess::Report(QStringLiteral("box open"));
+        open.exec();
+        return QMessageBox::Ok;
+    });
+    TTodoMainForm form({.Services = TTodoAppServices::Standard(),
+                        .SingleInstance = false,
+                        .SystemTrayAvailable = [] { return false; }});
+    const TProgramEnd programEnd(form, terminationSignals);
+    ASSERT_EQ(form.FormCreate(), TTodoMainForm::TStartResult::Started);
+    if (programEnd.Requested()) {
+        ChildProcess::Report(QStringLiteral("ended after the start-up"));
+        return;
+    }
+    // The program as it would run on; bounded, so the parent hears of it.
+    form.show();
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+    QApplication::exec();
+    ChildProcess::Report(QStringLiteral("ended while running on"));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBoundaryFinder>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -41,17 +42,37 @@ inline bool IsControl(const QWidget& widget)
     return !widget.objectName().isEmpty() && !widget.objectName().startsWith(QLatin1String("qt_"));
 }
 
+// The widest piece of a text that a word wrap cannot break: the text
+// between two places where the line-breaking rules allow a break.
+inline int WidestUnbreakableWidth(const QString& text, const QFontMetrics& metrics)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, line);
+        qsizetype start = 0;
+        while (breaks.toNextBoundary() != -1) {
+            const qsizetype end = breaks.position();
+            widest = std::max(widest, metrics.horizontalAdvance(line.mid(start, end - start).trimmed()));
+            start = end;
+        }
+    }
+    return widest;
+}
+
 // The width the text of a control needs beyond what it has; 0 when it fits.
 inline int MissingTextWidth(const QWidget& widget)
 {
     const QFontMetrics metrics(widget.font());
     if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
-        if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText)
+        if (label->text().isEmpty() || label->textFormat() == Qt::RichText)
             return 0;
         const int available = label->contentsRect().width() - 2 * std::max(label->margin(), 0);
         int needed = 0;
-        for (const QString& line : label->text().split(QLatin1Char('\n')))
-            needed = std::max(needed, metrics.horizontalAdvance(QString(line).remove(QLatin1Char('&'))));
+        if (label->wordWrap())
+            needed = WidestUnbreakableWidth(label->text(), metrics);
+        else
+            for (const QString& line : label->text().split(QLatin1Char('\n')))
+                needed = std::max(needed, metrics.horizontalAdvance(QString(line).remove(QLatin1Char('&'))));
         return std::max(0, needed - available);
     }
     if (qobject_cast<const QCheckBox*>(&widget) || qobject_cast<const QRadioButton*>(&widget)) {

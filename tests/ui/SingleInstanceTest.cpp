@@ -1,6 +1,7 @@
 #include "library/ui/SingleInstance.h"
 #include "tests/support/ChildProcess.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -83,7 +84,11 @@ TEST_F(SingleInstanceTest, SecondCopyIsToldOnceAndBringsTheFirstForward)
 
     ASSERT_EQ(notices.shown.size(), 1u);
     EXPECT_EQ(notices.shown[0].first, QStringLiteral("Vantrel title"));
-    EXPECT_EQ(notices.shown[0].second, QStringLiteral("Application is already running"));
+    EXPECT_TRUE(notices.shown[0].second.startsWith(
+        QStringLiteral("Application is already running\n\nLock file: \"%1\", held by process %2")
+            .arg(first.guard.LockFilePath())
+            .arg(QCoreApplication::applicationPid())))
+        << notices.shown[0].second.toStdString();
     ASSERT_TRUE(activations.wait(5000));
     EXPECT_EQ(activations.count(), 1);
     EXPECT_FALSE(first.window.isMinimized());
