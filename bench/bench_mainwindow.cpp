@@ -66,19 +66,8 @@ private:
 // folder. Only one exists at a time: the per-user folders are process-wide.
 class TBenchWindow {
 public:
-    explicit TBenchWindow(int taskCount) : m_taskCount(taskCount)
+    explicit TBenchWindow(int taskCount) : m_taskCount(taskCount), m_installation(taskCount)
     {
-        if (!m_root.isValid())
-            throw std::runtime_error("no temporary folder");
-        SetFolderPathSource([this](int csidl, QString& path) {
-            path = m_root.filePath(csidl == CSIDL_APPDATA ? QStringLiteral("config") : QStringLiteral("documents"));
-            return true;
-        });
-        ResetFolders();
-        InitFolders(QLatin1String(CompanyName), QStringLiteral("Vantrel"), QString());
-        Installation::WriteDatabase(taskCount, DocumentsFolder);
-        Installation::WriteSettings(AppDataFolder + QLatin1String(SettingsFileName), DocumentsFolder);
-
         m_form = std::make_unique<TTodoMainForm>(TMainFormSetup{
             .Services = TTodoAppServices::Standard(),
             .SingleInstance = false,
@@ -91,12 +80,6 @@ public:
         m_paints = new TPaintCounter(*m_form->Tree()->viewport());
         m_form->ShowAtStart();
         Settle();
-    }
-    ~TBenchWindow()
-    {
-        m_form.reset();
-        ResetFolders();
-        SetFolderPathSource({});
     }
     TBenchWindow(const TBenchWindow&) = delete;
     TBenchWindow& operator=(const TBenchWindow&) = delete;
@@ -134,7 +117,7 @@ public:
 
 private:
     int m_taskCount;
-    QTemporaryDir m_root;
+    Installation::TTemporaryInstallation m_installation;
     QString m_boxes;
     TScopedMessageBoxFunction m_boxAnswers{[this](const TMessageRequest& request) {
         m_boxes += request.Caption + QStringLiteral(": ") + request.Text + QLatin1Char('\n');

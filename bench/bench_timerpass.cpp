@@ -76,28 +76,12 @@ private:
 class TBenchApp {
 public:
     explicit TBenchApp(int taskCount)
+        : m_installation(taskCount, [](TTdAppOptions& options) { options.UseDTReminder = true; })
     {
-        if (!m_root.isValid())
-            throw std::runtime_error("no temporary folder");
-        SetFolderPathSource([this](int csidl, QString& path) {
-            path = m_root.filePath(csidl == CSIDL_APPDATA ? QStringLiteral("config") : QStringLiteral("documents"));
-            return true;
-        });
-        ResetFolders();
-        InitFolders(QLatin1String(CompanyName), QStringLiteral("Vantrel"), QString());
-        Installation::WriteDatabase(taskCount, DocumentsFolder);
-        Installation::WriteSettings(AppDataFolder + QLatin1String(SettingsFileName), DocumentsFolder,
-                                    [](TTdAppOptions& options) { options.UseDTReminder = true; });
         m_app = TTodoAppHandler::Create(m_host, TTodoAppServices::Standard());
         m_app->FTimer->stop();
         m_app->TimerTick();
         m_host.Reminders = 0;
-    }
-    ~TBenchApp()
-    {
-        m_app.reset();
-        ResetFolders();
-        SetFolderPathSource({});
     }
     TBenchApp(const TBenchApp&) = delete;
     TBenchApp& operator=(const TBenchApp&) = delete;
@@ -114,7 +98,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_root;
+    Installation::TTemporaryInstallation m_installation;
     TAnsweringHost m_host;
     std::unique_ptr<TTodoAppHandler> m_app;
 };

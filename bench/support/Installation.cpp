@@ -6,6 +6,7 @@
 #include "data/NexusDbHandler.h"
 #include "data/TodoAppHandler.h"
 #include "data/TodoHandler.h"
+#include "library/core/Folders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,6 +76,26 @@ void WriteSettings(const QString& settingsFile, const QString& documentsFolder,
         change(options);
     // Saving marks the first start as done.
     settings.SaveToIni(options.Left, options.Top, options.Height, options.Width);
+}
+
+TTemporaryInstallation::TTemporaryInstallation(int taskCount, const std::function<void(TTdAppOptions&)>& change)
+{
+    if (!m_root.isValid())
+        throw std::runtime_error("no temporary folder");
+    SetFolderPathSource([this](int csidl, QString& path) {
+        path = m_root.filePath(csidl == CSIDL_APPDATA ? QStringLiteral("config") : QStringLiteral("documents"));
+        return true;
+    });
+    ResetFolders();
+    InitFolders(QLatin1String(CompanyName), QStringLiteral("Vantrel"), QString());
+    WriteDatabase(taskCount, DocumentsFolder);
+    WriteSettings(AppDataFolder + QLatin1String(SettingsFileName), DocumentsFolder, change);
+}
+
+TTemporaryInstallation::~TTemporaryInstallation()
+{
+    ResetFolders();
+    SetFolderPathSource({});
 }
 
 } // namespace Installation

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -23,5 +24,19 @@ void WriteDatabase(int taskCount, const QString& databaseFolder);
 // start goes straight to the tree; change adjusts the record before it is written.
 void WriteSettings(const QString& settingsFile, const QString& documentsFolder,
                    const std::function<void(TTdAppOptions&)>& change = {});
+
+// The per-user folders pointed into a temporary folder that holds an
+// installation of taskCount generated tasks (change adjusts its settings),
+// until the object goes. Only one exists at a time: the folders are process-wide.
+class TTemporaryInstallation {
+public:
+    explicit TTemporaryInstallation(int taskCount, const std::function<void(TTdAppOptions&)>& change = {});
+    ~TTemporaryInstallation();
+    TTemporaryInstallation(const TTemporaryInstallation&) = delete;
+    TTemporaryInstallation& operator=(const TTemporaryInstallation&) = delete;
+
+private:
+    QTemporaryDir m_root;
+};
 
 } // namespace Installation

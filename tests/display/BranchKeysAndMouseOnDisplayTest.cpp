@@ -4,6 +4,7 @@
 
 #include "data/TodoText.h"
 #include "tests/mainwindow/StartedMainForm.h"
+#include "tests/support/EditorTitleCatcher.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QLineEdit>
@@ -44,24 +45,6 @@ protected:
             return std::nullopt;
         return editor->text();
     }
-    // The title shown by the task editor that the key opens, closed with Cancel.
-    std::optional<QString> TitleInEditorOpenedBy(Qt::Key key)
-    {
-        std::optional<QString> shown;
-        QTimer catcher;
-        catcher.setInterval(0);
-        QObject::connect(&catcher, &QTimer::timeout, [&] {
-            auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            if (auto* const title = dialog->findChild<QLineEdit*>(QStringLiteral("txtHeader")))
-                shown = title->text();
-            dialog->reject();
-        });
-        catcher.start();
-        QTest::keyClick(&Tree(), key);
-        return shown;
-    }
 };
 
 } // namespace
@@ -80,7 +63,7 @@ TEST_F(BranchKeysAndMouseOnDisplayTest, ABranchClosedWithTheMouseOverTheCurrentR
     const TTodo* const parent = Task(Parent);
     EXPECT_EQ(Notes().toPlainText(), ExpandDueDate(*parent, parent->Notes));
     // F5 and Delete act on the row in sight, never on the hidden one.
-    EXPECT_EQ(TitleInEditorOpenedBy(Qt::Key_F5), std::optional<QString>(Parent));
+    EXPECT_EQ(TitleInEditorOpenedBy([&] { QTest::keyClick(&Tree(), Qt::Key_F5); }), std::optional<QString>(Parent));
     const std::int32_t childID = Task(Child)->ID;
     const std::int32_t parentID = parent->ID;
     QTest::keyClick(&Tree(), Qt::Key_Delete);

@@ -4,6 +4,7 @@
 
 #include "data/TodoText.h"
 #include "tests/mainwindow/StartedMainForm.h"
+#include "tests/support/EditorTitleCatcher.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QLineEdit>
@@ -52,28 +53,6 @@ protected:
     {
         const TTodo* const todo = Model().TodoOfIndex(Tree().currentIndex());
         return todo ? todo->Title : QString();
-    }
-
-    // The title shown by the next task editor that opens, which is closed with Cancel.
-    std::optional<QString> TitleInEditorOpenedBy(const std::function<void()>& gesture)
-    {
-        std::optional<QString> shown;
-        QTimer catcher;
-        catcher.setInterval(0);
-        QObject::connect(&catcher, &QTimer::timeout, [&] {
-            auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            if (auto* const title = dialog->findChild<QLineEdit*>(QStringLiteral("txtHeader")))
-                shown = title->text();
-            dialog->reject();
-        });
-        catcher.start();
-        gesture();
-        // The double click is carried out once the view has finished with its release.
-        QTest::qWait(50);
-        catcher.stop();
-        return shown;
     }
 };
 
