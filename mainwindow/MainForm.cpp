@@ -394,6 +394,8 @@ void TTodoMainForm::CreateTrayIcon()
     auto* const menu = new QMenu(this);
     menu->addAction(acRestoreFromTray);
     menu->addAction(acTrayExit);
+    // F1 on a command of this menu opens its help, as in the window's menus.
+    menu->installEventFilter(this);
     FTrayIcon->setContextMenu(menu);
     connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         Guarded([this, reason] {

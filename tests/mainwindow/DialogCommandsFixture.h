@@ -67,11 +67,11 @@ inline void Click(const QObject& dialog, const char* button)
 // commands and read what it shows.
 class DialogCommandsFixture : public testing::Test, protected MainFormFixture {
 protected:
-    void StartWith(const std::function<void(TTdAppOptions&)>& change = {})
+    void StartWith(const std::function<void(TTdAppOptions&)>& change = {}, bool trayAvailable = false)
     {
         WriteSettings(change);
         WriteFixtureDatabase();
-        Start();
+        Start(trayAvailable);
         ASSERT_EQ(Result, TTodoMainForm::TStartResult::Started);
     }
 

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPageSize>
 #include <QRegularExpression>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -259,10 +260,12 @@ TEST_F(HelpPages, EveryHelpContextOfTheProgramHasItsPage)
 // names it.
 TEST_F(HelpPages, F1OnACommandOrAControlOpensThePageThatNamesIt)
 {
-    StartWith([](TTdAppOptions& options) {
-        options.PrinterName = QLatin1String(PdfPrinterName);
-        options.PaperName = QPageSize(QPageSize::A4).name();
-    });
+    StartWith(
+        [](TTdAppOptions& options) {
+            options.PrinterName = QLatin1String(PdfPrinterName);
+            options.PaperName = QPageSize(QPageSize::A4).name();
+        },
+        /*trayAvailable=*/true);
     std::vector<int> asked;
     SetHelpHandler([&asked](int context) { asked.push_back(context); });
 
@@ -271,22 +274,25 @@ TEST_F(HelpPages, F1OnACommandOrAControlOpensThePageThatNamesIt)
         QString caption;
         std::function<void()> askForHelp;
     };
+    const auto pressF1On = [this](QMenu& menu, QAction& command) {
+        menu.popup(Form->mapToGlobal(QPoint(0, 0)));
+        menu.setActiveAction(&command);
+        QTest::keyClick(&menu, Qt::Key_F1);
+        menu.close();
+    };
     const Case cases[] = {
         {"F1 on Delete Task in the Actions menu", QStringLiteral("Delete Task"),
-         [this] {
+         [&] {
              QAction& command = Action("acDeleteTodo");
-             for (QMenu* const menu : Form->menuBar()->findChildren<QMenu*>()) {
-                 if (!menu->actions().contains(&command))
-                     continue;
-                 menu->popup(Form->mapToGlobal(QPoint(0, 0)));
-                 menu->setActiveAction(&command);
-                 QTest::keyClick(menu, Qt::Key_F1);
-                 menu->close();
-             }
+             for (QMenu* const menu : Form->menuBar()->findChildren<QMenu*>())
+                 if (menu->actions().contains(&command))
+                     pressF1On(*menu, command);
          }},
-        // The notification area's menu holds the command the window gives it.
-        {"the help of Restore in the notification area's menu", QStringLiteral("Restore"),
-         [this] { ShowHelpContext(Action("acRestoreFromTray").property("helpContext").toInt()); }},
+        {"F1 on Restore in the notification area's menu", QStringLiteral("Restore"),
+         [&] {
+             auto& tray = Child<QSystemTrayIcon>(*Form, "FTrayIcon");
+             pressF1On(*tray.contextMenu(), Action("acRestoreFromTray"));
+         }},
         {"F1 on Use margins in the print wizard", QStringLiteral("Use margins"),
          [this] {
              const TModalAnswer<QDialog> wizard([](QDialog& dialog) {

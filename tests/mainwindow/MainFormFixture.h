@@ -183,9 +183,9 @@ public:
     }
 
     // A main window started on the settings and database written before.
-    TTodoMainForm& Start()
+    TTodoMainForm& Start(bool trayAvailable = false)
     {
-        TTodoMainForm& form = NewForm();
+        TTodoMainForm& form = NewForm(trayAvailable);
         Result = form.FormCreate();
         return form;
     }
