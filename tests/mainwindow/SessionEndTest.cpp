@@ -29,6 +29,17 @@ const QString SessionEndInDialogRole = QStringLiteral("session-end-in-dialog");
 const QString StartUpBoxChildTest = QStringLiteral("SessionEndChild.StartsWithABackupFailure");
 const QString StartUpBoxRole = QStringLiteral("session-end-at-start-up-box");
 
+// The child's settings and documents folders lie in the folder its parent gave it.
+void UseFoldersIn(const QString& folder)
+{
+    SetFolderPathSource([folder](int csidl, QString& path) {
+        path = folder + (csidl == CSIDL_APPDATA ? QStringLiteral("/config") : QStringLiteral("/documents"));
+        return true;
+    });
+    ResetFolders();
+    InitFolders(QLatin1String(CompanyName), QStringLiteral("Vantrel"), QString());
+}
+
 struct EndedRun {
     QString SettingsFile;
     QString DatabaseFolder;
@@ -138,12 +149,7 @@ TEST(SessionEndChild, RunsUntilTheSessionEnds)
         GTEST_SKIP() << "runs only as the child of another test";
 
     const QString folder = ChildProcess::Folder();
-    SetFolderPathSource([folder](int csidl, QString& path) {
-        path = folder + (csidl == CSIDL_APPDATA ? QStringLiteral("/config") : QStringLiteral("/documents"));
-        return true;
-    });
-    ResetFolders();
-    InitFolders(QLatin1String(CompanyName), QStringLiteral("Vantrel"), QString());
+    UseFoldersIn(folder);
     MainFormFixture::WriteSettings([](TTdAppOptions& o) {
         o.ConfirmExit = true;
         o.DisplayNotes = true;
@@ -205,12 +211,7 @@ TEST(SessionEndChild, StartsWithABackupFailure)
         GTEST_SKIP() << "runs only as the child of another test";
 
     const QString folder = ChildProcess::Folder();
-    SetFolderPathSource([folder](int csidl, QString& path) {
-        path = folder + (csidl == CSIDL_APPDATA ? QStringLiteral("/config") : QStringLiteral("/documents"));
-        return true;
-    });
-    ResetFolders();
-    InitFolders(QLatin1String(CompanyName), QStringLiteral("Vantrel"), QString());
+    UseFoldersIn(folder);
     const QString blocker = folder + QStringLiteral("/not-a-folder");
     QFile file(blocker);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
