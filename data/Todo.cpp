@@ -3,6 +3,7 @@
 #include "library/core/Clock.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 const QString TodoColumnNames[TodoColumnCount] = {
@@ -76,6 +77,32 @@ TTodo::TTodo()
     : Created(Clock::Now()), Changed(Clock::Now()), TemplateFirstDate(Clock::Now()), TemplateLastDate(Clock::Now())
 {
 }
+
+#if VANTREL_POOLED_RECORDS
+namespace {
+
+// Never destroyed: tasks that static objects hold are freed after the
+// destruction of statics has begun.
+TRecordPool& TodoPool()
+{
+    static auto* const pool = new TRecordPool(sizeof(TTodo), alignof(TTodo));
+    return *pool;
+}
+
+} // namespace
+
+void* TTodo::operator new([[maybe_unused]] std::size_t size)
+{
+    assert(size == sizeof(TTodo));
+    return TodoPool().Allocate();
+}
+
+void TTodo::operator delete(void* block, [[maybe_unused]] std::size_t size) noexcept
+{
+    assert(size == sizeof(TTodo));
+    TodoPool().Free(block);
+}
+#endif
 
 void TTodo::Assign(const TTodo& source)
 {

@@ -2,12 +2,14 @@
 
 #include "library/core/CompactText.h"
 #include "library/core/DateTime.h"
+#include "library/core/RecordPool.h"
 #include "library/core/TextHelpers.h"
 
 #include <QLocale>
 #include <QString>
 #include <QVector>
 
+#include <cstddef>
 #include <cstdint>
 
 class TOldDataReader;
@@ -70,11 +72,20 @@ const TTodoFormatSettings& TodoFormatSettings();
 void InitTodoFormatSettings();
 
 // One task or recurring template: one row of the task table plus its children.
-class TTodo {
+// Final, so that every record the pool hands out is of one size.
+class TTodo final {
 public:
     TTodo();
     TTodo(const TTodo&) = delete;
     TTodo& operator=(const TTodo&) = delete;
+
+#if VANTREL_POOLED_RECORDS
+    // The timer pass reads every task: the records lie together in a few huge
+    // pages, which it reaches cheaply even when the idle program's pages have
+    // left the processor's caches.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+#endif
 
     // Copies every field but SortIndex and Children; StatusID without SetStatus.
     void Assign(const TTodo& source);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 constexpr double OneSecond = 1.0 / TDateTime::SecondsPerDay;
@@ -175,6 +178,37 @@ TEST(TTodo, AssignCopiesAllButSortIndexAndChildren)
     EXPECT_EQ(target.Children.Count, 1);
     EXPECT_EQ(target.Children[0], &ownChild);
     EXPECT_EQ(source->Children.Count, 3);
+}
+
+// Tasks are made and freed by the ten thousand (loading, the archive view):
+// records freed in between leave the others whole and are made anew.
+TEST(TTodo, ManyMadeAndFreedKeepTheirFields)
+{
+    Clock::Pinned clock(At(2026, 5, 4, 9, 30));
+    std::vector<std::unique_ptr<TTodo>> tasks;
+    const auto make = [&tasks](int count) {
+        for (int i = 0; i < count; ++i) {
+            tasks.push_back(std::make_unique<TTodo>());
+            tasks.back()->ID = static_cast<std::int32_t>(tasks.size());
+            tasks.back()->Title = QString::number(tasks.size());
+            tasks.back()->BlueFlag = true;
+        }
+    };
+    make(30000);
+    for (std::size_t i = 0; i < tasks.size(); i += 3)
+        tasks[i].reset();
+    std::erase(tasks, nullptr);
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        tasks[i]->ID = static_cast<std::int32_t>(i + 1);
+        tasks[i]->Title = QString::number(i + 1);
+    }
+    make(15000);
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        ASSERT_EQ(tasks[i]->ID, static_cast<std::int32_t>(i + 1));
+        ASSERT_EQ(tasks[i]->Title, QString::number(i + 1));
+        ASSERT_TRUE(tasks[i]->BlueFlag);
+        ASSERT_EQ(tasks[i]->Flags, TTodoFlag::SingleInstance);
+    }
 }
 
 TEST(TTodo, OverdueAndDayCounts)
