@@ -240,6 +240,67 @@ TEST_F(ReportPageFitPdf, NotesPrintedAloneTakeThePrintableWidth)
     }
 }
 
+// A tab in a title or a note prints as spacing, and the text after it
+// prints too, wherever the tab stands and whatever else the row shows.
+TEST_F(ReportPageFitPdf, TextAfterATabPrints)
+{
+    struct Placement {
+        const char* name;
+        QString text;
+        QStringList words;
+    };
+    const Placement placements[] = {
+        {"in the middle", QStringLiteral("Phone:\t555-0000"), {QStringLiteral("Phone:"), QStringLiteral("555-0000")}},
+        {"at the start", QStringLiteral("\t555-0000"), {QStringLiteral("555-0000")}},
+        {"twice", QStringLiteral("Fax\t\t555-0001\tlate"),
+         {QStringLiteral("Fax"), QStringLiteral("555-0001"), QStringLiteral("late")}},
+    };
+    struct Field {
+        const char* name;
+        int code;
+    };
+    const Field fields[] = {{"notes", pcNotes}, {"title", pcTitle}};
+    struct Layout {
+        const char* name;
+        std::vector<int> columns; // the field's own column is added
+    };
+    const Layout layouts[] = {{"alone", {}}, {"with other columns", {pcPriorityText, pcDateDue, pcStatusText}}};
+
+    // Checks one case; a failed assertion ends only that case.
+    const auto printsEveryWord = [this](const Placement& placement, const Field& field, const Layout& layout) {
+        TaskBuilder task;
+        task.title(QStringLiteral("Plain")).priority(3);
+        if (field.code == pcNotes)
+            task.notes(placement.text);
+        else
+            task.title(placement.text);
+        std::vector<int> columns = layout.columns;
+        columns.insert(columns.begin(), field.code);
+        const TPdfText pdf = PrintToPdf(WithColumns(columns), {{task.build(Tasks), 0}});
+        ASSERT_TRUE(pdf.Error.isEmpty()) << pdf.Error.toStdString();
+
+        // Each word in its place, left to right on one line, on the paper.
+        const TPdfWord* previous = nullptr;
+        for (const QString& text : placement.words) {
+            const auto word = std::find_if(pdf.Words.begin(), pdf.Words.end(),
+                                           [&text](const TPdfWord& w) { return w.Text == text; });
+            ASSERT_NE(word, pdf.Words.end()) << text << " in " << pdf.Texts().join(QLatin1Char(' '));
+            EXPECT_LE(word->Box.right(), pdf.Pages.front().width()) << text;
+            if (previous) {
+                EXPECT_GT(word->Box.left(), previous->Box.right()) << text << " after a tab's spacing";
+                EXPECT_NEAR(word->Box.top(), previous->Box.top(), 0.5) << text << " on the same line";
+            }
+            previous = &*word;
+        }
+    };
+    for (const Placement& placement : placements)
+        for (const Field& field : fields)
+            for (const Layout& layout : layouts) {
+                SCOPED_TRACE(std::string(field.name) + " with a tab " + placement.name + ", " + layout.name);
+                printsEveryWord(placement, field, layout);
+            }
+}
+
 // A report that every column makes too wide is scaled down whole; its titles
 // keep the width they were given rather than wrapping a word to a line.
 TEST_F(ReportPageFitPdf, AScaledReportKeepsItsTitlesAtTheirWidth)
