@@ -675,6 +675,53 @@ TEST_F(ExecutePrintWizard, PrintingAfterThePrintDialogChangedThePaperPrintsEvery
     EXPECT_EQ(pagesShownAfter, static_cast<int>(pdf.Pages.size()));
 }
 
+// Copies chosen in the print dialog of the preview reach the PDF file, page
+// by page when not collated; the preview goes on showing each page once.
+TEST_F(ExecutePrintWizard, CopiesChosenInThePrintDialogReachThePdfFile)
+{
+    std::vector<TReportRow> rows = Rows();
+    for (int number = 1; number <= 80; ++number)
+        rows.push_back({TaskBuilder().title(QStringLiteral("Errand %1").arg(number)).build(Tasks), 0});
+    Tree = TReportRowList(rows);
+    TTdAppOptions options = ReadyOptions();
+    PreviewPrinting::SetPrintDialog([](QPrinter& printer, QWidget*) {
+        printer.setCopyCount(2);
+        printer.setCollateCopies(false);
+        return true;
+    });
+    int pagesShownBefore = 0;
+    int pagesShownAfter = 0;
+    EXPECT_TRUE(Execute(options, [&](TPrintWizardDialog& dialog) {
+        QTimer::singleShot(0, [&] {
+            auto* const preview = qobject_cast<TFrPreviewDialog*>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            pagesShownBefore = preview->PreviewPanel()->pageCount();
+            QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
+            pagesShownAfter = preview->PreviewPanel()->pageCount();
+            preview->close();
+        });
+        QTest::mouseClick(&Button(dialog, "CmdPreview"), Qt::LeftButton);
+        Close(dialog);
+    }));
+    PreviewPrinting::SetPrintDialog({});
+    EXPECT_TRUE(Messages.empty());
+
+    const TPdfText pdf = ReadPdfText(Printers.OutputFile);
+    ASSERT_TRUE(pdf.Error.isEmpty()) << pdf.Error.toStdString();
+    ASSERT_GE(pagesShownBefore, 2);
+    ASSERT_EQ(pdf.Pages.size(), 2u * static_cast<std::size_t>(pagesShownBefore));
+    std::vector<QStringList> pages(pdf.Pages.size());
+    for (const TPdfWord& word : pdf.Words)
+        pages[static_cast<std::size_t>(word.Page)] << word.Text;
+    for (std::size_t page = 0; page < pages.size(); page += 2) {
+        EXPECT_FALSE(pages[page].isEmpty());
+        EXPECT_EQ(pages[page], pages[page + 1]) << "page " << page / 2 + 1 << " twice in a row";
+    }
+    EXPECT_NE(pages[0], pages[2]);
+    EXPECT_EQ(pagesShownAfter, pagesShownBefore);
+}
+
 // Millimetres are never negative and never longer than the field takes.
 TEST_F(PrintWizard, NumberFieldsTakeNoNegativeValues)
 {
