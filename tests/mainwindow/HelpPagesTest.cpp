@@ -280,14 +280,16 @@ TEST_F(HelpPages, F1OnACommandOrAControlOpensThePageThatNamesIt)
         QTest::keyClick(&menu, Qt::Key_F1);
         menu.close();
     };
+    const auto pressF1InMenuBar = [&](const char* name) {
+        QAction& command = Action(name);
+        for (QMenu* const menu : Form->menuBar()->findChildren<QMenu*>())
+            if (menu->actions().contains(&command))
+                pressF1On(*menu, command);
+    };
     const Case cases[] = {
         {"F1 on Delete Task in the Actions menu", QStringLiteral("Delete Task"),
-         [&] {
-             QAction& command = Action("acDeleteTodo");
-             for (QMenu* const menu : Form->menuBar()->findChildren<QMenu*>())
-                 if (menu->actions().contains(&command))
-                     pressF1On(*menu, command);
-         }},
+         [&] { pressF1InMenuBar("acDeleteTodo"); }},
+        {"F1 on Export in the File menu", QStringLiteral("Export"), [&] { pressF1InMenuBar("acFileExport"); }},
         {"F1 on Restore in the notification area's menu", QStringLiteral("Restore"),
          [&] {
              auto& tray = Child<QSystemTrayIcon>(*Form, "FTrayIcon");
