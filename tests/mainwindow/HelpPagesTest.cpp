@@ -318,4 +318,20 @@ TEST_F(HelpPages, F1OnACommandOrAControlOpensThePageThatNamesIt)
     }
 }
 
+// The printing system names no paper sources here, so the print wizard's
+// Paper source list is always empty: its pages say so rather than offer
+// trays to choose from.
+TEST_F(HelpPages, ThePaperSourcePagesDescribeTheListAsItIs)
+{
+    const TSystemPrinterCatalogue printers;
+    for (const QString& printer : printers.PrinterNames())
+        ASSERT_TRUE(printers.PaperSources(printer).isEmpty())
+            << printer.toStdString() << " has paper sources: its pages must tell how to choose one";
+    for (const int context : {52, 53, 195}) {
+        const QString text = PageText(context);
+        EXPECT_TRUE(text.contains(QLatin1String("list stays empty"))) << context;
+        EXPECT_FALSE(text.contains(QLatin1String("must be chosen"))) << context;
+    }
+}
+
 } // namespace
