@@ -4,6 +4,11 @@
 // file again for each of its few hundred reads - neither when it was saved
 // at the last exit nor when it was written just now, as at a start right
 // after another one ended.
+//
+// Loading and saving a file whose [General] section holds many keys the
+// program does not know (a damaged or hand-made file), at 20,000 such keys
+// against 1,000 in the same iteration: the cost grows with the file, so the
+// ratio stays near the ratio of the sizes.
 #include "data/AppOptions.h"
 #include "library/core/ExtendedIniFile.h"
 
@@ -13,6 +18,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
 
 namespace {
 
@@ -120,6 +128,78 @@ void BM_SaveToIni(benchmark::State& state)
         options.SaveToIni(10, 10, 600, 800);
 }
 
+// A settings file whose [General] section holds only keys the program does
+// not know, saved an hour ago as at a start.
+class TUnknownKeysFile {
+public:
+    explicit TUnknownKeysFile(int keys) : m_keys(keys) { Rewrite(); }
+
+    QString FileName() const { return m_folder.filePath(QStringLiteral("orvex.ini")); }
+
+    void Rewrite() const
+    {
+        QFile file(FileName());
+        file.open(QIODevice::WriteOnly);
+        file.write("[General]\n");
+        for (int key = 0; key < m_keys; ++key)
+            file.write(QStringLiteral("Unknown%1=%1\n").arg(key).toUtf8());
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+
+private:
+    QTemporaryDir m_folder;
+    int m_keys;
+};
+
+constexpr int FewUnknownKeys = 1000;
+constexpr int ManyUnknownKeys = 20000;
+
+double SecondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs step on the file with few unknown keys and on the one with many, and
+// reports the times of both and their ratio.
+void CompareUnknownKeyCounts(benchmark::State& state, const std::function<void(const TUnknownKeysFile&)>& step)
+{
+    const TUnknownKeysFile few(FewUnknownKeys), many(ManyUnknownKeys);
+    double fewSeconds = 0;
+    double manySeconds = 0;
+    for (auto _ : state) {
+        fewSeconds += SecondsOf([&] { step(few); });
+        manySeconds += SecondsOf([&] { step(many); });
+        state.PauseTiming();
+        few.Rewrite();
+        many.Rewrite();
+        state.ResumeTiming();
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["few_ms"] = fewSeconds / iterations * 1e3;
+    state.counters["many_ms"] = manySeconds / iterations * 1e3;
+    state.counters["x_few"] = manySeconds / fewSeconds;
+}
+
+void BM_LoadWithUnknownKeys(benchmark::State& state)
+{
+    CompareUnknownKeyCounts(state, [](const TUnknownKeysFile& file) {
+        TTdAppOptionsHandler options(file.FileName(), TLargeSettingsFile::Context());
+        options.LoadFromIni(true);
+        benchmark::DoNotOptimize(options.Options.Left);
+    });
+}
+
+// Every setting is new to the file, so each write adds a key.
+void BM_SaveWithUnknownKeys(benchmark::State& state)
+{
+    CompareUnknownKeyCounts(state, [](const TUnknownKeysFile& file) {
+        TTdAppOptionsHandler options(file.FileName(), TLargeSettingsFile::Context());
+        options.SaveToIni(10, 10, 600, 800);
+    });
+}
+
 } // namespace
 
 // The floor first, so the lines of one run read as ratios.
@@ -128,5 +208,7 @@ BENCHMARK(BM_LoadFromIni)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFromIniJustWritten)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadsOfAFileWrittenJustNow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveToIni)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWithUnknownKeys)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWithUnknownKeys)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -86,11 +86,39 @@ QStringList TReportMetrics::BreakLines(const TFontSettings& font, const QString&
     return lines;
 }
 
+namespace {
+
+// A text engine advances a tab to a stop set in the pixels of the device it
+// lays out for, so a tab measured on the screen would take a dozen times its
+// room on a printer and push the rest of the line out of its cell. Blanks up
+// to the next stop measure and paint alike everywhere.
+constexpr int TabStopCharacters = 8;
+
+QString ExpandTabs(const QString& line)
+{
+    if (!line.contains(QLatin1Char('\t')))
+        return line;
+    QString expanded;
+    expanded.reserve(line.size() + TabStopCharacters);
+    for (const QChar c : line) {
+        if (c == QLatin1Char('\t'))
+            expanded += QString(TabStopCharacters - expanded.size() % TabStopCharacters, QLatin1Char(' '));
+        else
+            expanded += c;
+    }
+    return expanded;
+}
+
+} // namespace
+
 QStringList TextLines(const QString& text)
 {
     QString plain = text;
     plain.remove(QLatin1Char('\r'));
-    return plain.split(QLatin1Char('\n'));
+    QStringList lines = plain.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = ExpandTabs(line);
+    return lines;
 }
 
 QSize TextExtent(const QFontMetrics& metrics, const QString& text)

@@ -121,7 +121,8 @@ private:
     mutable std::vector<std::pair<TFontSettings, QFontMetrics>> m_metrics;
 };
 
-// The lines of a text: each paragraph one line, carriage returns dropped.
+// The lines of a text: each paragraph one line, carriage returns dropped,
+// each tab turned into blanks up to the next stop of eight characters.
 QStringList TextLines(const QString& text);
 // Width of the widest line and height of all lines; an empty text is one
 // line high and 0 wide.

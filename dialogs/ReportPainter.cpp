@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -58,6 +59,41 @@ void PaintCheckBox(QPainter& painter, const TPreparedObject& object)
     painter.drawPolyline(tick, 3);
 }
 
+// The indexes of the pages to paint, one after the other: the printer's
+// page range in its page order, each copy whole after the other when the
+// copies are collated, else each page as often as there are copies. A
+// printer that makes its copies itself gets the pages once.
+std::vector<int> PrintedPages(const QPrinter& printer, int pageCount)
+{
+    // Pages count from 1 in the print dialog's range.
+    int first = 1;
+    int last = pageCount;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(first, printer.fromPage());
+        last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+    }
+    // The printer leaves the order of the pages to whoever paints them.
+    const bool reverse = printer.pageOrder() == QPrinter::LastPageFirst;
+    std::vector<int> range;
+    for (int page = first; page <= last; ++page)
+        range.push_back(page - 1);
+    if (reverse)
+        std::reverse(range.begin(), range.end());
+
+    // The PDF writer, for one, leaves the copies to the program.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    std::vector<int> pages;
+    pages.reserve(range.size() * static_cast<std::size_t>(copies));
+    if (printer.collateCopies()) {
+        for (int copy = 0; copy < copies; ++copy)
+            pages.insert(pages.end(), range.begin(), range.end());
+    } else {
+        for (const int page : range)
+            pages.insert(pages.end(), static_cast<std::size_t>(copies), page);
+    }
+    return pages;
+}
+
 } // namespace
 
 void PaintReportPage(QPainter& painter, const TPreparedReport& report, int pageIndex, const TReportMetrics& metrics)
@@ -87,21 +123,13 @@ bool PrintPreparedReport(QPrinter& printer, const TPreparedReport& report, const
     if (!painter.begin(&printer))
         return false;
     const double scale = UnitScale(report, printer.resolution());
-    // Pages count from 1 in the print dialog's range.
-    int first = 1;
-    int last = static_cast<int>(report.Pages.size());
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = std::max(first, printer.fromPage());
-        last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
-    }
-    // The printer leaves the order of the pages to whoever paints them.
-    const bool reverse = printer.pageOrder() == QPrinter::LastPageFirst;
-    for (int printed = 0; printed <= last - first; ++printed) {
+    const std::vector<int> pages = PrintedPages(printer, static_cast<int>(report.Pages.size()));
+    for (std::size_t printed = 0; printed < pages.size(); ++printed) {
         if (printed > 0 && !printer.newPage())
             return false;
         painter.resetTransform();
         painter.scale(scale, scale);
-        PaintReportPage(painter, report, reverse ? last - 1 - printed : first - 1 + printed, metrics);
+        PaintReportPage(painter, report, pages[printed], metrics);
     }
     return painter.end();
 }

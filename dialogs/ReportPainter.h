@@ -11,10 +11,12 @@ void PaintReportPage(QPainter& painter, const TPreparedReport& report, int pageI
                      const TReportMetrics& metrics);
 
 // Paints the pages onto the printer (one printer page each, all of them or
-// the printer's page range, in the printer's page order), mapping the units
-// by the printer's resolution. The printer's page layout must be the one the
-// report was prepared for. False when the printer cannot be painted on (an
-// output file that cannot be written, for one).
+// the printer's page range, in the printer's page order, as many copies as
+// the printer asks for and does not make itself, collated or not as it
+// asks), mapping the units by the printer's resolution. The printer's page
+// layout must be the one the report was prepared for. False when the
+// printer cannot be painted on (an output file that cannot be written, for
+// one).
 bool PrintPreparedReport(QPrinter& printer, const TPreparedReport& report, const TReportMetrics& metrics);
 
 // The printable area of one page as a white image at the given resolution.

@@ -154,7 +154,7 @@ void TTodoMainForm::CreateActions()
     constexpr QKeyCombination None = QKeyCombination(Qt::Key_unknown);
     static const TActionDef defs[] = {
         {&TTodoMainForm::acFilePrint, "acFilePrint", "&Print...", nullptr, "Print To-Do list", Qt::CTRL | Qt::Key_P, 14, 2, false},
-        {&TTodoMainForm::acFileExport, "acFileExport", "&Export...", nullptr, "Export tasks", None, 0, 21, false},
+        {&TTodoMainForm::acFileExport, "acFileExport", "&Export...", nullptr, "Export tasks", None, 16, 21, false},
         {&TTodoMainForm::acFileExit, "acFileExit", "E&xit", nullptr, "Exit|Exit Vantrel", None, 0, 7, false},
         {&TTodoMainForm::acEditUndoDelete, "acEditUndoDelete", "&Undo Delete", nullptr, "Undo Delete|Restores last deleted Task", Qt::CTRL | Qt::Key_Z, 0, 17, false},
         {&TTodoMainForm::acViewTemplates, "acViewTemplates", "&View Templates", nullptr, "View Templates", None, 0, -1, true},

@@ -18,15 +18,34 @@
 #include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 const QByteArray Utf8Bom("\xEF\xBB\xBF");
 
-bool sameName(const QString& a, const QString& b)
+// Names compare without regard to case as QString::compare does it, one
+// code point folded at a time, so that equal names are equal hash keys.
+QString foldedName(const QString& name)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+    QString folded;
+    folded.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
+            ++i;
+        }
+        c = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(c)) {
+            folded += QChar(QChar::highSurrogate(c));
+            folded += QChar(QChar::lowSurrogate(c));
+        } else {
+            folded += QChar(static_cast<char16_t>(c));
+        }
+    }
+    return folded;
 }
 
 QString decodeLine(const QByteArray& bytes)
@@ -304,49 +323,58 @@ public:
     QStringList keys(const QString& section) const
     {
         QStringList names;
-        if (const std::optional<std::size_t> header = findSection(section))
-            for (std::size_t i = *header + 1; i < sectionEnd(*header); ++i)
+        if (const IndexedSection* found = findSection(section))
+            for (std::size_t i = found->header + 1; i < found->end; ++i)
                 if (m_lines[i].kind == Line::Kind::Key)
                     names.append(m_lines[i].name);
         return names;
     }
 
-    bool hasSection(const QString& section) const { return findSection(section).has_value(); }
+    bool hasSection(const QString& section) const { return findSection(section) != nullptr; }
     bool hasKey(const QString& section, const QString& key) const { return findKey(section, key).has_value(); }
 
     void setValue(const QString& section, const QString& key, const QString& value)
     {
+        // The changed line keeps its place and its name: the index stands.
         if (const std::optional<std::size_t> line = findKey(section, key)) {
             Line changed = Line::key(m_lines[*line].name, value);
             changed.ending = m_lines[*line].ending;
             m_lines[*line] = std::move(changed);
             return;
         }
-        if (const std::optional<std::size_t> header = findSection(section)) {
-            insertLine(endOfContent(*header), Line::key(key, value));
+        if (IndexedSection* found = findSection(section)) {
+            const std::size_t at = endOfContent(*found);
+            insertLine(at, Line::key(key, value));
+            // Kept up to date rather than built again, so that a save adding
+            // every key to a large file stays linear in its size.
+            shiftIndex(at);
+            keysOf(*found).try_emplace(foldedName(key), at);
             return;
         }
         if (!m_lines.empty() && !m_lines.back().isBlank())
             insertLine(m_lines.size(), Line::fromBytes({}));
         insertLine(m_lines.size(), Line::fromBytes('[' + section.toUtf8() + ']'));
         insertLine(m_lines.size(), Line::key(key, value));
+        m_index.reset();
     }
 
     void removeKey(const QString& section, const QString& key)
     {
-        const std::optional<std::size_t> header = findSection(section);
-        if (!header)
+        const IndexedSection* found = findSection(section);
+        if (!found)
             return;
-        for (std::size_t i = sectionEnd(*header); i-- > *header + 1;)
-            if (m_lines[i].isKey(key))
+        const QString folded = foldedName(key);
+        const std::size_t header = found->header;
+        for (std::size_t i = found->end; i-- > header + 1;)
+            if (m_lines[i].kind == Line::Kind::Key && foldedName(m_lines[i].name) == folded)
                 eraseLines(i, i + 1);
     }
 
     // Every section of the name goes, with its lines.
     void removeSection(const QString& section)
     {
-        while (const std::optional<std::size_t> header = findSection(section))
-            eraseLines(*header, sectionEnd(*header));
+        while (const IndexedSection* found = findSection(section))
+            eraseLines(found->header, found->end);
     }
 
 private:
@@ -378,8 +406,6 @@ private:
 
         QString rawValue() const { return text.mid(text.indexOf(QLatin1Char('=')) + 1); }
         bool isBlank() const { return kind == Kind::Other && bytes.trimmed().isEmpty(); }
-        bool isSection(const QString& section) const { return kind == Kind::Section && sameName(name, section); }
-        bool isKey(const QString& key) const { return kind == Kind::Key && sameName(name, key); }
 
         Kind kind;
         QByteArray bytes;  // as on disk, without the line break
@@ -401,6 +427,7 @@ private:
         m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
     }
 
+    // Removals are rare: the index is built again at the next lookup.
     void eraseLines(std::size_t first, std::size_t last)
     {
         const bool endedWithoutBreak = !m_lines.empty() && m_lines.back().ending.isEmpty();
@@ -408,48 +435,108 @@ private:
                       m_lines.begin() + static_cast<std::ptrdiff_t>(last));
         if (endedWithoutBreak && !m_lines.empty())
             m_lines.back().ending.clear();
+        m_index.reset();
     }
 
-    std::optional<std::size_t> findSection(const QString& section) const
+    // The first section of a name and the first key of a name in it, found
+    // through hashes of the folded names: a lookup costs the same however
+    // many lines the file has. The sections are indexed in one pass over the
+    // lines, the keys of a section at its first key lookup, so that a large
+    // section nobody asks for costs no more than its parse.
+    using KeyIndex = std::unordered_map<QString, std::size_t>;
+    struct IndexedSection {
+        std::size_t header = 0;
+        std::size_t end = 0; // the next section's header, or the end of the file
+        std::optional<KeyIndex> keys;
+    };
+    // Node-based, so that a section's entry stays where it is while others
+    // are added; try_emplace keeps the first of a name.
+    using Index = std::unordered_map<QString, IndexedSection>;
+
+    Index& index() const
     {
-        for (std::size_t i = 0; i < m_lines.size(); ++i)
-            if (m_lines[i].isSection(section))
-                return i;
-        return std::nullopt;
+        if (!m_index)
+            m_index = buildIndex();
+        return *m_index;
     }
 
-    std::size_t sectionEnd(std::size_t header) const
+    Index buildIndex() const
     {
-        std::size_t end = header + 1;
-        while (end < m_lines.size() && m_lines[end].kind != Line::Kind::Section)
-            ++end;
-        return end;
+        Index index;
+        IndexedSection* current = nullptr; // null in a later section of a name already seen
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            if (m_lines[i].kind != Line::Kind::Section)
+                continue;
+            if (current)
+                current->end = i;
+            const auto [entry, first] = index.try_emplace(foldedName(m_lines[i].name), IndexedSection{i, i + 1, {}});
+            current = first ? &entry->second : nullptr;
+        }
+        if (current)
+            current->end = m_lines.size();
+        return index;
+    }
+
+    KeyIndex& keysOf(IndexedSection& section) const
+    {
+        if (!section.keys) {
+            KeyIndex& keys = section.keys.emplace();
+            for (std::size_t i = section.header + 1; i < section.end; ++i)
+                if (m_lines[i].kind == Line::Kind::Key)
+                    keys.try_emplace(foldedName(m_lines[i].name), i);
+        }
+        return *section.keys;
+    }
+
+    // A line was inserted at `at`: everything from there on moves down by one.
+    void shiftIndex(std::size_t at)
+    {
+        for (auto& [name, section] : index()) {
+            if (section.header >= at)
+                ++section.header;
+            if (section.end >= at)
+                ++section.end;
+            if (section.keys)
+                for (auto& [key, line] : *section.keys)
+                    if (line >= at)
+                        ++line;
+        }
+    }
+
+    IndexedSection* findSection(const QString& section) const
+    {
+        Index& sections = index();
+        const auto found = sections.find(foldedName(section));
+        return found == sections.end() ? nullptr : &found->second;
     }
 
     // Just after the section's last line that is not blank, so the blank
     // lines that part it from the next section stay after a new key.
-    std::size_t endOfContent(std::size_t header) const
+    std::size_t endOfContent(const IndexedSection& section) const
     {
-        std::size_t end = sectionEnd(header);
-        while (end > header + 1 && m_lines[end - 1].isBlank())
+        std::size_t end = section.end;
+        while (end > section.header + 1 && m_lines[end - 1].isBlank())
             --end;
         return end;
     }
 
     std::optional<std::size_t> findKey(const QString& section, const QString& key) const
     {
-        const std::optional<std::size_t> header = findSection(section);
-        if (!header)
+        IndexedSection* found = findSection(section);
+        if (!found)
             return std::nullopt;
-        for (std::size_t i = *header + 1; i < sectionEnd(*header); ++i)
-            if (m_lines[i].isKey(key))
-                return i;
-        return std::nullopt;
+        const KeyIndex& keys = keysOf(*found);
+        const auto line = keys.find(foldedName(key));
+        if (line == keys.end())
+            return std::nullopt;
+        return line->second;
     }
 
     std::vector<Line> m_lines;
     bool m_bom = false;
     QByteArray m_lineBreak = "\n"; // the file's first, given to new lines
+    // Built at the first lookup; kept up to date as keys are added.
+    mutable std::optional<Index> m_index;
 };
 
 namespace {

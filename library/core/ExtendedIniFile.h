@@ -17,7 +17,9 @@
 // unreadable bytes included, are written back unchanged.
 //
 // Sections and keys are compared without regard to case; the first section
-// of a name and the first key of a name in it are the ones that count.
+// of a name and the first key of a name in it are the ones that count. They
+// are found through hashes of their names, so a read or a write costs the
+// same however many keys the file holds.
 // A read applies the private-profile rules: blanks around the value and one
 // pair of enclosing quotes are removed and at most 32,767 characters are
 // returned. Files are UTF-8; a line that is not UTF-8 is read as Windows-1252.

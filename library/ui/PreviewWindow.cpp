@@ -358,11 +358,12 @@ void TFrPreviewDialog::btnPrintClick()
                             : QStringLiteral("The file \"%1\" could not be written. Check that its folder exists "
                                              "and that you may write to it.")
                                   .arg(file));
-    // The page range and order chose what to print; the preview goes on
-    // showing every page, first to last.
+    // The page range, order and copies chose what to print; the preview
+    // goes on showing every page once, first to last.
     FPrinter.setPrintRange(QPrinter::AllPages);
     FPrinter.setFromTo(0, 0);
     FPrinter.setPageOrder(QPrinter::FirstPageFirst);
+    FPrinter.setCopyCount(1);
     // The print dialog may have changed the paper or its orientation.
     frPreview->updatePreview();
 }

@@ -337,6 +337,33 @@ TEST_F(ExtendedIniFileTest, FirstSectionAndFirstKeyOfANameCount)
     EXPECT_TRUE(ini.ReadSection(QStringLiteral("A")).isEmpty());
 }
 
+// Writes that add keys to one section move every later line: each later
+// key, and the first section of a name, must still be found where it now is.
+TEST_F(ExtendedIniFileTest, KeysAddedBeforeLaterSectionsLeaveThemFound)
+{
+    writeDisk("[A]\nÄrger=1\n\n[B]\nb=1\n[a]\nlate=1\n[C]\nc=1\n");
+    TExtendedIniFile ini(path());
+    ini.WriteString(QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("2"));
+    ini.WriteString(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("2"));
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3"));
+    ini.WriteString(QStringLiteral("c"), QStringLiteral("C"), QStringLiteral("5"));
+    ini.WriteString(QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("5"));
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("äRGER"), QStringLiteral("6"));
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("late"), QStringLiteral("7"));
+    ini.WriteString(QStringLiteral("D"), QStringLiteral("d"), QStringLiteral("1"));
+    ini.WriteString(QStringLiteral("B"), QStringLiteral("Y"), QStringLiteral("8"));
+    ini.DeleteKey(QStringLiteral("A"), QStringLiteral("X"));
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("after"), QStringLiteral("9"));
+    ini.WriteString(QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("2"));
+    ini.UpdateFile();
+    EXPECT_EQ(readDisk(), QByteArray("[A]\nÄrger=6\nz=3\nlate=7\nafter=9\n\n"
+                                     "[B]\nb=5\ny=8\n[a]\nlate=1\n[C]\nc=5\n\n[D]\nd=1\ne=2\n"));
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("a")),
+              QStringList({QStringLiteral("Ärger"), QStringLiteral("z"), QStringLiteral("late"), QStringLiteral("after")}));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("LATE"), 0), 7);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("c"), QStringLiteral("c"), 0), 5);
+}
+
 TEST_F(ExtendedIniFileTest, WrittenValuesReadBackUnchanged)
 {
     const QString values[] = {

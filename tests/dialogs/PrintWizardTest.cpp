@@ -431,6 +431,35 @@ protected:
 
     static void Close(TPrintWizardDialog& dialog) { QTest::mouseClick(&Button(dialog, "CmdClose"), Qt::LeftButton); }
 
+    // How many pages the preview showed before and after its Print button.
+    struct TPreviewPages {
+        int Before = 0;
+        int After = 0;
+    };
+
+    // Opens the preview from the wizard and presses its Print button, with
+    // printDialog making the print dialog's choices.
+    TPreviewPages PrintFromPreview(TTdAppOptions& options, PreviewPrinting::TPrintDialog printDialog)
+    {
+        PreviewPrinting::SetPrintDialog(std::move(printDialog));
+        TPreviewPages pages;
+        EXPECT_TRUE(Execute(options, [&](TPrintWizardDialog& dialog) {
+            QTimer::singleShot(0, [&] {
+                auto* const preview = qobject_cast<TFrPreviewDialog*>(QApplication::activeModalWidget());
+                if (!preview)
+                    return;
+                pages.Before = preview->PreviewPanel()->pageCount();
+                QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
+                pages.After = preview->PreviewPanel()->pageCount();
+                preview->close();
+            });
+            QTest::mouseClick(&Button(dialog, "CmdPreview"), Qt::LeftButton);
+            Close(dialog);
+        }));
+        PreviewPrinting::SetPrintDialog({});
+        return pages;
+    }
+
     bool driven = false;
     bool cursorWhileUp = true;
 };
@@ -630,27 +659,11 @@ TEST_F(ExecutePrintWizard, PrintingAfterThePrintDialogChangedThePaperPrintsEvery
     }
     Tree = TReportRowList(rows);
     TTdAppOptions options = ReadyOptions(); // A4 portrait
-    PreviewPrinting::SetPrintDialog([](QPrinter& printer, QWidget*) {
+    const TPreviewPages shown = PrintFromPreview(options, [](QPrinter& printer, QWidget*) {
         printer.setPageSize(QPageSize(QPageSize::Letter));
         printer.setPageOrientation(QPageLayout::Landscape);
         return true;
     });
-    int pagesShownBefore = 0;
-    int pagesShownAfter = 0;
-    EXPECT_TRUE(Execute(options, [&](TPrintWizardDialog& dialog) {
-        QTimer::singleShot(0, [&] {
-            auto* const preview = qobject_cast<TFrPreviewDialog*>(QApplication::activeModalWidget());
-            if (!preview)
-                return;
-            pagesShownBefore = preview->PreviewPanel()->pageCount();
-            QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
-            pagesShownAfter = preview->PreviewPanel()->pageCount();
-            preview->close();
-        });
-        QTest::mouseClick(&Button(dialog, "CmdPreview"), Qt::LeftButton);
-        Close(dialog);
-    }));
-    PreviewPrinting::SetPrintDialog({});
     EXPECT_TRUE(Messages.empty());
 
     const TPdfText pdf = ReadPdfText(Printers.OutputFile);
@@ -671,8 +684,39 @@ TEST_F(ExecutePrintWizard, PrintingAfterThePrintDialogChangedThePaperPrintsEvery
     EXPECT_EQ(printed, titles) << "every row once, in order";
     EXPECT_EQ(pdf.Texts().count(QStringLiteral("Title")), static_cast<qsizetype>(pdf.Pages.size()))
         << "the header heads every page";
-    EXPECT_GT(pagesShownAfter, pagesShownBefore) << "the preview shows the new, shorter pages";
-    EXPECT_EQ(pagesShownAfter, static_cast<int>(pdf.Pages.size()));
+    EXPECT_GT(shown.After, shown.Before) << "the preview shows the new, shorter pages";
+    EXPECT_EQ(shown.After, static_cast<int>(pdf.Pages.size()));
+}
+
+// Copies chosen in the print dialog of the preview reach the PDF file, page
+// by page when not collated; the preview goes on showing each page once.
+TEST_F(ExecutePrintWizard, CopiesChosenInThePrintDialogReachThePdfFile)
+{
+    std::vector<TReportRow> rows = Rows();
+    for (int number = 1; number <= 80; ++number)
+        rows.push_back({TaskBuilder().title(QStringLiteral("Errand %1").arg(number)).build(Tasks), 0});
+    Tree = TReportRowList(rows);
+    TTdAppOptions options = ReadyOptions();
+    const TPreviewPages shown = PrintFromPreview(options, [](QPrinter& printer, QWidget*) {
+        printer.setCopyCount(2);
+        printer.setCollateCopies(false);
+        return true;
+    });
+    EXPECT_TRUE(Messages.empty());
+
+    const TPdfText pdf = ReadPdfText(Printers.OutputFile);
+    ASSERT_TRUE(pdf.Error.isEmpty()) << pdf.Error.toStdString();
+    ASSERT_GE(shown.Before, 2);
+    ASSERT_EQ(pdf.Pages.size(), 2u * static_cast<std::size_t>(shown.Before));
+    std::vector<QStringList> pages(pdf.Pages.size());
+    for (const TPdfWord& word : pdf.Words)
+        pages[static_cast<std::size_t>(word.Page)] << word.Text;
+    for (std::size_t page = 0; page < pages.size(); page += 2) {
+        EXPECT_FALSE(pages[page].isEmpty());
+        EXPECT_EQ(pages[page], pages[page + 1]) << "page " << page / 2 + 1 << " twice in a row";
+    }
+    EXPECT_NE(pages[0], pages[2]);
+    EXPECT_EQ(shown.After, shown.Before);
 }
 
 // Millimetres are never negative and never longer than the field takes.

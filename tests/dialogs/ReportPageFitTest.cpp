@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -201,13 +202,17 @@ TEST_F(ReportPageFit, TheTitleNarrowsFirstAndTheReportScalesOnlyWhenThatIsNotEno
 // What a reader of a PDF file printed from the report gets.
 class ReportPageFitPdf : public ReportPageFit {
 protected:
-    TPdfText PrintToPdf(const TTdAppOptions& options, const std::vector<TReportRow>& rows)
+    // The print dialog's choices are made by setUp.
+    TPdfText PrintToPdf(const TTdAppOptions& options, const std::vector<TReportRow>& rows,
+                        const std::function<void(QPrinter&)>& setUp = {})
     {
         const std::unique_ptr<QPrinter> printer =
             TSystemPrinterCatalogue().CreatePrinter(QLatin1String(PdfPrinterName));
         printer->setOutputFileName(Folder.filePath(QStringLiteral("report.pdf")));
         EXPECT_TRUE(
             ApplyPageSetup(*printer, {QPageSize(QPageSize::A4), std::nullopt, QPageLayout::Portrait, std::nullopt}));
+        if (setUp)
+            setUp(*printer);
         TPrintReport report(options, *App, rows, &Images.VTreeImages);
         EXPECT_TRUE(TReportPrintout(report).Print(*printer));
         return ReadPdfText(printer->outputFileName());
@@ -237,6 +242,123 @@ TEST_F(ReportPageFitPdf, NotesPrintedAloneTakeThePrintableWidth)
         const TPdfWord& first = pdf.Words[word - word % wordsPerNote];
         EXPECT_NEAR(pdf.Words[word].Box.top(), first.Box.top(), 0.5) << "each note on one line";
         EXPECT_LE(pdf.Words[word].Box.right(), pdf.Pages.front().width());
+    }
+}
+
+// A tab in a title or a note prints as spacing, and the text after it
+// prints too, wherever the tab stands and whatever else the row shows.
+TEST_F(ReportPageFitPdf, TextAfterATabPrints)
+{
+    struct Placement {
+        const char* name;
+        QString text;
+        QStringList words;
+    };
+    const Placement placements[] = {
+        {"in the middle", QStringLiteral("Phone:\t555-0000"), {QStringLiteral("Phone:"), QStringLiteral("555-0000")}},
+        {"at the start", QStringLiteral("\t555-0000"), {QStringLiteral("555-0000")}},
+        {"twice", QStringLiteral("Fax\t\t555-0001\tlate"),
+         {QStringLiteral("Fax"), QStringLiteral("555-0001"), QStringLiteral("late")}},
+    };
+    struct Field {
+        const char* name;
+        int code;
+    };
+    const Field fields[] = {{"notes", pcNotes}, {"title", pcTitle}};
+    struct Layout {
+        const char* name;
+        std::vector<int> columns; // the field's own column is added
+    };
+    const Layout layouts[] = {{"alone", {}}, {"with other columns", {pcPriorityText, pcDateDue, pcStatusText}}};
+
+    // Checks one case; a failed assertion ends only that case.
+    const auto printsEveryWord = [this](const Placement& placement, const Field& field, const Layout& layout) {
+        TaskBuilder task;
+        task.title(QStringLiteral("Plain")).priority(3);
+        if (field.code == pcNotes)
+            task.notes(placement.text);
+        else
+            task.title(placement.text);
+        std::vector<int> columns = layout.columns;
+        columns.insert(columns.begin(), field.code);
+        const TPdfText pdf = PrintToPdf(WithColumns(columns), {{task.build(Tasks), 0}});
+        ASSERT_TRUE(pdf.Error.isEmpty()) << pdf.Error.toStdString();
+
+        // Each word in its place, left to right on one line, on the paper.
+        const TPdfWord* previous = nullptr;
+        for (const QString& text : placement.words) {
+            const auto word = std::find_if(pdf.Words.begin(), pdf.Words.end(),
+                                           [&text](const TPdfWord& w) { return w.Text == text; });
+            ASSERT_NE(word, pdf.Words.end()) << text << " in " << pdf.Texts().join(QLatin1Char(' '));
+            EXPECT_LE(word->Box.right(), pdf.Pages.front().width()) << text;
+            if (previous) {
+                EXPECT_GT(word->Box.left(), previous->Box.right()) << text << " after a tab's spacing";
+                EXPECT_NEAR(word->Box.top(), previous->Box.top(), 0.5) << text << " on the same line";
+            }
+            previous = &*word;
+        }
+    };
+    for (const Placement& placement : placements)
+        for (const Field& field : fields)
+            for (const Layout& layout : layouts) {
+                SCOPED_TRACE(std::string(field.name) + " with a tab " + placement.name + ", " + layout.name);
+                printsEveryWord(placement, field, layout);
+            }
+}
+
+// The words of each page of a PDF file, a page to a text.
+std::vector<QString> PageTexts(const TPdfText& pdf)
+{
+    std::vector<QString> pages(pdf.Pages.size());
+    for (const TPdfWord& word : pdf.Words)
+        pages[static_cast<std::size_t>(word.Page)] += word.Text + QLatin1Char(' ');
+    return pages;
+}
+
+// The PDF file holds as many copies as the print dialog asked for, of the
+// pages it chose, collated or page by page, in the order chosen.
+TEST_F(ReportPageFitPdf, CopiesPrintAsAsked)
+{
+    const TTdAppOptions options = WithColumns({pcTitle, pcPriorityText});
+    const std::vector<QString> single = PageTexts(PrintToPdf(options, ManyRows()));
+    ASSERT_GE(single.size(), 3u);
+    std::vector<int> everyPageTwice;
+    for (int copy = 0; copy < 2; ++copy)
+        for (int page = 0; page < static_cast<int>(single.size()); ++page)
+            everyPageTwice.push_back(page);
+
+    struct Case {
+        const char* name;
+        int copies;
+        bool collate;
+        int from, to; // 0, 0 for every page
+        QPrinter::PageOrder order;
+        std::vector<int> pages; // indexes into single
+    };
+    const Case cases[] = {
+        {"one copy of pages 1 to 3", 1, true, 1, 3, QPrinter::FirstPageFirst, {0, 1, 2}},
+        {"two collated copies of every page", 2, true, 0, 0, QPrinter::FirstPageFirst, everyPageTwice},
+        {"three collated copies", 3, true, 1, 3, QPrinter::FirstPageFirst, {0, 1, 2, 0, 1, 2, 0, 1, 2}},
+        {"two copies page by page", 2, false, 1, 3, QPrinter::FirstPageFirst, {0, 0, 1, 1, 2, 2}},
+        {"two collated copies, last page first", 2, true, 2, 3, QPrinter::LastPageFirst, {2, 1, 2, 1}},
+        {"two copies page by page, last page first", 2, false, 2, 3, QPrinter::LastPageFirst, {2, 2, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TPdfText pdf = PrintToPdf(options, ManyRows(), [&c](QPrinter& printer) {
+            printer.setCopyCount(c.copies);
+            printer.setCollateCopies(c.collate);
+            if (c.from > 0) {
+                printer.setPrintRange(QPrinter::PageRange);
+                printer.setFromTo(c.from, c.to);
+            }
+            printer.setPageOrder(c.order);
+        });
+        ASSERT_TRUE(pdf.Error.isEmpty()) << pdf.Error.toStdString();
+        std::vector<QString> expected;
+        for (const int page : c.pages)
+            expected.push_back(single[static_cast<std::size_t>(page)]);
+        EXPECT_EQ(PageTexts(pdf), expected);
     }
 }
 

@@ -280,14 +280,16 @@ TEST_F(HelpPages, F1OnACommandOrAControlOpensThePageThatNamesIt)
         QTest::keyClick(&menu, Qt::Key_F1);
         menu.close();
     };
+    const auto pressF1InMenuBar = [&](const char* name) {
+        QAction& command = Action(name);
+        for (QMenu* const menu : Form->menuBar()->findChildren<QMenu*>())
+            if (menu->actions().contains(&command))
+                pressF1On(*menu, command);
+    };
     const Case cases[] = {
         {"F1 on Delete Task in the Actions menu", QStringLiteral("Delete Task"),
-         [&] {
-             QAction& command = Action("acDeleteTodo");
-             for (QMenu* const menu : Form->menuBar()->findChildren<QMenu*>())
-                 if (menu->actions().contains(&command))
-                     pressF1On(*menu, command);
-         }},
+         [&] { pressF1InMenuBar("acDeleteTodo"); }},
+        {"F1 on Export in the File menu", QStringLiteral("Export"), [&] { pressF1InMenuBar("acFileExport"); }},
         {"F1 on Restore in the notification area's menu", QStringLiteral("Restore"),
          [&] {
              auto& tray = Child<QSystemTrayIcon>(*Form, "FTrayIcon");
@@ -313,6 +315,22 @@ TEST_F(HelpPages, F1OnACommandOrAControlOpensThePageThatNamesIt)
         ASSERT_EQ(asked.size(), 1u) << c.how;
         EXPECT_TRUE(PageText(asked.front()).contains(c.caption))
             << c.how << " opens page " << asked.front() << ", which does not name " << c.caption.toStdString();
+    }
+}
+
+// The printing system names no paper sources here, so the print wizard's
+// Paper source list is always empty: its pages say so rather than offer
+// trays to choose from.
+TEST_F(HelpPages, ThePaperSourcePagesDescribeTheListAsItIs)
+{
+    const TSystemPrinterCatalogue printers;
+    for (const QString& printer : printers.PrinterNames())
+        ASSERT_TRUE(printers.PaperSources(printer).isEmpty())
+            << printer.toStdString() << " has paper sources: its pages must tell how to choose one";
+    for (const int context : {52, 53, 195}) {
+        const QString text = PageText(context);
+        EXPECT_TRUE(text.contains(QLatin1String("list stays empty"))) << context;
+        EXPECT_FALSE(text.contains(QLatin1String("must be chosen"))) << context;
     }
 }
 

@@ -335,6 +335,61 @@ TEST_F(DialogCommands, ExportWritesEveryTaskAndOffersTheLastExportNextTime)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The export writes every task the program holds, templates too, whatever
+// the list shows: the filter, the grouping and its page, hidden templates
+// and closed branches play no part.
+TEST_F(DialogCommands, ExportWritesEveryTaskWhateverTheListShows)
+{
+    StartWith();
+    TTodoHandler& todos = *Form->TodoApp()->FTodos;
+    TTodo* const plants = todos.NewTodo();
+    plants->Title = QStringLiteral("Water plants");
+    plants->SetIsTemplate(true);
+    todos.DbInsert(*plants, QLatin1String(TodoTable::Live), true);
+    const QStringList everyTitle{"Write report", "Collect figures", "Buy milk", "Call plumber", "Water plants"};
+    QTemporaryDir target;
+    const QString fileName = target.filePath(QStringLiteral("tasks.txt"));
+    const TScopedSaveFileChooser chooser([&fileName](const TSaveFileRequest&) { return fileName; });
+
+    struct Case {
+        const char* name;
+        std::function<void(TTdAppOptions&)> change;
+    };
+    const Case cases[] = {
+        {"the filter letting only open tasks through",
+         [](TTdAppOptions& o) {
+             o.FilterOn = true;
+             o.FilterStatus = {TodoStatus::Created, TodoStatus::Open};
+         }},
+        {"grouped by category, on one page",
+         [](TTdAppOptions& o) {
+             o.QuickFilterMode = GroupMode::Category;
+             o.CurrentTabIndex = 1;
+         }},
+        {"templates hidden", [](TTdAppOptions& o) { o.ViewTemplates = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TTdAppOptions before = Held();
+        c.change(Held());
+        Form->BuildTabs();
+        Form->Tree()->collapse(Form->Tree()->Model().IndexOfTodo(Task(QStringLiteral("Write report"))));
+        ASSERT_LT(ShownTitles().size(), everyTitle.size()) << "the list shows fewer tasks";
+
+        Action("acFileExport").trigger();
+        QFile written(fileName);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        EXPECT_EQ(text.count("\r\n"), everyTitle.size() + 1) << "a header and every task";
+        for (const QString& title : everyTitle)
+            EXPECT_TRUE(text.contains(title.toUtf8())) << title;
+
+        Held() = before;
+        Form->BuildTabs();
+    }
+    EXPECT_TRUE(Boxes.empty());
+}
+
 TEST_F(DialogCommands, HelpContentsOpenTopicOneAndTheWebLinkOpensTheMakersSite)
 {
     StartWith();

@@ -332,24 +332,26 @@ TEST_F(PreviewWindow, PrintingToAnExistingFileAsksOnceBeforeReplacingIt)
     EXPECT_EQ(ownQuestions, std::vector<QString>()) << "the print dialog asked already";
 }
 
-TEST_F(PreviewWindow, ThePageRangeAndOrderChosenHoldForThePrintOnly)
+TEST_F(PreviewWindow, ThePageRangeOrderAndCopiesChosenHoldForThePrintOnly)
 {
     PreviewPrinting::SetPrintDialog([&](QPrinter& printer, QWidget*) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(2, 3);
         printer.setPageOrder(QPrinter::LastPageFirst);
+        printer.setCopyCount(2);
         return true;
     });
     struct Paint {
         int from;
         int to;
         QPrinter::PageOrder order;
+        int copies;
     };
     std::vector<Paint> paints;
     TFrPreviewDialog window(
         Printer,
         [&](QPrinter& printer) {
-            paints.push_back({printer.fromPage(), printer.toPage(), printer.pageOrder()});
+            paints.push_back({printer.fromPage(), printer.toPage(), printer.pageOrder(), printer.copyCount()});
             return PaintNumberedPages(printer, 4);
         },
         true);
@@ -359,10 +361,12 @@ TEST_F(PreviewWindow, ThePageRangeAndOrderChosenHoldForThePrintOnly)
     ASSERT_GE(paints.size(), 2u);
     EXPECT_EQ(std::pair(paints.front().from, paints.front().to), std::pair(2, 3)) << "the print gets the range";
     EXPECT_EQ(paints.front().order, QPrinter::LastPageFirst) << "and the order";
+    EXPECT_EQ(paints.front().copies, 2) << "and the copies";
     EXPECT_EQ(Printer.printRange(), QPrinter::AllPages);
     EXPECT_EQ(std::pair(paints.back().from, paints.back().to), std::pair(0, 0))
         << "the preview shows every page again";
     EXPECT_EQ(paints.back().order, QPrinter::FirstPageFirst) << "from the first";
+    EXPECT_EQ(paints.back().copies, 1) << "once";
     EXPECT_EQ(window.PreviewPanel()->pageCount(), 4);
 }
 
