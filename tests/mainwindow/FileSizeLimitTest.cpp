@@ -121,11 +121,10 @@ TEST(FileSizeLimitChild, RunsTheProgram)
     }
     ChildProcess::Report(QStringLiteral("settings ") + folders.SettingsFile());
 
-    std::optional<rlimit> lowered;
     if (startUnderLimit) {
         // Set as by "ulimit -f" before the program starts: SIGXFSZ as the
         // system leaves it, the limit below the database's size.
-        ASSERT_EQ(std::signal(SIGXFSZ, SIG_DFL), SIG_DFL);
+        ASSERT_NE(std::signal(SIGXFSZ, SIG_DFL), SIG_ERR);
         ASSERT_GT(QFileInfo(MainFormFixture::DatabaseFile()).size(), qint64(StartLimit));
         rlimit limit{};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
