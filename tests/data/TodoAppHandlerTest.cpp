@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -34,6 +35,19 @@ protected:
 
     // A first start and a clean exit, as a user leaves the program after trying it.
     void StartOnceBefore() { Start().reset(); }
+
+    // The message of a start that is refused; a start that goes on fails the
+    // test with what it would have started on.
+    std::string RefusedStart(const char* startedOn)
+    {
+        try {
+            Start();
+            ADD_FAILURE() << "the program started on " << startedOn;
+        } catch (const EOwnHandledError& error) {
+            return error.what();
+        }
+        return {};
+    }
 
     static TTdAppOptions OptionsOnDisk(const QString& fileName)
     {
@@ -623,14 +637,10 @@ TEST_F(AppHandler, AStartThatFindsOnlyARetiredDatabaseSaysSoAndCreatesNothing)
     AppFolders::Write(Folders.SettingsFile(), "[General]\nFirstTime=0\nConverted=1\nSpecialDbLocation=1\n"
                                               "DatabaseFolder=" + folder.toUtf8() + "\n");
 
-    try {
-        Start();
-        ADD_FAILURE() << "the program started on an empty database";
-    } catch (const EOwnHandledError& error) {
-        EXPECT_THAT(error.what(), HasSubstr(QDir::cleanPath(folder).toStdString()));
-        EXPECT_THAT(error.what(), HasSubstr("Vantrel.db.obsolete"));
-        EXPECT_THAT(error.what(), HasSubstr(Folders.SettingsFile().toStdString()));
-    }
+    const std::string refusal = RefusedStart("an empty database");
+    EXPECT_THAT(refusal, HasSubstr(QDir::cleanPath(folder).toStdString()));
+    EXPECT_THAT(refusal, HasSubstr("Vantrel.db.obsolete"));
+    EXPECT_THAT(refusal, HasSubstr(Folders.SettingsFile().toStdString()));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Vantrel.db.obsolete")});
 }
 
@@ -674,13 +684,9 @@ TEST_F(AppHandler, AStartOnADatabaseFolderThatIsNotThereSaysSoAndMakesNothing)
             EXPECT_TRUE(SameFolder(app->FNexusDb->Folder(), c.Opened)) << app->FNexusDb->Folder();
             continue;
         }
-        try {
-            Start();
-            ADD_FAILURE() << "the program started on a new, empty database";
-        } catch (const EOwnHandledError& error) {
-            EXPECT_THAT(error.what(), HasSubstr("\"" + c.Missing.toStdString() + "\" does not exist"));
-            EXPECT_THAT(error.what(), HasSubstr(Folders.SettingsFile().toStdString()));
-        }
+        const std::string refusal = RefusedStart("a new, empty database");
+        EXPECT_THAT(refusal, HasSubstr("\"" + c.Missing.toStdString() + "\" does not exist"));
+        EXPECT_THAT(refusal, HasSubstr(Folders.SettingsFile().toStdString()));
         EXPECT_FALSE(QFileInfo::exists(c.Missing)) << "no folder was made";
         EXPECT_EQ(QDir(mountPoint).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         QFile file(Folders.SettingsFile());
@@ -727,13 +733,9 @@ TEST_F(AppHandler, FoldersInTheSettingsAreTakenFromTheHomeFolderOrRefusedWhenRel
         AppFolders::Write(Folders.SettingsFile(), settings);
 
         if (c.ExpectedDatabase.isEmpty()) {
-            try {
-                Start();
-                ADD_FAILURE() << "the program started on a relative database folder";
-            } catch (const EOwnHandledError& error) {
-                EXPECT_THAT(error.what(), HasSubstr('"' + c.DatabaseFolder.toStdString() + '"'));
-                EXPECT_THAT(error.what(), HasSubstr(Folders.SettingsFile().toStdString()));
-            }
+            const std::string refusal = RefusedStart("a relative database folder");
+            EXPECT_THAT(refusal, HasSubstr('"' + c.DatabaseFolder.toStdString() + '"'));
+            EXPECT_THAT(refusal, HasSubstr(Folders.SettingsFile().toStdString()));
         } else {
             auto app = TTodoAppHandler::Create(Host, TTodoAppServices::Standard());
             EXPECT_TRUE(SameFolder(app->FNexusDb->Folder(), c.ExpectedDatabase)) << app->FNexusDb->Folder();
