@@ -5,6 +5,7 @@
 #include "library/core/DateTime.h"
 
 #include <QSize>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -347,4 +348,6 @@ public:
 private:
     TTdOptionsContext m_context;
     QSet<QString> m_convertedRead;
+    // The folder settings as the file held them ("~/Tasks"), by key.
+    QHash<QString, QString> m_typedFolders;
 };

@@ -6,6 +6,7 @@
 // as well.
 
 #include "data/AppOptions.h"
+#include "data/DatabaseFiles.h"
 #include "data/TodoText.h"
 #include "library/core/ExtendedIniFile.h"
 #include "library/core/FileHelpers.h"
@@ -46,6 +47,9 @@ struct SettingRules {
     std::function<bool(Record&)> stored = {};
     // Written by SaveConverted as well.
     bool converted = false;
+    // A folder the user may write from the home folder on ("~/Tasks"): used
+    // expanded, and written back as typed while it still means the same folder.
+    bool typedFolder = false;
 };
 
 struct Setting {
@@ -171,13 +175,15 @@ std::vector<Setting> buildSettings()
                if (!r.SpecialDbLocation || r.DatabaseFolder.isEmpty())
                    r.DatabaseFolder = c.options.DocumentsFolder;
                r.DatabaseFolder = ExpandHomeFolder(r.DatabaseFolder);
-           }});
+           },
+           .typedFolder = true});
     t.add(FIELD(ExportPath), {.readDefault = [](Record& r, const LoadContext&) { r.ExportPath.clear(); }});
     t.add(FIELD(AutoBackup));
     t.add(FIELD(LastBackup));
     t.add(FIELD(BackupFolder),
           {.readDefault = [](Record& r, const LoadContext&) { r.BackupFolder = r.DatabaseFolder; },
-           .correct = [](Record& r, const LoadContext&) { r.BackupFolder = ExpandHomeFolder(r.BackupFolder); }});
+           .correct = [](Record& r, const LoadContext&) { r.BackupFolder = ExpandHomeFolder(r.BackupFolder); },
+           .typedFolder = true});
     t.add(FIELD(HeaderFieldSize), {.correct = [](Record& r, const LoadContext&) {
               if (r.HeaderFieldSize < 8 || r.HeaderFieldSize > 24)
                   r.HeaderFieldSize = 8;
@@ -513,8 +519,23 @@ void checkStorable(const std::vector<const Setting*>& chosen, Record& record, co
     }
 }
 
-void writeSettings(const QString& fileName, Record record, const std::function<bool(const Setting&)>& wanted)
+// The folders as the user typed them, where the record still means them.
+void restoreTypedFolders(Record& record, const QHash<QString, QString>& typedFolders)
 {
+    for (const Setting& setting : settings()) {
+        const auto typed = typedFolders.constFind(setting.key);
+        if (!setting.rules.typedFolder || typed == typedFolders.cend())
+            continue;
+        QString* const folder = std::get<QString*>(setting.field(record));
+        if (SameFolder(*folder, ExpandHomeFolder(*typed)))
+            *folder = *typed;
+    }
+}
+
+void writeSettings(const QString& fileName, Record record, const QHash<QString, QString>& typedFolders,
+                   const std::function<bool(const Setting&)>& wanted)
+{
+    restoreTypedFolders(record, typedFolders);
     std::vector<const Setting*> chosen;
     for (const Setting& setting : settings())
         if (wanted(setting))
@@ -533,6 +554,7 @@ void TTdAppOptionsHandler::LoadFromIni(bool hasSpeechVoice)
 {
     SetDefaults();
     m_convertedRead.clear();
+    m_typedFolders.clear();
     // Freeing the object writes the file back as it was, creating it when missing.
     const TExtendedIniFile ini(IniFileName);
     const LoadContext context{Context(), hasSpeechVoice};
@@ -542,6 +564,8 @@ void TTdAppOptionsHandler::LoadFromIni(bool hasSpeechVoice)
         readSetting(ini, setting, Options);
         if (setting.rules.converted && suppliedByFile(ini, setting, Options))
             m_convertedRead.insert(setting.key);
+        if (setting.rules.typedFolder)
+            m_typedFolders.insert(setting.key, *std::get<QString*>(setting.field(Options)));
         if (setting.rules.correct)
             setting.rules.correct(Options, context);
     }
@@ -556,17 +580,17 @@ void TTdAppOptionsHandler::SaveToIni(std::int32_t Left, std::int32_t Top, std::i
     saved.Height = Height;
     saved.Width = Width;
     saved.FirstTime = false;
-    writeSettings(IniFileName, std::move(saved), [](const Setting&) { return true; });
+    writeSettings(IniFileName, std::move(saved), m_typedFolders, [](const Setting&) { return true; });
 }
 
 void TTdAppOptionsHandler::SaveConverted()
 {
-    writeSettings(IniFileName, Options, [](const Setting& setting) { return setting.rules.converted; });
+    writeSettings(IniFileName, Options, m_typedFolders, [](const Setting& setting) { return setting.rules.converted; });
 }
 
 void TTdAppOptionsHandler::SaveDatabaseFolder()
 {
-    writeSettings(IniFileName, Options, [](const Setting& setting) {
+    writeSettings(IniFileName, Options, m_typedFolders, [](const Setting& setting) {
         return setting.key == QLatin1String("SpecialDbLocation") || setting.key == QLatin1String("DatabaseFolder");
     });
 }

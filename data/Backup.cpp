@@ -6,6 +6,7 @@
 #include "data/TodoText.h"
 #include "library/core/Clock.h"
 #include "library/core/FileHelpers.h"
+#include "library/core/RunLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,9 @@
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -57,18 +61,27 @@ QString ZipFileName(const QDate& day)
     return day.toString(StampDateFormat) + QLatin1String("_Vyk.zip");
 }
 
-// The consistent copy of the database that goes into the zip is made in the
-// backup folder under this name (the zip entry is "Vantrel.db" all the same).
-// A backup that was killed leaves it behind, with SQLite's journals of it
-// and the unfinished archive of libzip or of a new zip (both "<zip>.XXXXXX"):
-// the next backup finds them by their names and removes them.
+// The backup works in the backup folder under names of its own, never the
+// user's: the consistent copy of the database (the zip entry is "Vantrel.db"
+// all the same) with SQLite's journals of it, and the unfinished zip, which
+// takes the day's name only when it is whole. libzip writes an archive
+// through a temporary file named after it with six more characters. A backup
+// that was killed leaves these behind; the next one removes them, and
+// nothing else.
 const QString CopyName = QStringLiteral("Vantrel.backup-copy.db");
-const QStringList CopyPatterns = {CopyName, CopyName + QStringLiteral("-*")};
-const QStringList LeftoverPatterns = CopyPatterns + QStringList{QStringLiteral("*_Vyk.zip.??????")};
+const QStringList CopyNames = {CopyName, CopyName + QStringLiteral("-journal"), CopyName + QStringLiteral("-wal"),
+                               CopyName + QStringLiteral("-shm")};
+const QString UnfinishedZipName = QStringLiteral("Vantrel.backup-unfinished.zip");
+const QStringList LeftoverNames =
+    CopyNames + QStringList{UnfinishedZipName, UnfinishedZipName + QStringLiteral(".??????")};
+// Held while a backup works in its folder, so that a copy of the program
+// with other settings but the same backup folder never removes the files of
+// a backup still being made.
+const QString BackupLockName = QStringLiteral("Vantrel.backup.lock");
 
-void RemoveFiles(const QDir& folder, const QStringList& patterns)
+void RemoveFiles(const QDir& folder, const QStringList& names)
 {
-    for (const QString& name : folder.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System))
+    for (const QString& name : folder.entryList(names, QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(folder.filePath(name));
 }
 
@@ -76,7 +89,7 @@ void RemoveFiles(const QDir& folder, const QStringList& patterns)
 class TScratchCopy {
 public:
     explicit TScratchCopy(const QDir& folder) : m_folder(folder) {}
-    ~TScratchCopy() { RemoveFiles(m_folder, CopyPatterns); }
+    ~TScratchCopy() { RemoveFiles(m_folder, CopyNames); }
     TScratchCopy(const TScratchCopy&) = delete;
     TScratchCopy& operator=(const TScratchCopy&) = delete;
 
@@ -89,33 +102,43 @@ private:
 // An archive of no entries: the end-of-central-directory record alone.
 const QByteArray EmptyZip = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
 
-// A new zip is made readable by its owner only before libzip fills it:
-// libzip keeps the permissions of an existing archive, but would make a new
-// one as the file-creation mask allows. It takes its name only as a whole
-// empty archive: a file of no bytes, left by a kill between creating and
-// writing it, would be refused as "Not a zip archive" at every start of the
-// day. Removed again when the backup does not complete it.
-class TNewZipFile {
+// The zip being written: a copy of the day's zip, or an empty archive when
+// there is none yet, readable by its owner only (libzip keeps the
+// permissions of the archive it rewrites). It replaces the day's zip in one
+// rename once complete, so that name only ever holds a whole archive; when
+// the backup does not get that far, it is removed again.
+class TUnfinishedZip {
 public:
-    explicit TNewZipFile(const QString& path) : m_path(path), m_created(!QFileInfo::exists(path))
+    TUnfinishedZip(const QDir& folder, const QString& dayZip)
+        : m_path(folder.filePath(UnfinishedZipName)), m_dayZip(dayZip)
     {
-        if (m_created)
-            WriteFileContent(path, EmptyZip, TFileAccess::OwnerOnly);
+        if (QFileInfo::exists(dayZip))
+            CopyFileStream(dayZip, m_path, TFileAccess::OwnerOnly);
+        else
+            WriteFileContent(m_path, EmptyZip, TFileAccess::OwnerOnly);
     }
-    ~TNewZipFile()
+    ~TUnfinishedZip()
     {
-        if (m_created && !m_kept)
+        if (!m_done)
             QFile::remove(m_path);
     }
-    TNewZipFile(const TNewZipFile&) = delete;
-    TNewZipFile& operator=(const TNewZipFile&) = delete;
+    TUnfinishedZip(const TUnfinishedZip&) = delete;
+    TUnfinishedZip& operator=(const TUnfinishedZip&) = delete;
 
-    void Keep() { m_kept = true; }
+    const QString& Path() const { return m_path; }
+
+    void ReplaceDayZip()
+    {
+        if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_dayZip).constData()) != 0)
+            throw EOwnHandledError(QStringLiteral("Cannot write the backup file \"%1\": %2.")
+                                       .arg(Shown(m_dayZip), QString::fromLocal8Bit(std::strerror(errno))));
+        m_done = true;
+    }
 
 private:
     QString m_path;
-    bool m_created;
-    bool m_kept = false;
+    QString m_dayZip;
+    bool m_done = false;
 };
 
 // An open zip archive. Changes reach the file only through Commit, which
@@ -123,10 +146,11 @@ private:
 // archive that is not committed is discarded and the file stays as it was.
 class TZipArchive {
 public:
-    explicit TZipArchive(const QString& path) : m_path(path)
+    // Messages name shownPath, the file the user knows.
+    TZipArchive(const QString& path, const QString& shownPath) : m_path(shownPath)
     {
         int code = ZIP_ER_OK;
-        m_zip.reset(zip_open(QFile::encodeName(path).constData(), ZIP_CREATE, &code));
+        m_zip.reset(zip_open(QFile::encodeName(path).constData(), 0, &code));
         if (m_zip)
             return;
         zip_error_t error;
@@ -218,7 +242,14 @@ TBackupResult TDatabaseBackup::BackupDatabase()
         const QString folder = RequireAbsoluteFolder(options.BackupFolder, QStringLiteral("backup folder"));
         if (!EnsureFolder(folder))
             throw EOwnHandledError(QStringLiteral("Cannot create the backup folder \"%1\".").arg(Shown(folder)));
-        RemoveFiles(QDir(folder), LeftoverPatterns);
+        TRunLock backupLock(QDir(folder).filePath(BackupLockName));
+        if (!backupLock.TryLock())
+            throw EOwnHandledError(backupLock.State() == TRunLock::TState::HeldElsewhere
+                                       ? QStringLiteral("Another copy of Vantrel is making a backup in \"%1\".")
+                                             .arg(Shown(folder))
+                                       : QStringLiteral("Cannot create the lock file \"%1\": %2.")
+                                             .arg(Shown(backupLock.FileName()), backupLock.Reason()));
+        RemoveFiles(QDir(folder), LeftoverNames);
         const TScratchCopy databaseCopy{QDir(folder)};
         m_db.CopyDatabaseTo(databaseCopy.Path());
         WriteZip(QDir(folder).filePath(ZipFileName(stamp.date())), databaseCopy.Path());
@@ -239,8 +270,8 @@ void TDatabaseBackup::WriteZip(const QString& zipPath, const QString& databaseCo
     if (const QFileInfo settings(m_options.IniFileName); settings.isFile())
         entries.push_back({settings.fileName(), settings.filePath()});
 
-    TNewZipFile newZip(zipPath);
-    TZipArchive deflated(zipPath);
+    TUnfinishedZip unfinished(QFileInfo(zipPath).dir(), zipPath);
+    TZipArchive deflated(unfinished.Path(), zipPath);
     for (const TEntry& entry : entries) {
         deflated.AddFile(entry.Name, entry.File);
         deflated.SetCompression(entry.Name, ZIP_CM_DEFLATE, FastestDeflate);
@@ -249,12 +280,12 @@ void TDatabaseBackup::WriteZip(const QString& zipPath, const QString& databaseCo
 
     // libzip keeps deflated data even where it came out no smaller; such
     // entries are stored instead, which rewrites the archive only then.
-    TZipArchive checked(zipPath);
+    TZipArchive checked(unfinished.Path(), zipPath);
     for (const TEntry& entry : entries) {
         const zip_stat_t stat = checked.Stat(entry.Name);
         if (stat.comp_size >= stat.size)
             checked.SetCompression(entry.Name, ZIP_CM_STORE, 0);
     }
     checked.Commit();
-    newZip.Keep();
+    unfinished.ReplaceDayZip();
 }

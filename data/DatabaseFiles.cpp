@@ -3,6 +3,7 @@
 #include "library/core/FileHelpers.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 bool SameFolder(const QString& first, const QString& second)
 {
@@ -28,4 +29,16 @@ void RequireFullDatabaseFolder(const QString& folder, const QString& settingsFil
                        "database is made under the folder it was started from.\n\nIn the settings file \"%2\", "
                        "set DatabaseFolder to the full path of the database folder.")
             .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(settingsFile)));
+}
+
+void RequireChosenDatabaseFolder(const QString& folder, bool chosen, const QString& settingsFile)
+{
+    if (!chosen || QFileInfo(folder).isDir())
+        return;
+    throw EOwnHandledError(
+        QStringLiteral("The database folder \"%1\" does not exist. If it is on a drive or a network share, connect "
+                       "it and start the program again. The program did not start, so that no empty database is "
+                       "made in its place.\n\nTo start with a new database there, create the folder; to use "
+                       "another one, set DatabaseFolder in the settings file \"%2\".")
+            .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)), QDir::toNativeSeparators(settingsFile)));
 }

@@ -19,3 +19,10 @@ QString RequireAbsoluteFolder(const QString& folder, const QString& role);
 // the program was started from. Raises EOwnHandledError naming the folder
 // and the settings file instead.
 void RequireFullDatabaseFolder(const QString& folder, const QString& settingsFile);
+
+// At start-up, before the database is opened: a database folder that the
+// user chose and that is not there - a drive not mounted, a network share
+// not connected - would get a new, empty database, which the drive would
+// hide again once it is back. Raises EOwnHandledError naming the folder and
+// the settings file instead. Only the default folder is made as needed.
+void RequireChosenDatabaseFolder(const QString& folder, bool chosen, const QString& settingsFile);

@@ -1,25 +1,16 @@
 #include "data/DatabaseLock.h"
 
 #include "data/NexusDbHandler.h"
-#include "library/core/RunLock.h"
 
 #include <QDir>
 
-TDatabaseLock::TDatabaseLock(const QString& folder)
-    : m_path(QDir(folder).filePath(QLatin1String(DbFile::Lock))), m_file(m_path)
+TDatabaseLock::TDatabaseLock(const QString& folder) : m_lock(QDir(folder).filePath(QLatin1String(DbFile::Lock)))
 {
-    if (TakeRunLock(m_file))
+    if (m_lock.TryLock())
         return;
-
-    const QString shown = QDir::toNativeSeparators(m_path);
-    switch (m_file.error()) {
-    case QLockFile::LockFailedError:
-        throw EDatabaseInUse(m_path, QStringLiteral("The database is in use by another copy of Vantrel. ")
-                                         + HeldLockText(m_file));
-    case QLockFile::PermissionError:
-        throw EDatabaseError(
-            QStringLiteral("Cannot create the lock file \"%1\": the database folder is not writable.").arg(shown));
-    default:
-        throw EDatabaseError(QStringLiteral("Cannot create the lock file \"%1\".").arg(shown));
-    }
+    if (m_lock.State() == TRunLock::TState::HeldElsewhere)
+        throw EDatabaseInUse(FilePath(), QStringLiteral("The database is in use by another copy of Vantrel. ")
+                                             + m_lock.HeldLockText());
+    throw EDatabaseError(QStringLiteral("Cannot create the lock file \"%1\": %2.")
+                             .arg(QDir::toNativeSeparators(FilePath()), m_lock.Reason()));
 }

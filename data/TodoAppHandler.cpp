@@ -200,10 +200,13 @@ void TTodoAppHandler::Start()
                                                       TTdOptionsContext{FHost.PrimaryScreenSize(), DocumentsFolder});
     FOptions->LoadFromIni(FHost.HasSpeechVoice());
 
-    RequireFullDatabaseFolder(FOptions->Options.DatabaseFolder, settings.FileName);
-    RequireDatabaseNotMovedAway(FOptions->Options.DatabaseFolder, settings.FileName);
+    const QString& databaseFolder = FOptions->Options.DatabaseFolder;
+    RequireFullDatabaseFolder(databaseFolder, settings.FileName);
+    const bool chosenFolder = FOptions->Options.SpecialDbLocation && !SameFolder(databaseFolder, DocumentsFolder);
+    RequireChosenDatabaseFolder(databaseFolder, chosenFolder, settings.FileName);
+    RequireDatabaseNotMovedAway(databaseFolder, settings.FileName);
     // The backup copies from the open connection, so the database is opened first.
-    FNexusDb = std::make_unique<TNexusDbHandler>(FOptions->Options.DatabaseFolder);
+    FNexusDb = std::make_unique<TNexusDbHandler>(databaseFolder);
     const TTdAppOptions& options = FOptions->Options;
     if (!options.FirstTime && options.AutoBackup && options.Converted)
         RunBackup();

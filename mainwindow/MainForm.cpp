@@ -596,6 +596,11 @@ std::optional<int> StartUpExitCode(TTodoMainForm::TStartResult result)
 
 void TTodoMainForm::AppException(const std::exception& E)
 {
+    // A box would wait for a user who has logged out, and hold up the end.
+    if (FSessionEnding) {
+        qWarning("%s", E.what());
+        return;
+    }
     // A database held by another copy gets the notice that says what to do,
     // followed by the lock file and its holder, in case no copy is to be seen.
     QString error = QString::fromUtf8(E.what());

@@ -75,7 +75,9 @@ public:
     // Shows the window after a start-up, unless it starts in the notification area.
     void ShowAtStart();
     // Ends the program in order when the desktop session ends: the notes
-    // being typed are stored and FormClosed is sent, without the quit question.
+    // being typed are stored and FormClosed is sent, without the quit
+    // question; from here on errors, such as settings that cannot be
+    // written, go to the log instead of a message box.
     void EndSession();
 
     // The application's error handler: shows the error and goes on.
@@ -319,6 +321,9 @@ private:
     // File > Exit is closing the window: the program ends, also with the
     // notification-area icon in use.
     bool FExitRequested = false;
+    // The desktop session or a signal is ending the program: nobody is
+    // there to answer a message box.
+    bool FSessionEnding = false;
     std::int32_t FAddedCount = 0;
     std::int32_t FDeletedCount = 0;
     std::int32_t FArchivedCount = 0;

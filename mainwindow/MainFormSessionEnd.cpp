@@ -6,6 +6,7 @@
 
 void TTodoMainForm::EndSession()
 {
+    FSessionEnding = true;
     // Nobody is there to answer a message box at a logout: a failure goes to
     // the log, and the program still ends so the settings get written.
     try {

@@ -24,11 +24,23 @@ extern "C" void onTerminationSignal(int signalNumber)
     errno = savedErrno;
 }
 
+// The signals of a terminal, which a starter ignores on purpose: nohup
+// ignores SIGHUP, a shell ignores SIGINT for a job it starts in the background.
+bool StaysIgnored(int signalNumber, const struct sigaction& previous)
+{
+    return (signalNumber == SIGHUP || signalNumber == SIGINT) && previous.sa_handler == SIG_IGN;
+}
+
 } // namespace
 
 TTerminationSignals::TTerminationSignals(QObject* parent) : QObject(parent)
 {
     Q_ASSERT(signalSocket == -1);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &m_previousFileSizeLimit);
+
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, m_sockets.data()) != 0) {
         qWarning("Cannot watch for termination signals: %s", std::strerror(errno));
         m_sockets = {-1, -1};
@@ -43,12 +55,16 @@ TTerminationSignals::TTerminationSignals(QObject* parent) : QObject(parent)
     sigemptyset(&action.sa_mask);
     // Interrupted system calls of the UI thread go on as if nothing happened.
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < Handled.size(); ++i)
-        ::sigaction(Handled[i], &action, &m_previous[i]);
+    for (std::size_t i = 0; i < Handled.size(); ++i) {
+        ::sigaction(Handled[i], nullptr, &m_previous[i]);
+        if (!StaysIgnored(Handled[i], m_previous[i]))
+            ::sigaction(Handled[i], &action, nullptr);
+    }
 }
 
 TTerminationSignals::~TTerminationSignals()
 {
+    ::sigaction(SIGXFSZ, &m_previousFileSizeLimit, nullptr);
     if (m_sockets[0] < 0)
         return;
     for (std::size_t i = 0; i < Handled.size(); ++i)

@@ -11,8 +11,11 @@ class QSocketNotifier;
 // desktop logout or shutdown, SIGHUP of a closed terminal, SIGINT of Ctrl+C -
 // onto the event loop as TerminationRequested, so the program can end in
 // order instead of being cut off. The handler only writes one byte into a
-// socket pair; everything else runs on the UI thread. One object at a time;
-// the signals' earlier handling comes back when it goes.
+// socket pair; everything else runs on the UI thread. A terminal's signal
+// that the program was started to ignore (nohup, a background job) stays
+// ignored. SIGXFSZ is ignored as well: a write over the file-size limit then
+// fails with an error that the program reports, instead of ending it. One
+// object at a time; the signals' earlier handling comes back when it goes.
 class TTerminationSignals : public QObject {
     Q_OBJECT
 public:
@@ -33,4 +36,5 @@ private:
     std::array<int, 2> m_sockets = {-1, -1};
     QSocketNotifier* m_notifier = nullptr;
     std::array<struct sigaction, Handled.size()> m_previous{};
+    struct sigaction m_previousFileSizeLimit {};
 };

@@ -2,65 +2,160 @@
 
 #include "library/core/FileHelpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
+#include <QSysInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Qt's owner of a lock holds its file locked (flock) from before it writes
-// its details until it lets go, so a file that nobody holds is left over.
-// It is removed only while it is still the file locked here: another copy
-// may have cleared it and made a lock of its own meanwhile.
-bool RemoveAbandonedLockFile(const QString& fileName)
+// A holder that keeps losing its file to copies that come and go is
+// improbable; the bound only keeps a start from spinning.
+constexpr int MaxAttempts = 100;
+// The holder's text is three short lines.
+constexpr qsizetype MaxHolderText = 1024;
+
+bool SameFile(const struct stat& first, const struct stat& second)
 {
-    const QByteArray path = QFile::encodeName(fileName);
-    const TReadOnlyFile file(path);
-    if (file.Descriptor() < 0 || ::flock(file.Descriptor(), LOCK_EX | LOCK_NB) != 0)
-        return false;
-    struct stat locked {};
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Whether the name still leads to the file open as fd.
+bool NameLeadsTo(const QByteArray& path, int fd)
+{
+    struct stat opened {};
     struct stat named {};
-    if (::fstat(file.Descriptor(), &locked) != 0 || ::stat(path.constData(), &named) != 0
-        || locked.st_dev != named.st_dev || locked.st_ino != named.st_ino)
+    return ::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 && SameFile(opened, named);
+}
+
+struct THolder {
+    qint64 Pid = 0;
+    QString Host;
+};
+
+// The holder as its text names it: the process number, the program and the
+// host, one per line. A text that is not whole - a file being written, or one
+// written by anything else - names nobody.
+bool ParseHolder(const QByteArray& text, THolder& holder)
+{
+    if (!text.endsWith('\n'))
         return false;
-    return ::unlink(path.constData()) == 0;
+    const QList<QByteArray> lines = text.split('\n');
+    constexpr qsizetype HolderLines = 3;
+    if (lines.size() != HolderLines + 1)
+        return false;
+    bool ok = false;
+    holder.Pid = lines[0].toLongLong(&ok);
+    holder.Host = QString::fromUtf8(lines[2]);
+    return ok && holder.Pid > 0;
 }
 
 } // namespace
 
-bool TakeRunLock(QLockFile& lock)
+TRunLock::TRunLock(QString fileName) : m_fileName(std::move(fileName)) {}
+
+TRunLock::~TRunLock()
 {
-    // Held for the whole run, a lock's age says nothing; by default Qt would
-    // call one older than 30 seconds stale while its owner still runs.
-    lock.setStaleLockTime(0);
-    if (lock.tryLock(0))
-        return true;
-    if (lock.error() != QLockFile::LockFailedError)
-        return false;
-    // Qt has judged a lock whose owner it can read: that owner is a live
-    // copy. One it cannot read it would only ever take over by its age.
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (lock.getLockInfo(&pid, &host, &application))
-        return false;
-    return RemoveAbandonedLockFile(lock.fileName()) && lock.tryLock(0);
+    release();
 }
 
-QString HeldLockText(const QLockFile& lock)
+bool TRunLock::TryLock()
 {
-    QString text = QStringLiteral("Lock file: \"%1\"").arg(QDir::toNativeSeparators(lock.fileName()));
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (lock.getLockInfo(&pid, &host, &application)) {
-        text += QStringLiteral(", held by process %1").arg(pid);
-        if (!host.isEmpty())
-            text += QStringLiteral(" on %1").arg(host);
+    if (IsLocked())
+        return true;
+    const QByteArray path = QFile::encodeName(m_fileName);
+    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
+        // Never inherited: a program started from here must not keep the
+        // lock once this copy has ended.
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            fail(errno);
+            return false;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK) {
+                m_state = TState::HeldElsewhere;
+                m_reason.clear();
+            } else {
+                fail(error);
+            }
+            return false;
+        }
+        // The holder may have removed the file between this open and this
+        // lock: what is locked here is then a file nobody else will see.
+        if (NameLeadsTo(path, fd)) {
+            m_fd = fd;
+            m_state = TState::Locked;
+            m_reason.clear();
+            writeHolder();
+            return true;
+        }
+        ::close(fd);
+    }
+    m_state = TState::HeldElsewhere;
+    return false;
+}
+
+void TRunLock::fail(int error)
+{
+    m_state = TState::Failed;
+    m_reason = QString::fromLocal8Bit(std::strerror(error));
+}
+
+void TRunLock::writeHolder() const
+{
+    // Written through the locked file, after the lock: the text a reader
+    // finds is either a whole holder's or none. It only serves the message,
+    // so a full disk that keeps it out does not cost the lock.
+    const QByteArray text = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                            + QCoreApplication::applicationName().toUtf8() + '\n'
+                            + QSysInfo::machineHostName().toUtf8() + '\n';
+    if (::ftruncate(m_fd, 0) != 0
+        || ::pwrite(m_fd, text.constData(), size_t(text.size()), 0) != ssize_t(text.size()))
+        qWarning("Cannot write the holder into the lock file %s: %s", qPrintable(m_fileName), std::strerror(errno));
+}
+
+void TRunLock::release()
+{
+    if (m_fd < 0)
+        return;
+    // Removed while still locked, and only while the name still leads here;
+    // a copy that opened it meanwhile sees the name gone once it has it
+    // locked, and tries again.
+    const QByteArray path = QFile::encodeName(m_fileName);
+    if (NameLeadsTo(path, m_fd))
+        ::unlink(path.constData());
+    ::close(m_fd);
+    m_fd = -1;
+    m_state = TState::Unlocked;
+}
+
+QString TRunLock::HeldLockText() const
+{
+    QString text = QStringLiteral("Lock file: \"%1\"").arg(QDir::toNativeSeparators(m_fileName));
+    QByteArray content;
+    {
+        const TReadOnlyFile file(QFile::encodeName(m_fileName));
+        if (file.Descriptor() >= 0) {
+            content.resize(MaxHolderText);
+            const ssize_t read = ::pread(file.Descriptor(), content.data(), size_t(content.size()), 0);
+            content.resize(read > 0 ? read : 0);
+        }
+    }
+    if (THolder holder; ParseHolder(content, holder)) {
+        text += QStringLiteral(", held by process %1").arg(holder.Pid);
+        if (!holder.Host.isEmpty())
+            text += QStringLiteral(" on %1").arg(holder.Host);
     }
     return text + QLatin1Char('.');
 }

@@ -2,18 +2,50 @@
 
 #include <QString>
 
-class QLockFile;
+// A lock that one copy of the program holds for its whole run (the database
+// folder's and the single-instance guard's): a kernel lock (flock) on a lock
+// file. The kernel lets go of it when the process ends, however it ends, so
+// a lock is never left behind and no rule has to guess whether its holder
+// still runs; whatever a file that nobody holds says, it is taken over. The
+// file's text only names the holder for the user.
+//
+// Only the holder removes the file, while it still holds it. A copy that
+// opened the file just before and locks it just after finds that the name
+// no longer leads to what it locked, and tries again on the file now there.
+class TRunLock {
+public:
+    enum class TState {
+        Unlocked,      // not tried yet, or let go
+        Locked,        // held by this object
+        HeldElsewhere, // another process holds it
+        Failed,        // the file cannot be made or locked; Reason() tells why
+    };
 
-// Lock files that one copy of the program holds for its whole run (the
-// database folder's and the single-instance guard's).
+    explicit TRunLock(QString fileName);
+    ~TRunLock();
+    TRunLock(const TRunLock&) = delete;
+    TRunLock& operator=(const TRunLock&) = delete;
 
-// Tries once to take the lock. A lock whose owner is not a live process of
-// this program is taken over, and so is one whose file is empty or
-// unreadable (the owner was killed between creating and writing it, or the
-// power failed) when no process holds it open. False when the lock is held
-// or cannot be written; lock.error() tells which.
-bool TakeRunLock(QLockFile& lock);
+    // Tries once, without waiting; true when this object holds the lock
+    // afterwards (also when it held it already).
+    bool TryLock();
+    bool IsLocked() const { return m_state == TState::Locked; }
+    TState State() const { return m_state; }
+    // The system's reason of a failure, such as "No space left on device".
+    const QString& Reason() const { return m_reason; }
+    const QString& FileName() const { return m_fileName; }
 
-// For the message that says the lock is held: the lock file and, when the
-// file tells, the process that holds it.
-QString HeldLockText(const QLockFile& lock);
+    // For the message that says the lock is held: the lock file and, when
+    // its text names one, the process that holds it.
+    QString HeldLockText() const;
+
+private:
+    void fail(int error);
+    void writeHolder() const;
+    void release();
+
+    QString m_fileName;
+    int m_fd = -1;
+    TState m_state = TState::Unlocked;
+    QString m_reason;
+};

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QWidget>
 
 namespace {
@@ -48,6 +47,14 @@ QString serverNameFor(const QString& lockFolder, const QString& appName)
         .filePath(safeName + QLatin1Char('-') + folderKey(lockFolder) + QStringLiteral(".socket"));
 }
 
+// Asks the running copy, connected to through socket, to come to the front.
+void requestActivation(QLocalSocket& socket)
+{
+    socket.write(ActivateMessage);
+    socket.waitForBytesWritten(SocketWaitMs);
+    socket.disconnectFromServer();
+}
+
 void restoreAndRaise(QWidget* window)
 {
     if (window->isMinimized())
@@ -62,7 +69,7 @@ void restoreAndRaise(QWidget* window)
 TSingleInstanceGuard::TSingleInstanceGuard(const QString& lockFolder, const QString& appName, QObject* parent)
     : QObject(parent)
     , m_serverName(serverNameFor(lockFolder, appName))
-    , m_lock(std::make_unique<QLockFile>(QDir(lockFolder).filePath(appName + QStringLiteral(".instance.lock"))))
+    , m_lock(std::make_unique<TRunLock>(QDir(lockFolder).filePath(appName + QStringLiteral(".instance.lock"))))
 {
 }
 
@@ -70,35 +77,29 @@ TSingleInstanceGuard::~TSingleInstanceGuard() = default;
 
 TSingleInstanceGuard::TClaim TSingleInstanceGuard::Claim()
 {
-    if (m_lock->isLocked())
+    if (m_lock->IsLocked())
         return TClaim::FirstCopy;
-    if (TakeRunLock(*m_lock)) {
+    if (m_lock->TryLock()) {
         listen();
         return TClaim::FirstCopy;
     }
-    return m_lock->error() == QLockFile::LockFailedError ? TClaim::AnotherCopyRuns : TClaim::Unguarded;
+    return m_lock->State() == TRunLock::TState::HeldElsewhere ? TClaim::AnotherCopyRuns : TClaim::Unguarded;
 }
 
-bool TSingleInstanceGuard::RequestActivation() const
+bool TSingleInstanceGuard::ConnectToRunningCopy(QLocalSocket& socket) const
 {
-    QLocalSocket socket;
     socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(SocketWaitMs))
-        return false;
-    socket.write(ActivateMessage);
-    const bool sent = socket.waitForBytesWritten(SocketWaitMs);
-    socket.disconnectFromServer();
-    return sent;
+    return socket.waitForConnected(SocketWaitMs);
 }
 
 QString TSingleInstanceGuard::LockFilePath() const
 {
-    return m_lock->fileName();
+    return m_lock->FileName();
 }
 
 QString TSingleInstanceGuard::LockHolder() const
 {
-    return HeldLockText(*m_lock);
+    return m_lock->HeldLockText();
 }
 
 QString TSingleInstanceGuard::ServerName() const
@@ -154,8 +155,16 @@ TInstanceCheck CheckSingleInstance(TSingleInstanceGuard& guard, const QString& a
 {
     if (guard.Claim() != TSingleInstanceGuard::TClaim::AnotherCopyRuns)
         return TInstanceCheck::Continue;
-    notice(appTitle, QString::fromLatin1(AlreadyRunningText) + QStringLiteral("\n\n") + guard.LockHolder());
-    guard.RequestActivation();
+    // Connected before the notice, which then can say whether the running
+    // copy will come forward once the user has read it.
+    QLocalSocket runningCopy;
+    const bool answered = guard.ConnectToRunningCopy(runningCopy);
+    QString text = QString::fromLatin1(AlreadyRunningText) + QStringLiteral("\n\n") + guard.LockHolder();
+    if (!answered)
+        text += QStringLiteral("\n\n") + QString::fromLatin1(NoAnswerText);
+    notice(appTitle, text);
+    if (answered)
+        requestActivation(runningCopy);
     return TInstanceCheck::EndThisCopy;
 }
 

@@ -8,10 +8,15 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
 class QWidget;
+class TRunLock;
 
 inline constexpr char AlreadyRunningText[] = "Application is already running";
+// Added when the running copy cannot be asked to come forward (it is hung,
+// or its socket is gone), so the user knows why nothing came to the front.
+inline constexpr char NoAnswerText[] =
+    "The running copy did not answer and could not be brought to the front. If no copy is to be seen, "
+    "end it with the system's task manager.";
 
 // Keeps a second copy of the program from running beside the first. The copy
 // that holds the instance lock in the settings folder is the running one; it
@@ -29,11 +34,11 @@ public:
     TSingleInstanceGuard(const QString& lockFolder, const QString& appName, QObject* parent = nullptr);
     ~TSingleInstanceGuard() override;
 
-    // Takes the lock when it is free or left over by a copy that crashed
-    // (see TakeRunLock); a copy that holds it already keeps it.
+    // Takes the lock when no live copy holds it, whatever a crashed copy
+    // left in its file (see TRunLock); a copy that holds it already keeps it.
     TClaim Claim();
-    // Asks the running copy to come to the front; false when none answered.
-    bool RequestActivation() const;
+    // Connects to the running copy; false when none answered.
+    bool ConnectToRunningCopy(QLocalSocket& socket) const;
 
     QString LockFilePath() const;
     // The lock file and the process that holds it, for the user.
@@ -52,7 +57,7 @@ private:
     void serve(QLocalSocket* socket);
 
     const QString m_serverName;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<TRunLock> m_lock;
     QLocalServer* m_server = nullptr;
 };
 
@@ -67,8 +72,8 @@ void ShowInstanceNotice(const QString& caption, const QString& text);
 
 // When another copy runs: tells the user once, captioned with the
 // application's title and naming the lock file that the running copy
-// holds, asks that copy to come to the front and answers
-// EndThisCopy. Never throws and never waits long: a guard that cannot lock
+// holds (and that it does not answer, when it does not), asks that copy to
+// come to the front and answers EndThisCopy. Never throws and never waits long: a guard that cannot lock
 // lets the program start.
 TInstanceCheck CheckSingleInstance(TSingleInstanceGuard& guard, const QString& appTitle,
                                    const TInstanceNotice& notice = ShowInstanceNotice);

@@ -7,6 +7,7 @@
 #include "data/NexusDbHandler.h"
 #include "data/TodoText.h"
 #include "library/core/Clock.h"
+#include "library/core/RunLock.h"
 #include "tests/data/DbTestSupport.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/KillAfterFileChange.h"
@@ -317,17 +318,23 @@ TEST_F(BackupTest, ReplacedEntriesAreDeflatedAtTheFastestLevelLikeNewOnes)
 
 // The copy of the database is made in the backup folder, not in the system's
 // temporary folder, where a backup that was killed would leave it forever.
-// What such a backup leaves behind is removed by the next one.
+// What such a backup leaves behind is removed by the next one; the user's
+// files are not, however much their names look like a backup's.
 TEST_F(BackupTest, TheDatabaseCopyIsMadeInTheBackupFolderAndALeftOneIsRemoved)
 {
     InsertItems(5);
     QDir().mkpath(BackupFolder());
     const QStringList leftovers = {QStringLiteral("Vantrel.backup-copy.db"),
                                    QStringLiteral("Vantrel.backup-copy.db-journal"),
-                                   QStringLiteral("2026-12-12_Vyk.zip.Ab3xYz")};
+                                   QStringLiteral("Vantrel.backup-copy.db-wal"),
+                                   QStringLiteral("Vantrel.backup-unfinished.zip"),
+                                   QStringLiteral("Vantrel.backup-unfinished.zip.Ab3xYz")};
     for (const QString& name : leftovers)
         WriteFile(QDir(BackupFolder()).filePath(name), QByteArrayLiteral("cut short by a crash"));
-    const QStringList kept = {QStringLiteral("2026-12-12_Vyk.zip"), QStringLiteral("notes.txt")};
+    const QStringList kept = {QStringLiteral("2026-11-30_Vyk.zip.backup"), QStringLiteral("2026-11-30_Vyk.zip.before"),
+                              QStringLiteral("2026-12-12_Vyk.zip"),        QStringLiteral("2026-12-12_Vyk.zip.Ab3xYz"),
+                              QStringLiteral("My_Vyk.zip.2 copy"),         QStringLiteral("Vantrel.backup-copy.db.old"),
+                              QStringLiteral("notes.txt")};
     for (const QString& name : kept)
         WriteFile(QDir(BackupFolder()).filePath(name), QByteArrayLiteral("the user's"));
 
@@ -340,11 +347,37 @@ TEST_F(BackupTest, TheDatabaseCopyIsMadeInTheBackupFolderAndALeftOneIsRemoved)
     qputenv("TMPDIR", oldTemp);
 
     EXPECT_EQ(result.Kind, TBackupResult::Made) << result.BackupFailureMsg.toStdString();
-    EXPECT_EQ(QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{QStringLiteral("2026-12-12_Vyk.zip"), QStringLiteral("2026-12-13_Vyk.zip"),
-                           QStringLiteral("notes.txt")}));
+    QStringList expected = kept + QStringList{QStringLiteral("2026-12-13_Vyk.zip")};
+    expected.sort();
+    EXPECT_EQ(QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    for (const QString& name : kept)
+        EXPECT_EQ(ReadFile(QDir(BackupFolder()).filePath(name)), QByteArrayLiteral("the user's")) << name;
     TRestoredCopy copy(ReadZip(ZipPath("2026-12-13_Vyk.zip"))[QStringLiteral("Vantrel.db")].Content);
     EXPECT_EQ(copy.CountItems(), 5);
+}
+
+// Another copy of the program, with settings of its own, backs up into the
+// same folder: its unfinished files are not taken for leftovers, and this
+// backup waits for another start instead of getting in its way.
+TEST_F(BackupTest, ABackupThatAnotherCopyIsMakingInTheFolderIsLeftAlone)
+{
+    QDir().mkpath(BackupFolder());
+    const QDir folder(BackupFolder());
+    const QStringList othersFiles = {QStringLiteral("Vantrel.backup-copy.db"),
+                                     QStringLiteral("Vantrel.backup-unfinished.zip")};
+    for (const QString& name : othersFiles)
+        WriteFile(folder.filePath(name), QByteArrayLiteral("being written"));
+    TRunLock othersBackup(folder.filePath(QStringLiteral("Vantrel.backup.lock")));
+    ASSERT_TRUE(othersBackup.TryLock());
+
+    const TBackupResult result = Backup();
+
+    EXPECT_EQ(result.Kind, TBackupResult::Failed);
+    EXPECT_EQ(result.BackupFailureMsg,
+              QStringLiteral("Another copy of Vantrel is making a backup in \"%1\".").arg(BackupFolder()));
+    EXPECT_EQ(m_options.Options.LastBackup, QStringLiteral("2026-12-12 18:00")) << "the next start tries again";
+    for (const QString& name : othersFiles)
+        EXPECT_EQ(ReadFile(folder.filePath(name)), QByteArrayLiteral("being written")) << name;
 }
 
 TEST_F(BackupTest, ZipsAreReadableByTheirOwnerOnly)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -34,6 +35,19 @@ protected:
 
     // A first start and a clean exit, as a user leaves the program after trying it.
     void StartOnceBefore() { Start().reset(); }
+
+    // The message of a start that is refused; a start that goes on fails the
+    // test with what it would have started on.
+    std::string RefusedStart(const char* startedOn)
+    {
+        try {
+            Start();
+            ADD_FAILURE() << "the program started on " << startedOn;
+        } catch (const EOwnHandledError& error) {
+            return error.what();
+        }
+        return {};
+    }
 
     static TTdAppOptions OptionsOnDisk(const QString& fileName)
     {
@@ -336,6 +350,8 @@ TEST_F(AppHandler, OnlyIdentifiersTheOlderSettingsHeldAreShifted)
 TEST_F(AppHandler, MigratedSettingsWithTheirOwnDatabaseFolderConvertFromThere)
 {
     const QString databaseFolder = Folders.Root() + QStringLiteral("database/");
+    // Where the older version kept its data files.
+    QDir().mkpath(databaseFolder);
     AppFolders::Write(Folders.OlderSettingsFolder() + QLatin1String(SettingsFileName),
                       "[General]\r\nSpecialDbLocation=1\r\nDatabaseFolder=" + databaseFolder.toUtf8() + "\r\n");
 
@@ -621,25 +637,74 @@ TEST_F(AppHandler, AStartThatFindsOnlyARetiredDatabaseSaysSoAndCreatesNothing)
     AppFolders::Write(Folders.SettingsFile(), "[General]\nFirstTime=0\nConverted=1\nSpecialDbLocation=1\n"
                                               "DatabaseFolder=" + folder.toUtf8() + "\n");
 
-    try {
-        Start();
-        ADD_FAILURE() << "the program started on an empty database";
-    } catch (const EOwnHandledError& error) {
-        EXPECT_THAT(error.what(), HasSubstr(QDir::cleanPath(folder).toStdString()));
-        EXPECT_THAT(error.what(), HasSubstr("Vantrel.db.obsolete"));
-        EXPECT_THAT(error.what(), HasSubstr(Folders.SettingsFile().toStdString()));
-    }
+    const std::string refusal = RefusedStart("an empty database");
+    EXPECT_THAT(refusal, HasSubstr(QDir::cleanPath(folder).toStdString()));
+    EXPECT_THAT(refusal, HasSubstr("Vantrel.db.obsolete"));
+    EXPECT_THAT(refusal, HasSubstr(Folders.SettingsFile().toStdString()));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Vantrel.db.obsolete")});
 }
 
+// The settings name a database folder that is not there, as when the drive
+// that holds it is not mounted: the start stops and says so, instead of
+// making a new, empty database that the drive would hide once it is back.
+// Only the default folder is made, as at a first start.
+TEST_F(AppHandler, AStartOnADatabaseFolderThatIsNotThereSaysSoAndMakesNothing)
+{
+    StartOnceBefore();
+    const QString mountPoint = Folders.Root() + QStringLiteral("media/stick");
+    QDir().mkpath(mountPoint);
+    const QString present = Folders.Root() + QStringLiteral("present");
+    QDir().mkpath(present);
+    struct Case {
+        const char* Name;
+        QByteArray Settings; // after [General]
+        QString Missing;     // the folder named in the refusal; empty when the start goes on
+        QString Opened;
+    };
+    const Case cases[] = {
+        {"a chosen folder on a drive that is not mounted",
+         "SpecialDbLocation=1\nDatabaseFolder=" + mountPoint.toUtf8() + "/Tasks/\n", mountPoint + QStringLiteral("/Tasks"),
+         {}},
+        {"a chosen folder under the home folder", "SpecialDbLocation=1\nDatabaseFolder=~/Moved/Tasks\n",
+         QDir::homePath() + QStringLiteral("/Moved/Tasks"), {}},
+        {"a chosen folder that is there", "SpecialDbLocation=1\nDatabaseFolder=" + present.toUtf8() + "\n", {},
+         present},
+        {"a folder named but not chosen", "SpecialDbLocation=0\nDatabaseFolder=" + mountPoint.toUtf8() + "/Tasks/\n",
+         {}, DocumentsFolder},
+        {"the default folder, removed since the last start", "SpecialDbLocation=1\nDatabaseFolder=\n", {},
+         DocumentsFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDir(DocumentsFolder).removeRecursively();
+        const QByteArray settings = "[General]\nFirstTime=0\nConverted=1\nAutoBackup=0\n" + c.Settings;
+        AppFolders::Write(Folders.SettingsFile(), settings);
+        if (c.Missing.isEmpty()) {
+            const auto app = Start();
+            EXPECT_TRUE(SameFolder(app->FNexusDb->Folder(), c.Opened)) << app->FNexusDb->Folder();
+            continue;
+        }
+        const std::string refusal = RefusedStart("a new, empty database");
+        EXPECT_THAT(refusal, HasSubstr("\"" + c.Missing.toStdString() + "\" does not exist"));
+        EXPECT_THAT(refusal, HasSubstr(Folders.SettingsFile().toStdString()));
+        EXPECT_FALSE(QFileInfo::exists(c.Missing)) << "no folder was made";
+        EXPECT_EQ(QDir(mountPoint).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QFile file(Folders.SettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), settings) << "the settings stay as they were";
+    }
+}
+
 // Folders in the settings as a user types them into the file: "~" means the
-// home folder, and a relative folder, which would put a new, empty database
-// wherever the program happened to be started, is refused by name.
+// home folder, and is written back as typed; a relative folder, which would
+// put a new, empty database wherever the program happened to be started, is
+// refused by name.
 TEST_F(AppHandler, FoldersInTheSettingsAreTakenFromTheHomeFolderOrRefusedWhenRelative)
 {
     const Clock::Pinned clock(TDateTime::fromDateTime(QDate(2026, 12, 14), QTime(9, 30)));
     StartOnceBefore();
     const QString home = QDir::homePath();
+    QDir().mkpath(home + QStringLiteral("/Tasks"));
     const QString startedIn = Folders.Root() + QStringLiteral("started-in/");
     QDir().mkpath(startedIn);
     const QString previousCurrent = QDir::currentPath();
@@ -668,13 +733,9 @@ TEST_F(AppHandler, FoldersInTheSettingsAreTakenFromTheHomeFolderOrRefusedWhenRel
         AppFolders::Write(Folders.SettingsFile(), settings);
 
         if (c.ExpectedDatabase.isEmpty()) {
-            try {
-                Start();
-                ADD_FAILURE() << "the program started on a relative database folder";
-            } catch (const EOwnHandledError& error) {
-                EXPECT_THAT(error.what(), HasSubstr('"' + c.DatabaseFolder.toStdString() + '"'));
-                EXPECT_THAT(error.what(), HasSubstr(Folders.SettingsFile().toStdString()));
-            }
+            const std::string refusal = RefusedStart("a relative database folder");
+            EXPECT_THAT(refusal, HasSubstr('"' + c.DatabaseFolder.toStdString() + '"'));
+            EXPECT_THAT(refusal, HasSubstr(Folders.SettingsFile().toStdString()));
         } else {
             auto app = TTodoAppHandler::Create(Host, TTodoAppServices::Standard());
             EXPECT_TRUE(SameFolder(app->FNexusDb->Folder(), c.ExpectedDatabase)) << app->FNexusDb->Folder();
@@ -682,6 +743,13 @@ TEST_F(AppHandler, FoldersInTheSettingsAreTakenFromTheHomeFolderOrRefusedWhenRel
             EXPECT_THAT(Host.BackupFailures, IsEmpty());
             app.reset();
             QFile::remove(c.ExpectedBackup + QStringLiteral("/2026-12-14_Vyk.zip"));
+            QFile file(Folders.SettingsFile());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray saved = file.readAll();
+            EXPECT_THAT(saved.toStdString(), HasSubstr("\nDatabaseFolder=" + c.DatabaseFolder.toStdString() + "\n"));
+            if (!c.BackupFolder.isEmpty()) {
+                EXPECT_THAT(saved.toStdString(), HasSubstr("\nBackupFolder=" + c.BackupFolder.toStdString() + "\n"));
+            }
         }
         EXPECT_EQ(QDir(startedIn).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
             << "nothing is made in the folder the program was started from";

@@ -120,23 +120,61 @@ TEST(SessionEnd, ASignalWhileAStartUpMessageBoxIsOpenEndsTheProgramOnceTheBoxIsG
     }
 }
 
+extern "C" void EarlierHandler(int) {}
+
 TEST(TerminationSignals, ASignalArrivesOnTheEventLoopAndTheEarlierHandlingComesBack)
+{
+    for (const int signalNumber : TTerminationSignals::Handled) {
+        SCOPED_TRACE(signalNumber);
+        struct sigaction earlier {};
+        earlier.sa_handler = EarlierHandler;
+        struct sigaction before {};
+        ASSERT_EQ(::sigaction(signalNumber, &earlier, &before), 0);
+        {
+            const TTerminationSignals termination;
+            QSignalSpy requested(&termination, &TTerminationSignals::TerminationRequested);
+            ::raise(signalNumber);
+            ::raise(signalNumber);
+            ASSERT_TRUE(requested.wait(10000));
+            EXPECT_EQ(requested.count(), 1) << "signals read together ask once";
+        }
+        struct sigaction after {};
+        ASSERT_EQ(::sigaction(signalNumber, &before, &after), 0);
+        EXPECT_EQ(after.sa_handler, &EarlierHandler);
+    }
+}
+
+// Started through nohup, or as a background job of a shell, the program
+// keeps the terminal's signals ignored as its starter asked; a desktop's
+// SIGTERM still ends it in order. A write over the file-size limit fails
+// instead of ending the program, for as long as the object lives.
+TEST(TerminationSignals, ASignalTheProgramWasStartedToIgnoreStaysIgnored)
 {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
-    struct sigaction before {};
-    ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
-    {
-        const TTerminationSignals termination;
-        QSignalSpy requested(&termination, &TTerminationSignals::TerminationRequested);
-        ::raise(SIGHUP);
-        ::raise(SIGHUP);
-        ASSERT_TRUE(requested.wait(10000));
-        EXPECT_EQ(requested.count(), 1) << "signals read together ask once";
+    const auto disposition = [](int signalNumber) {
+        struct sigaction now {};
+        ::sigaction(signalNumber, nullptr, &now);
+        return now.sa_handler;
+    };
+    for (const int ignored : {SIGHUP, SIGINT}) {
+        SCOPED_TRACE(ignored);
+        struct sigaction before {};
+        ASSERT_EQ(::sigaction(ignored, &ignore, &before), 0);
+        struct sigaction fileSizeBefore {};
+        ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &fileSizeBefore), 0);
+        {
+            const TTerminationSignals termination;
+            EXPECT_EQ(disposition(ignored), SIG_IGN);
+            EXPECT_EQ(disposition(SIGXFSZ), SIG_IGN);
+            QSignalSpy requested(&termination, &TTerminationSignals::TerminationRequested);
+            ::raise(SIGTERM);
+            EXPECT_TRUE(requested.wait(10000));
+        }
+        EXPECT_EQ(disposition(ignored), SIG_IGN);
+        EXPECT_EQ(disposition(SIGXFSZ), fileSizeBefore.sa_handler);
+        ASSERT_EQ(::sigaction(ignored, &before, nullptr), 0);
     }
-    struct sigaction after {};
-    ASSERT_EQ(::sigaction(SIGHUP, &before, &after), 0);
-    EXPECT_EQ(after.sa_handler, SIG_IGN);
 }
 
 // The program as it runs on the desktop: the window started on real

@@ -84,9 +84,12 @@ inline std::optional<QByteArray> ChangedPath(pid_t pid, const __ptrace_syscall_i
 
 } // namespace Detail
 
-// Runs work (true for success) in a forked, traced child and kills it right
-// after its n-th successful change of a file whose path starts with folder.
-inline TEnd Run(const std::function<bool()>& work, const QString& folder, int n)
+// Runs work (true for success) in a forked, traced child. Right after its
+// n-th successful change of a file whose path starts with folder, the child
+// stands still while atChange runs in this process; it is then killed when
+// atChange says so, else it goes on to its end.
+inline TEnd Trace(const std::function<bool()>& work, const QString& folder, int n,
+                  const std::function<bool()>& atChange)
 {
     const pid_t pid = ::fork();
     if (pid < 0)
@@ -131,13 +134,30 @@ inline TEnd Run(const std::function<bool()>& work, const QString& folder, int n)
             watching = path && path->startsWith(watched);
         } else if (call.op == PTRACE_SYSCALL_INFO_EXIT && watching) {
             watching = false;
-            if (!call.exit.is_error && ++changes == n) {
+            if (!call.exit.is_error && ++changes == n && atChange()) {
                 ::kill(pid, SIGKILL);
                 ::waitpid(pid, &status, 0);
                 return TEnd::Killed;
             }
         }
     }
+}
+
+// Kills the work right after its n-th change.
+inline TEnd Run(const std::function<bool()>& work, const QString& folder, int n)
+{
+    return Trace(work, folder, n, [] { return true; });
+}
+
+// Holds the work up right after its n-th change while meanwhile runs, then
+// lets it go on to its end (Finished when work gave true).
+inline TEnd PauseAfterFileChange(const std::function<bool()>& work, const QString& folder, int n,
+                                 const std::function<void()>& meanwhile)
+{
+    return Trace(work, folder, n, [&meanwhile] {
+        meanwhile();
+        return false;
+    });
 }
 
 } // namespace KillAfterFileChange

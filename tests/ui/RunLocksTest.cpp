@@ -2,17 +2,22 @@
 // folder's and the single-instance guard's - as a start finds them after a
 // crash, a power cut or beside a running copy: a lock left behind never
 // keeps the user out, and one that a running copy holds is respected and
-// named in the message.
+// named in the message. Two copies never hold one lock together, however
+// their starts interleave.
 
 #include "data/DatabaseLock.h"
 #include "data/NexusDbHandler.h"
 #include "library/ui/SingleInstance.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/KillAfterFileChange.h"
 #include "tests/support/QStringPrinter.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,10 +25,15 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,19 +44,33 @@ const QString InstanceHolder = QStringLiteral("instance-lock-holder");
 // Holds an empty lock file the way a copy does in the moment between
 // creating the file and writing its details into it.
 const QString EmptyFileHolder = QStringLiteral("empty-lock-file-holder");
+const QString LoopChildTest = QStringLiteral("RunLockChild.TakesALockInALoop");
+// The file in which the copies of the loop count who holds the lock.
+const QString HoldersFile = QStringLiteral("holders");
 
 struct TLockKind {
     const char* Name;
     QString HolderRole;
+    QString LoopRole;
     std::function<QString(const QString& folder)> FilePath;
+    // Takes the lock as a starting copy does and holds it as long as the
+    // result lives; nothing when it was not taken.
+    std::function<std::shared_ptr<void>(const QString& folder)> Hold;
     // Tries the lock as a starting copy does: true when it was taken,
     // else the message the user gets.
     std::function<bool(const QString& folder, QString& message)> Take;
 };
 
 const TLockKind LockKinds[] = {
-    {"database lock", DatabaseHolder,
+    {"database lock", DatabaseHolder, QStringLiteral("database-lock-loop"),
      [](const QString& folder) { return QDir(folder).filePath(QLatin1String(DbFile::Lock)); },
+     [](const QString& folder) -> std::shared_ptr<void> {
+         try {
+             return std::make_shared<TDatabaseLock>(folder);
+         } catch (const EDatabaseInUse&) {
+             return nullptr;
+         }
+     },
      [](const QString& folder, QString& message) {
          try {
              const TDatabaseLock lock(folder);
@@ -56,14 +80,29 @@ const TLockKind LockKinds[] = {
              return false;
          }
      }},
-    {"instance lock", InstanceHolder,
+    {"instance lock", InstanceHolder, QStringLiteral("instance-lock-loop"),
      [](const QString& folder) { return TSingleInstanceGuard(folder, AppName).LockFilePath(); },
+     [](const QString& folder) -> std::shared_ptr<void> {
+         auto guard = std::make_shared<TSingleInstanceGuard>(folder, AppName);
+         return guard->Claim() == TSingleInstanceGuard::TClaim::FirstCopy ? guard : nullptr;
+     },
      [](const QString& folder, QString& message) {
          TSingleInstanceGuard guard(folder, AppName);
          const auto notice = [&message](const QString&, const QString& text) { message = text; };
          return CheckSingleInstance(guard, AppName, notice) == TInstanceCheck::Continue;
      }},
 };
+
+// A process number that no process has: a child that has ended and been reaped.
+qint64 EndedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
 
 void WriteLockFile(const QString& path, const QByteArray& content)
 {
@@ -83,10 +122,18 @@ TEST(RunLocks, ALockLeftBehindIsTakenOverAndOneHeldIsRespectedAndNamed)
         QByteArray Content; // when no child makes the file
         bool Taken;
     };
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    const QByteArray ended = QByteArray::number(EndedProcess());
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
     const Case cases[] = {
         {"empty file of an owner killed between creating and writing it", TOwner::CrashedWhileWriting, {}, true},
         {"unreadable content (a power cut)", TOwner::None, QByteArray("\x7f\x01\xfe garbage\n\n\n", 12), true},
         {"owner that crashed", TOwner::Crashed, {}, true},
+        {"ended owner on this host under another machine id (a system reinstalled)", TOwner::None,
+         ended + "\nVantrel\n" + host + "\n0123456789abcdef0123456789abcdef\n", true},
+        {"ended owner in the older three-line form", TOwner::None, ended + "\nVantrel\n" + host + "\n", true},
+        {"a running process that holds no lock (its number reused)", TOwner::None,
+         self + "\nVantrel\n" + host + "\n", true},
         {"owner still running", TOwner::Running, {}, false},
         {"empty file its owner is still writing", TOwner::RunningEmpty, {}, false},
     };
@@ -120,7 +167,147 @@ TEST(RunLocks, ALockLeftBehindIsTakenOverAndOneHeldIsRespectedAndNamed)
     }
 }
 
-// --- the child ------------------------------------------------------------------
+// Copies that start and end over and over, each counting itself in while it
+// holds the lock: never two at once.
+TEST(RunLocks, CopiesTakingTheLockInALoopNeverHoldItTogether)
+{
+    constexpr int Copies = 4;
+    for (const TLockKind& kind : LockKinds) {
+        SCOPED_TRACE(kind.Name);
+        QTemporaryDir folder;
+        QFile holders(QDir(folder.path()).filePath(HoldersFile));
+        ASSERT_TRUE(holders.open(QIODevice::WriteOnly));
+        ASSERT_EQ(holders.write(QByteArray(sizeof(int), '\0')), qint64(sizeof(int)));
+        holders.close();
+
+        std::vector<std::unique_ptr<ChildProcess::TChild>> copies;
+        for (int i = 0; i < Copies; ++i)
+            copies.push_back(std::make_unique<ChildProcess::TChild>(LoopChildTest, kind.LoopRole, folder.path()));
+        int taken = 0;
+        int together = 0;
+        for (const auto& copy : copies) {
+            const QString report = copy->WaitForReport(QStringLiteral("taken "), 60000);
+            const QRegularExpressionMatch counts =
+                QRegularExpression(QStringLiteral("^taken (\\d+) together (\\d+)$")).match(report);
+            ASSERT_TRUE(counts.hasMatch()) << copy->Output().toStdString();
+            taken += counts.captured(1).toInt();
+            together += counts.captured(2).toInt();
+            EXPECT_TRUE(copy->Succeeds()) << copy->Output().toStdString();
+        }
+        EXPECT_EQ(together, 0) << "of " << taken << " times the lock was taken";
+        EXPECT_GT(taken, Copies) << "the copies took turns";
+        EXPECT_FALSE(QFile::exists(kind.FilePath(folder.path()))) << "the last holder let go";
+    }
+}
+
+// A copy held up right after it made (or opened) the lock file and before it
+// locked it, while other copies come and go: the lock is never shared, and it
+// is not lost either when nobody holds it any more.
+TEST(RunLocks, ACopyHeldUpBetweenMakingAndLockingItsFileNeverSharesTheLock)
+{
+    struct Case {
+        const char* Name;
+        // What other copies do meanwhile; what it returns they keep holding
+        // until the held-up copy has finished.
+        std::function<std::vector<std::shared_ptr<void>>(const TLockKind&, const QString& folder)> Meanwhile;
+        bool Taken; // by the held-up copy
+    };
+    const Case cases[] = {
+        {"another copy starts and holds the lock",
+         [](const TLockKind& kind, const QString& folder) {
+             auto other = kind.Hold(folder);
+             EXPECT_TRUE(other) << "the lock is not held yet";
+             return std::vector<std::shared_ptr<void>>{other};
+         },
+         false},
+        {"another copy comes and goes, and a third holds the lock",
+         [](const TLockKind& kind, const QString& folder) {
+             EXPECT_TRUE(kind.Hold(folder));
+             auto third = kind.Hold(folder);
+             EXPECT_TRUE(third);
+             return std::vector<std::shared_ptr<void>>{third};
+         },
+         false},
+        {"another copy comes and goes, and nobody holds the lock",
+         [](const TLockKind& kind, const QString& folder) {
+             EXPECT_TRUE(kind.Hold(folder));
+             return std::vector<std::shared_ptr<void>>{};
+         },
+         true},
+    };
+    for (const TLockKind& kind : LockKinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.Name) + ", " + c.Name);
+            QTemporaryDir folder;
+            const QString lockFile = kind.FilePath(folder.path());
+            // True when the held-up copy ends as the case expects; a lock it
+            // took must really keep the next copy out.
+            const auto heldUpCopy = [&kind, &folder, &c] {
+                const std::shared_ptr<void> held = kind.Hold(folder.path());
+                return c.Taken ? held && !kind.Hold(folder.path()) : !held;
+            };
+            std::vector<std::shared_ptr<void>> others;
+            const KillAfterFileChange::TEnd end = KillAfterFileChange::PauseAfterFileChange(
+                heldUpCopy, lockFile, 1, [&] { others = c.Meanwhile(kind, folder.path()); });
+            EXPECT_EQ(end, KillAfterFileChange::TEnd::Finished);
+            others.clear();
+            EXPECT_FALSE(QFile::exists(lockFile)) << "every copy let go";
+        }
+    }
+}
+
+TEST(RunLocks, ALockFileThatCannotBeMadeNamesTheSystemsReason)
+{
+    QTemporaryDir folder;
+    // A file where the database folder should be.
+    const QString notAFolder = QDir(folder.path()).filePath(QStringLiteral("Data"));
+    WriteLockFile(notAFolder, "my notes");
+    try {
+        const TDatabaseLock lock(notAFolder);
+        ADD_FAILURE() << "a lock in a file was taken";
+    } catch (const EDatabaseInUse& error) {
+        ADD_FAILURE() << error.what();
+    } catch (const EDatabaseError& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  QStringLiteral("Cannot create the lock file \"%1\": Not a directory.")
+                      .arg(QDir(notAFolder).filePath(QLatin1String(DbFile::Lock))));
+    }
+}
+
+// --- the children ---------------------------------------------------------------
+
+TEST(RunLockChild, TakesALockInALoop)
+{
+    const QString role = ChildProcess::Role();
+    const TLockKind* kind = nullptr;
+    for (const TLockKind& k : LockKinds)
+        if (k.LoopRole == role)
+            kind = &k;
+    if (!kind)
+        GTEST_SKIP() << "runs only as the child of another test";
+    const QString folder = ChildProcess::Folder();
+    const int fd = ::open(QFile::encodeName(QDir(folder).filePath(HoldersFile)).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    void* const shared = ::mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);
+    ASSERT_NE(shared, MAP_FAILED);
+    std::atomic_ref<int> holders(*static_cast<int*>(shared));
+
+    int taken = 0;
+    int together = 0;
+    for (const QDeadlineTimer deadline(2000); !deadline.hasExpired();) {
+        const std::shared_ptr<void> held = kind->Hold(folder);
+        if (!held)
+            continue;
+        ++taken;
+        if (holders.fetch_add(1) != 0)
+            ++together;
+        std::this_thread::yield();
+        holders.fetch_sub(1);
+    }
+    ::munmap(shared, sizeof(int));
+    ChildProcess::Report(QStringLiteral("taken %1 together %2").arg(taken).arg(together));
+}
 
 TEST(RunLockChild, HoldsALock)
 {

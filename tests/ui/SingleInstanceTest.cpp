@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -89,10 +90,27 @@ TEST_F(SingleInstanceTest, SecondCopyIsToldOnceAndBringsTheFirstForward)
             .arg(first.guard.LockFilePath())
             .arg(QCoreApplication::applicationPid())))
         << notices.shown[0].second.toStdString();
+    EXPECT_FALSE(notices.shown[0].second.contains(QLatin1String(NoAnswerText)));
     ASSERT_TRUE(activations.wait(5000));
     EXPECT_EQ(activations.count(), 1);
     EXPECT_FALSE(first.window.isMinimized());
     EXPECT_TRUE(first.window.isVisible());
+}
+
+// The running copy holds the lock, but its socket is gone (a cleaned-up
+// runtime folder): the user learns why nothing comes forward.
+TEST_F(SingleInstanceTest, SecondCopyThatCannotReachTheFirstSaysSo)
+{
+    RunningCopy first(settings.path());
+    ASSERT_EQ(first.check, TInstanceCheck::Continue);
+    ASSERT_TRUE(QLocalServer::removeServer(first.guard.ServerName()));
+
+    TSingleInstanceGuard second(settings.path(), AppName);
+    RecordedNotices notices;
+    EXPECT_EQ(CheckSingleInstance(second, AppName, notices.notice()), TInstanceCheck::EndThisCopy);
+    ASSERT_EQ(notices.shown.size(), 1u);
+    EXPECT_EQ(notices.shown[0].second, QStringLiteral("Application is already running\n\n%1\n\n%2")
+                                           .arg(second.LockHolder(), QLatin1String(NoAnswerText)));
 }
 
 TEST_F(SingleInstanceTest, CopiesWithOtherSettingsFoldersRunSideBySide)
