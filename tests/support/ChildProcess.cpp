@@ -50,6 +50,13 @@ TChild::TChild(const QString& testName, const QString& role, const QString& fold
     environment.insert(QString::fromLatin1(SessionRuntimeVariable), qEnvironmentVariable("XDG_RUNTIME_DIR"));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    // A test run started through nohup or as a shell's background job would
+    // pass its ignored terminal signals on: the child starts as a desktop
+    // starts the program, with every signal at its default.
+    m_process.setChildProcessModifier([] {
+        ::signal(SIGHUP, SIG_DFL);
+        ::signal(SIGINT, SIG_DFL);
+    });
     m_process.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=") + testName});
 }
