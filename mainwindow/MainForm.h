@@ -74,8 +74,9 @@ public:
     TStartResult FormCreate();
     // Shows the window after a start-up, unless it starts in the notification area.
     void ShowAtStart();
-    // Ends the program in order when the desktop session ends: the notes
-    // being typed are stored and FormClosed is sent, without the quit question.
+    // Ends the program in order when the desktop session ends: a title
+    // being edited in place and the notes being typed are stored and
+    // FormClosed is sent, without the quit question.
     void EndSession();
 
     // The application's error handler: shows the error and goes on.
@@ -256,6 +257,13 @@ private:
     void StoreNotesBeingTyped();
     // The same before the pane turns to the task next; a failure is reported here.
     void StoreNotesOfTaskLeft(const TTodo* next) noexcept;
+    // Commits a title being edited in place and stores the notes being
+    // typed: what the user has typed and sees is what is stored. Every
+    // rebuild of the rows and every end of the program runs it first.
+    void FinishUserInput();
+    // After the rows were rebuilt: the notes pane shows the current row's
+    // task, or, without one, stays empty and read-only.
+    void NotesFollowCurrentRow();
     // Asks "Quit Vantrel?" when the options say so; true when the program may end.
     bool ConfirmQuit();
     // The tree's keys and mouse buttons and the notes pane's focus; true when the event was used up.
