@@ -225,7 +225,8 @@ void TTodoMainForm::CreateActions()
     // The toolbar buttons of the filter switch and the groupings show their
     // state as a pressed picture; their menu items show a tick, which a menu
     // item with a picture goes without.
-    for (QAction* const action : {acFilterOnOff, acByNone, acByCategory, acByResource, acByType, acByStatus, acByPriority})
+    for (QAction* const action :
+         {acFilterOnOff, acByNone, acByCategory, acByResource, acByType, acByStatus, acByPriority})
         action->setIconVisibleInMenu(false);
 
     FToolButtonActions = {nullptr,       acAddTodo,        acDeleteTodo, acFilePrint,   acEditTodoOptions,

@@ -163,8 +163,8 @@ public:
     void SetSplashStatus(const QString& text) override;
     void BackupFailureMsg(const QString& message) override;
     // Rebuilds after tasks were added and selects the last row. While the
-    // user edits a title, drags a task or has a modal window open, the
-    // rebuild waits until that has ended.
+    // user edits a title, types notes, drags a task or has a menu or a modal
+    // window open, the rebuild waits until that has ended.
     void RefreshTree() override;
     void ShowReminder(TTodoHandler& handler, TTodo& todo, std::int32_t defaultMinutes) override;
     void HandleError(const std::exception& error) override;

@@ -333,36 +333,54 @@ TEST_F(RebuildAndEndOnDisplayTest, TheTimerPassMakingAnInstanceLeavesTheTypingWh
     }
 }
 
-TEST_F(RebuildAndEndOnDisplayTest, AContextMenuLeftOpenOverTheTimerPassActsOnItsOwnRow)
+TEST_F(RebuildAndEndOnDisplayTest, AMenuLeftOpenOverTheTimerPassActsOnTheRowItWasOpenedFor)
 {
     const TScopedMessageBoxFunction yes([](const TMessageRequest&) { return QMessageBox::Yes; });
-    for (const char* command : {"acDeleteTodo", "acEditTodo"}) {
-        SCOPED_TRACE(command);
-        StartGrouped([](TTdAppOptions& o) { o.QuickFilterMode = GroupMode::None; });
-        const QString plumber = QStringLiteral("Call plumber");
-        const std::int32_t plumberID = Task(plumber)->ID;
-        QMenu* const menu = OpenContextMenu(plumber);
-        ASSERT_NE(menu, nullptr);
-        ASSERT_EQ(Form->FocusedTodo(), Task(plumber));
+    const QString plumber = QStringLiteral("Call plumber");
+    struct TMenuCase {
+        const char* Name;
+        std::function<QMenu*()> Open;
+    };
+    const std::vector<TMenuCase> menus = {
+        {"context menu", [&] { return OpenContextMenu(plumber); }},
+        {"Actions menu", [&]() -> QMenu* {
+             Form->FocusTodoByID(Task(plumber));
+             Tree().setFocus();
+             QTest::keyClick(&Tree(), Qt::Key_A, Qt::AltModifier);
+             QMenu* menu = nullptr;
+             WaitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+             return menu;
+         }},
+    };
+    for (const TMenuCase& opened : menus) {
+        for (const char* command : {"acDeleteTodo", "acEditTodo"}) {
+            SCOPED_TRACE(std::string(opened.Name) + ", " + command);
+            StartGrouped([](TTdAppOptions& o) { o.QuickFilterMode = GroupMode::None; });
+            const std::int32_t plumberID = Task(plumber)->ID;
+            QMenu* const menu = opened.Open();
+            ASSERT_NE(menu, nullptr);
+            ASSERT_EQ(Form->FocusedTodo(), Task(plumber));
 
-        // The pass makes an instance while the menu is open.
-        Form->TodoApp()->TimerTick();
-        QTest::qWait(2 * 250);
-        ASSERT_NE(Instance(), nullptr);
+            // The pass makes an instance while the menu is open.
+            Form->TodoApp()->TimerTick();
+            QTest::qWait(2 * 250);
+            ASSERT_NE(Instance(), nullptr);
 
-        const QPoint item = menu->actionGeometry(Action(command)).center();
-        const std::optional<QString> edited =
-            TitleInEditorOpenedBy([&] { QTest::mouseClick(menu, Qt::LeftButton, {}, item); });
-        if (QLatin1String(command) == QLatin1String("acEditTodo")) {
-            EXPECT_EQ(edited, plumber);
+            const QPoint item = menu->actionGeometry(Action(command)).center();
+            const std::optional<QString> edited =
+                TitleInEditorOpenedBy([&] { QTest::mouseClick(menu, Qt::LeftButton, {}, item); });
+            if (QLatin1String(command) == QLatin1String("acEditTodo")) {
+                EXPECT_EQ(edited, plumber);
+            }
+            // Then the rows show the new instance.
+            WaitUntil([this] { return InstanceShown(); });
+            EXPECT_TRUE(InstanceShown());
+            Form.reset();
+
+            const StoredTasks stored;
+            EXPECT_EQ(stored.ByID(plumberID) != nullptr, QLatin1String(command) != QLatin1String("acDeleteTodo"));
+            EXPECT_EQ(stored.InstancesOf(TemplateTitle), 1);
         }
-        WaitUntil([this] { return InstanceShown(); });
-        EXPECT_TRUE(InstanceShown());
-        Form.reset();
-
-        const StoredTasks stored;
-        EXPECT_EQ(stored.ByID(plumberID) != nullptr, QLatin1String(command) != QLatin1String("acDeleteTodo"));
-        EXPECT_EQ(stored.InstancesOf(TemplateTitle), 1);
     }
 }
 
