@@ -165,7 +165,8 @@ public:
     {
         int count = 0;
         for (const auto& todo : m_todos.List().Tasks())
-            count += todo->Title == title && !todo->GetIsTemplate() ? 1 : 0;
+            if (todo->Title == title && !todo->GetIsTemplate())
+                ++count;
         return count;
     }
 
