@@ -7,8 +7,8 @@
 
 // Runs a rebuild of the task tree at once, or, while the user is in the
 // middle of something the rebuild would pull the rows from under (an
-// in-place edit, a drag, a modal dialog), once that has ended. Requests
-// made meanwhile fold into one.
+// in-place edit, notes being typed, a drag, an open menu, a modal dialog),
+// once that has ended. Requests made meanwhile fold into one.
 class TDeferredRebuild : public QObject {
     Q_OBJECT
 public:

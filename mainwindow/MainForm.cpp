@@ -222,8 +222,12 @@ void TTodoMainForm::CreateActions()
                                   acByPriority, acRestoreFromTray, acTrayExit})
         action->setEnabled(true);
     acFilterOnOff->setChecked(true);
-    // The toolbar button of the filter switch shows its state as a picture; the menu item shows a tick.
-    acFilterOnOff->setIconVisibleInMenu(false);
+    // The toolbar buttons of the filter switch and the groupings show their
+    // state as a pressed picture; their menu items show a tick, which a menu
+    // item with a picture goes without.
+    for (QAction* const action :
+         {acFilterOnOff, acByNone, acByCategory, acByResource, acByType, acByStatus, acByPriority})
+        action->setIconVisibleInMenu(false);
 
     FToolButtonActions = {nullptr,       acAddTodo,        acDeleteTodo, acFilePrint,   acEditTodoOptions,
                           acEditTodoFilter, acSortTodo,    acHelpContents, FExitButtonAction,     acSearchFindTree,
@@ -652,8 +656,8 @@ void TTodoMainForm::closeEvent(QCloseEvent* event)
 {
     if (!FExitRequested && FHideOnClose && FTrayIcon && FTrayIcon->isVisible()) {
         event->ignore();
-        // The notes being typed are stored before the window goes into the notification area.
-        Guarded([this] { StoreNotesBeingTyped(); });
+        // What is being typed is stored before the window goes into the notification area.
+        Guarded([this] { FinishUserInput(); });
         hide();
         return;
     }
@@ -743,16 +747,19 @@ void TTodoMainForm::RestoreFromTray()
 
 void TTodoMainForm::ExitFromTray()
 {
-    // The window's close query does not run here, so the notes being typed are stored now.
+    // The window's close query does not run here, so what is being typed is stored now.
     if (!ConfirmQuit())
         return;
-    StoreNotesBeingTyped();
+    FinishUserInput();
     emit FormClosed();
 }
 
 bool TTodoMainForm::RebuildMustWait() const
 {
-    return FDragNode || TitleBeingEdited() || QApplication::activeModalWidget() != nullptr;
+    // A menu's command acts on the row the menu was opened for, and keys
+    // typed into the notes pane go on into the task they were typed for.
+    return FDragNode || TitleBeingEdited() || FNotesActive || QApplication::activeModalWidget() != nullptr ||
+           QApplication::activePopupWidget() != nullptr;
 }
 
 bool TTodoMainForm::TitleBeingEdited() const
@@ -762,13 +769,7 @@ bool TTodoMainForm::TitleBeingEdited() const
 
 QWidget* TTodoMainForm::InPlaceEditor() const
 {
-    // The tree puts an in-place editor on its viewport; nothing else lives there.
-    if (!VTree)
-        return nullptr;
-    const QList<QWidget*> editors = VTree->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    const auto shown =
-        std::find_if(editors.begin(), editors.end(), [](const QWidget* editor) { return editor->isVisible(); });
-    return shown != editors.end() ? *shown : nullptr;
+    return VTree ? VTree->InPlaceEditor() : nullptr;
 }
 
 TTdAppOptions& TTodoMainForm::Options() const

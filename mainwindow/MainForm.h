@@ -74,10 +74,11 @@ public:
     TStartResult FormCreate();
     // Shows the window after a start-up, unless it starts in the notification area.
     void ShowAtStart();
-    // Ends the program in order when the desktop session ends: the notes
-    // being typed are stored and FormClosed is sent, without the quit
-    // question; from here on errors, such as settings that cannot be
-    // written, go to the log instead of a message box.
+    // Ends the program in order when the desktop session ends: a title
+    // being edited in place and the notes being typed are stored and
+    // FormClosed is sent, without the quit question; from here on errors,
+    // such as settings that cannot be written, go to the log instead of a
+    // message box.
     void EndSession();
 
     // The application's error handler: shows the error and goes on.
@@ -164,8 +165,8 @@ public:
     void SetSplashStatus(const QString& text) override;
     void BackupFailureMsg(const QString& message) override;
     // Rebuilds after tasks were added and selects the last row. While the
-    // user edits a title, drags a task or has a modal window open, the
-    // rebuild waits until that has ended.
+    // user edits a title, types notes, drags a task or has a menu or a modal
+    // window open, the rebuild waits until that has ended.
     void RefreshTree() override;
     void ShowReminder(TTodoHandler& handler, TTodo& todo, std::int32_t defaultMinutes) override;
     void HandleError(const std::exception& error) override;
@@ -258,6 +259,13 @@ private:
     void StoreNotesBeingTyped();
     // The same before the pane turns to the task next; a failure is reported here.
     void StoreNotesOfTaskLeft(const TTodo* next) noexcept;
+    // Commits a title being edited in place and stores the notes being
+    // typed: what the user has typed and sees is what is stored. Every
+    // rebuild of the rows and every end of the program runs it first.
+    void FinishUserInput();
+    // After the rows were rebuilt: the notes pane shows the current row's
+    // task, or, without one, stays empty and read-only.
+    void NotesFollowCurrentRow();
     // Asks "Quit Vantrel?" when the options say so; true when the program may end.
     bool ConfirmQuit();
     // The tree's keys and mouse buttons and the notes pane's focus; true when the event was used up.

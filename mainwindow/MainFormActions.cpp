@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -98,9 +99,9 @@ void TTodoMainForm::UpdateActionStates()
 void TTodoMainForm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
 {
     const int pages = TabControl->count();
-    // Ctrl+Left and Ctrl+Right in a title being edited move its cursor
-    // only: a new page would end the edit.
-    if (!(Shift & Qt::ControlModifier) || pages <= 1 || TitleBeingEdited())
+    // Ctrl+Left and Ctrl+Right in a title being edited or in the notes pane
+    // move the cursor by word only.
+    if (!(Shift & Qt::ControlModifier) || pages <= 1 || TitleBeingEdited() || meNotes->hasFocus())
         return;
     const int current = TabControl->currentIndex();
     // Changing the page runs TabControlChange through the tab bar's signal.

@@ -27,12 +27,15 @@ void TTodoMainForm::acArchiveTaskExecute()
         return;
 
     const TWaitCursor waitCursor;
-    FArchivedCount += FTodoApp->FTodos->ArchiveTask(*task);
+    // The task leaves with its subtree; a row outside it takes the focus, so
+    // the keys go on working on the rows.
+    TTodo* const neighbour = NeighbourOf(*task, true);
+    const int moved = FTodoApp->FTodos->ArchiveTask(*task);
+    FArchivedCount += moved;
     {
         const TUpdatesHeld held(*VTree);
         RebuildAfterTasksLeft();
-        if (!FocusedTodo())
-            ShowNotesOf(nullptr);
+        FocusTodoByID(moved > 0 ? neighbour : task);
     }
     VTree->AutoFitColumns();
     UpdateActionsAndStatusBar();
@@ -53,8 +56,6 @@ void TTodoMainForm::acArchiveTasksExecute()
         RebuildAfterTasksLeft();
         // The selected task keeps the focus when it was not archived.
         FocusTodoByID(StillListed(selected));
-        if (!FocusedTodo())
-            ShowNotesOf(nullptr);
     }
     VTree->AutoFitColumns();
     UpdateActionsAndStatusBar();

@@ -97,6 +97,24 @@ void TTodoMainForm::StoreNotesBeingTyped()
     todos.DbUpdate(*FNotesTodo);
 }
 
+void TTodoMainForm::FinishUserInput()
+{
+    // Committing the title writes the task and may re-sort the rows; the
+    // notes pane still shows its task throughout.
+    if (VTree)
+        VTree->CommitInPlaceEdit();
+    StoreNotesBeingTyped();
+}
+
+void TTodoMainForm::NotesFollowCurrentRow()
+{
+    TTodo* const current = FocusedTodo();
+    // The pane already on the current task keeps its text and cursor.
+    if (current && current == FNotesTodo)
+        return;
+    ShowNotesOf(current);
+}
+
 bool TTodoMainForm::ConfirmQuit()
 {
     if (!FTodoApp || !FTodoApp->FOptions || !Options().ConfirmExit)
@@ -111,7 +129,7 @@ bool TTodoMainForm::FormCloseQuery()
 {
     if (!ConfirmQuit())
         return false;
-    StoreNotesBeingTyped();
+    FinishUserInput();
     return true;
 }
 

@@ -10,11 +10,11 @@ void TTodoMainForm::EndSession()
     // Nobody is there to answer a message box at a logout: a failure goes to
     // the log, and the program still ends so the settings get written.
     try {
-        StoreNotesBeingTyped();
+        FinishUserInput();
     } catch (const std::exception& error) {
-        qWarning("Notes not stored at the end of the session: %s", error.what());
+        qWarning("What was being typed was not stored at the end of the session: %s", error.what());
     } catch (...) {
-        qWarning("Notes not stored at the end of the session.");
+        qWarning("What was being typed was not stored at the end of the session.");
     }
     emit FormClosed();
 }

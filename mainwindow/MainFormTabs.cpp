@@ -84,7 +84,7 @@ void TTodoMainForm::SetGroupBy(std::int32_t Mode)
 
 void TTodoMainForm::BuildTabs()
 {
-    StoreNotesBeingTyped();
+    FinishUserInput();
     TTdAppOptions& options = Options();
     TTodoHandler& todos = *FTodoApp->FTodos;
     const std::int32_t mode = options.QuickFilterMode;
@@ -152,8 +152,11 @@ void TTodoMainForm::ReinitTree()
 
 void TTodoMainForm::RefreshRootNodes()
 {
-    StoreNotesBeingTyped();
+    // Every rebuild of the rows comes this way: what the user typed is kept
+    // first, and the notes pane never stays on a task without a row.
+    FinishUserInput();
     VTree->RefreshSortedRootNodes(CurrentTabGroupID());
+    NotesFollowCurrentRow();
 }
 
 std::int32_t TTodoMainForm::CurrentTabGroupID() const

@@ -9,6 +9,7 @@
 #include "mainwindow/TaskTreeSort.h"
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -601,6 +602,11 @@ bool TTaskTreeModel::setData(const QModelIndex& index, const QVariant& value, in
         return true;
     }
     return false;
+}
+
+void TTaskTreeModel::DeliverReports()
+{
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void TTaskTreeModel::report(TTodo* todo, std::function<void(TTodo*)> signal)

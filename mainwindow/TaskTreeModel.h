@@ -81,6 +81,9 @@ public:
 
     // Tells attached views that the header captions may have changed.
     void RefreshHeader();
+    // Hands on the user actions still waiting for their view event to end
+    // (see report) now, before the rows they name are rebuilt or the program ends.
+    void DeliverReports();
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

@@ -546,6 +546,27 @@ TTodo* TTaskTreeView::HotTodo() const
     return m_model.TodoOfIndex(m_hot);
 }
 
+QWidget* TTaskTreeView::InPlaceEditor() const
+{
+    // The view puts an in-place editor on its viewport; nothing else lives there.
+    const QList<QWidget*> editors = viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const auto shown =
+        std::find_if(editors.begin(), editors.end(), [](const QWidget* editor) { return editor->isVisible(); });
+    return shown != editors.end() ? *shown : nullptr;
+}
+
+void TTaskTreeView::CommitInPlaceEdit()
+{
+    QWidget* const editor = InPlaceEditor();
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // The model hands the new title on once the event at hand has ended,
+    // which would be after the rows are gone.
+    m_model.DeliverReports();
+}
+
 bool TTaskTreeView::IsShown(const QModelIndex& index) const
 {
     return GVTree::IsRowShown(*this, index);

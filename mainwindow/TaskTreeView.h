@@ -65,6 +65,11 @@ public:
     TTodo* FirstSelectedTodo() const;
     // The task under the mouse pointer, or null.
     TTodo* HotTodo() const;
+    // The editor of a title being edited in place, or null.
+    QWidget* InPlaceEditor() const;
+    // Writes a title being edited in place into its task and closes the
+    // editor, as a click elsewhere would; nothing when no title is edited.
+    void CommitInPlaceEdit();
     // Whether the row is neither hidden by the filter nor inside a hidden branch.
     bool IsShown(const QModelIndex& index) const;
     // The rows the user can reach by scrolling: not hidden by the filter and

@@ -1,0 +1,429 @@
+// Whatever rebuilds the rows or ends the program, what the user typed and
+// saw - notes in the pane, a title edited in place - reaches the database,
+// the notes pane never stays on a task without a row, and the timer's
+// rebuild waits while the user types or has a menu open.
+
+#include "data/TodoText.h"
+#include "mainwindow/TaskTabBar.h"
+#include "mainwindow/TerminationSignals.h"
+#include "tests/mainwindow/StartedMainForm.h"
+#include "tests/support/EditorTitleCatcher.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QLineEdit>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QToolButton>
+
+#include <csignal>
+#include <optional>
+
+namespace {
+
+const QString TemplateTitle = QStringLiteral("Water the plants");
+
+// A daily template due today at 09:00, shown on its due day: the first timer
+// pass makes one instance of it.
+void InsertDueTemplate()
+{
+    TNexusDbHandler db(DocumentsFolder);
+    TTodoHandler todos(db);
+    todos.LoadAll();
+    TTodo* const templ = todos.NewTodo();
+    templ->Title = TemplateTitle;
+    templ->SetIsTemplate(true);
+    templ->TemplateDueMode = 0;
+    templ->TemplateDueFactor = 1;
+    templ->TemplateShowFactor = 0;
+    templ->TemplateFirstDate = MainFormFixture::Day(0, 9);
+    templ->TemplateLastDate = MainFormFixture::Day(60);
+    templ->Created = templ->Changed = Clock::Now() - 10.0;
+    templ->SortIndex = todos.List().Count();
+    todos.DbInsert(*templ, QLatin1String(TodoTable::Live), true);
+}
+
+enum class TTyping { Notes, Title };
+
+const char* NameOf(TTyping typing)
+{
+    return typing == TTyping::Notes ? "notes being typed" : "title being edited";
+}
+
+class RebuildAndEndOnDisplayTest : public StartedMainFormTest {
+protected:
+    // Shown on the Home page of the category grouping, with the grouping and
+    // filter buttons on the toolbar and a filter that lets every fixture task through.
+    void StartGrouped(const std::function<void(TTdAppOptions&)>& change = {})
+    {
+        StartShown(
+            [&](TTdAppOptions& o) {
+                o.QuickFilterMode = GroupMode::Category;
+                o.HideZeroTabs = true;
+                o.ShowNumbersOnTabs = false;
+                o.ViewTemplates = false;
+                o.ExtraAllTab = false;
+                o.ConfirmDelete = true;
+                o.UseSystemTray = true;
+                o.FilterCategoryIncl = {static_cast<std::uint32_t>(FixtureID::Home),
+                                        static_cast<std::uint32_t>(FixtureID::Work)};
+                o.ToolBarButtons = {1, 2, 11, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+                if (change)
+                    change(o);
+            },
+            true, InsertDueTemplate);
+        if (Options().QuickFilterMode == GroupMode::Category)
+            ClickTab(QStringLiteral("Home"));
+    }
+
+    TTdAppOptions& Options() const { return Form->TodoApp()->FOptions->Options; }
+    int TabOf(const QString& caption) const
+    {
+        for (int i = 0; i < Form->Tabs()->count(); ++i)
+            if (Form->Tabs()->tabText(i) == caption)
+                return i;
+        return -1;
+    }
+    void ClickTab(const QString& caption)
+    {
+        const int index = TabOf(caption);
+        ASSERT_GE(index, 0) << caption.toStdString();
+        QTest::mouseClick(Form->Tabs(), Qt::LeftButton, {}, Form->Tabs()->tabRect(index).center());
+    }
+    void ClickButton(const char* name)
+    {
+        auto* const button = Form->findChild<QToolButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Starts typing for the task: notes at the end of its pane, or a new
+    // title in its in-place editor (F2).
+    void StartTyping(const QString& title, TTyping typing, const QString& typed)
+    {
+        // Selected as by the keys: a click on the title of a selected row
+        // would open the title editor a moment later.
+        Form->FocusTodoByID(Task(title));
+        Tree().setFocus();
+        ASSERT_EQ(Form->FocusedTodo(), Task(title));
+        if (typing == TTyping::Notes) {
+            QTest::mouseClick(Notes().viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+            ASSERT_TRUE(Notes().hasFocus());
+            QTest::keyClick(&Notes(), Qt::Key_End, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(&Tree(), Qt::Key_F2);
+            ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        }
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+    }
+
+    // The notes pane shows the notes of the current row's task, or, without
+    // a current row, nothing and takes no typing.
+    void ExpectNotesOnTheCurrentRow() const
+    {
+        if (const TTodo* const current = Form->FocusedTodo()) {
+            EXPECT_EQ(Notes().toPlainText(), ExpandDueDate(*current, current->Notes)) << current->Title.toStdString();
+            EXPECT_FALSE(Notes().isReadOnly());
+        } else {
+            EXPECT_EQ(Notes().toPlainText(), QString());
+            EXPECT_TRUE(Notes().isReadOnly());
+        }
+    }
+
+    // A right click on the task's row, as X sends it: the press selects the
+    // row and asks for the context menu, whose grab takes the release. Gives the menu.
+    QMenu* OpenContextMenu(const QString& title)
+    {
+        const QPoint at = Tree().visualRect(Cell(title, TodoColumn::Title)).center();
+        QTest::mousePress(Tree().viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, Tree().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(Tree().viewport(), &request);
+        QMenu* menu = nullptr;
+        WaitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+        return menu;
+    }
+    bool InstanceShown() const { return Instance() && Model().IndexOfTodo(Instance()).isValid(); }
+
+    // The template's instance in the window's list, or null.
+    TTodo* Instance() const
+    {
+        for (const auto& todo : Form->TodoApp()->FTodos->List().Tasks())
+            if (todo->Title == TemplateTitle && !todo->GetIsTemplate())
+                return todo.get();
+        return nullptr;
+    }
+};
+
+// The database read on its own connection, after the window has gone.
+class StoredTasks {
+public:
+    StoredTasks() : m_db(DocumentsFolder), m_todos(m_db) { m_todos.LoadAll(); }
+    const TTodo* ByID(std::int32_t id) const { return m_todos.List().FindByID(id); }
+    int InstancesOf(const QString& title) const
+    {
+        int count = 0;
+        for (const auto& todo : m_todos.List().Tasks())
+            if (todo->Title == title && !todo->GetIsTemplate())
+                ++count;
+        return count;
+    }
+
+private:
+    TNexusDbHandler m_db;
+    TTodoHandler m_todos;
+};
+
+// Ends every modal dialog that opens while it lives with OK.
+class DialogAccepter {
+public:
+    DialogAccepter()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+TEST_F(RebuildAndEndOnDisplayTest, EveryRebuildAndEveryEndKeepsWhatWasTypedAndLeavesNoStrayNotes)
+{
+    const TScopedMessageBoxFunction yes([](const TMessageRequest&) { return QMessageBox::Yes; });
+    struct TPath {
+        const char* Name;
+        std::function<void()> Run;
+        // Whether the path ends the program.
+        bool Ends = false;
+        // Done before the typing starts.
+        std::function<void()> Before = {};
+    };
+    const std::vector<TPath> paths = {
+        {"page tab by mouse", [this] { ClickTab(QStringLiteral("Work")); }},
+        {"Ctrl+Right", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ControlModifier); }},
+        {"grouping from the menu", [this] { Action("acByStatus")->trigger(); }},
+        {"grouping from the toolbar", [this] { ClickButton("btnByStatus"); }},
+        {"filter switch", [this] { ClickButton("btnToggleFilter"); }},
+        {"filter dialog", [this] {
+             const DialogAccepter ok;
+             Action("acEditTodoFilter")->trigger();
+         }},
+        {"sort dialog", [this] {
+             const DialogAccepter ok;
+             Action("acSortTodo")->trigger();
+         }},
+        {"options", [this] {
+             const DialogAccepter ok;
+             Action("acEditTodoOptions")->trigger();
+         }},
+        {"undo", [this] { Action("acEditUndoDelete")->trigger(); },
+         false,
+         [this] {
+             ClickRow(QStringLiteral("Call plumber"));
+             Action("acDeleteTodo")->trigger();
+         }},
+        {"the timer pass", [this] {
+             Form->TodoApp()->TimerTick();
+             QTest::qWait(2 * 250);
+         }},
+        {"archive view", [this] { Action("acViewArchived")->trigger(); }},
+        {"File > Exit", [this] { Action("acFileExit")->trigger(); }, true},
+        {"tray exit", [this] { Form->TrayIcon()->contextMenu()->actions().last()->trigger(); }, true},
+        {"session end", [this] { Form->EndSession(); }, true},
+        {"SIGTERM", [this] {
+             // Wired as the program end wires it, without leaving the test's event loop.
+             const TTerminationSignals termination;
+             QObject::connect(&termination, &TTerminationSignals::TerminationRequested, Form.get(),
+                              &TTodoMainForm::EndSession);
+             QSignalSpy closed(Form.get(), &TTodoMainForm::FormClosed);
+             ::raise(SIGTERM);
+             ASSERT_TRUE(closed.wait(5000));
+         },
+         true},
+    };
+    for (const TTyping typing : {TTyping::Notes, TTyping::Title}) {
+        for (const TPath& path : paths) {
+            SCOPED_TRACE(std::string(path.Name) + ", " + NameOf(typing));
+            StartGrouped();
+            if (path.Before)
+                path.Before();
+            const std::int32_t milkID = Task(QStringLiteral("Buy milk"))->ID;
+            const QString typed = typing == TTyping::Notes ? QStringLiteral("Oat milk") : QStringLiteral("Buy oat milk");
+            StartTyping(QStringLiteral("Buy milk"), typing, typed);
+
+            path.Run();
+            if (!path.Ends) {
+                ExpectNotesOnTheCurrentRow();
+                Action("acFileExit")->trigger();
+            }
+            QTest::qWait(20);
+            Form.reset();
+
+            const StoredTasks stored;
+            const TTodo* const milk = stored.ByID(milkID);
+            ASSERT_NE(milk, nullptr);
+            EXPECT_EQ(typing == TTyping::Notes ? milk->Notes.toString() : milk->Title, typed);
+        }
+    }
+}
+
+TEST_F(RebuildAndEndOnDisplayTest, CtrlLeftAndRightInTheNotesPaneMoveByWordAndKeepThePage)
+{
+    StartGrouped();
+    ClickRow(QStringLiteral("Buy milk"));
+    QTest::mouseClick(Notes().viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClicks(&Notes(), QStringLiteral("Oat milk and bread"));
+    QTest::keyClick(&Notes(), Qt::Key_Home);
+
+    QTest::keyClick(&Notes(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(Notes().textCursor().position(), 4);
+    QTest::keyClick(&Notes(), Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(&Notes(), Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(Notes().textCursor().position(), 4);
+
+    EXPECT_EQ(Form->Tabs()->tabText(Form->Tabs()->currentIndex()), QStringLiteral("Home"));
+    EXPECT_EQ(Form->FocusedTodo(), Task(QStringLiteral("Buy milk")));
+    EXPECT_TRUE(Notes().hasFocus());
+    // From the tree the same keys still switch the pages.
+    Tree().setFocus();
+    QTest::keyClick(&Tree(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(Form->Tabs()->tabText(Form->Tabs()->currentIndex()), QStringLiteral("Work"));
+}
+
+TEST_F(RebuildAndEndOnDisplayTest, TheTimerPassMakingAnInstanceLeavesTheTypingWhereItIs)
+{
+    for (const TTyping typing : {TTyping::Notes, TTyping::Title}) {
+        SCOPED_TRACE(NameOf(typing));
+        StartGrouped([](TTdAppOptions& o) { o.QuickFilterMode = GroupMode::None; });
+        const std::int32_t milkID = Task(QStringLiteral("Buy milk"))->ID;
+        StartTyping(QStringLiteral("Buy milk"), typing, QStringLiteral("Oat"));
+        QWidget* const typedInto = QApplication::focusWidget();
+
+        // The pass comes while the keys keep coming, a key at a time.
+        Form->TodoApp()->TimerTick();
+        ASSERT_NE(Instance(), nullptr);
+        for (const QChar key : QStringLiteral(" milk")) {
+            QTest::qWait(100);
+            QTest::keyClicks(QApplication::focusWidget(), QString(key));
+        }
+        EXPECT_EQ(QApplication::focusWidget(), typedInto);
+        EXPECT_EQ(Form->FocusedTodo(), Task(QStringLiteral("Buy milk")));
+
+        // Done typing: the title with Enter, the notes by a click on another row.
+        if (typing == TTyping::Title)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            ClickRow(QStringLiteral("Call plumber"));
+        // Then the rows show the new instance.
+        WaitUntil([this] { return InstanceShown(); });
+        EXPECT_TRUE(InstanceShown());
+        Form.reset();
+
+        const StoredTasks stored;
+        const TTodo* const milk = stored.ByID(milkID);
+        ASSERT_NE(milk, nullptr);
+        EXPECT_EQ(typing == TTyping::Notes ? milk->Notes.toString() : milk->Title, QStringLiteral("Oat milk"));
+        EXPECT_EQ(stored.InstancesOf(TemplateTitle), 1);
+    }
+}
+
+TEST_F(RebuildAndEndOnDisplayTest, AMenuLeftOpenOverTheTimerPassActsOnTheRowItWasOpenedFor)
+{
+    const TScopedMessageBoxFunction yes([](const TMessageRequest&) { return QMessageBox::Yes; });
+    const QString plumber = QStringLiteral("Call plumber");
+    struct TMenuCase {
+        const char* Name;
+        std::function<QMenu*()> Open;
+    };
+    const std::vector<TMenuCase> menus = {
+        {"context menu", [&] { return OpenContextMenu(plumber); }},
+        {"Actions menu", [&]() -> QMenu* {
+             Form->FocusTodoByID(Task(plumber));
+             Tree().setFocus();
+             QTest::keyClick(&Tree(), Qt::Key_A, Qt::AltModifier);
+             QMenu* menu = nullptr;
+             WaitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+             return menu;
+         }},
+    };
+    for (const TMenuCase& opened : menus) {
+        for (const char* command : {"acDeleteTodo", "acEditTodo"}) {
+            SCOPED_TRACE(std::string(opened.Name) + ", " + command);
+            StartGrouped([](TTdAppOptions& o) { o.QuickFilterMode = GroupMode::None; });
+            const std::int32_t plumberID = Task(plumber)->ID;
+            QMenu* const menu = opened.Open();
+            ASSERT_NE(menu, nullptr);
+            ASSERT_EQ(Form->FocusedTodo(), Task(plumber));
+
+            // The pass makes an instance while the menu is open.
+            Form->TodoApp()->TimerTick();
+            QTest::qWait(2 * 250);
+            ASSERT_NE(Instance(), nullptr);
+
+            const QPoint item = menu->actionGeometry(Action(command)).center();
+            const std::optional<QString> edited =
+                TitleInEditorOpenedBy([&] { QTest::mouseClick(menu, Qt::LeftButton, {}, item); });
+            if (QLatin1String(command) == QLatin1String("acEditTodo")) {
+                EXPECT_EQ(edited, plumber);
+            }
+            // Then the rows show the new instance.
+            WaitUntil([this] { return InstanceShown(); });
+            EXPECT_TRUE(InstanceShown());
+            Form.reset();
+
+            const StoredTasks stored;
+            EXPECT_EQ(stored.ByID(plumberID) != nullptr, QLatin1String(command) != QLatin1String("acDeleteTodo"));
+            EXPECT_EQ(stored.InstancesOf(TemplateTitle), 1);
+        }
+    }
+}
+
+TEST_F(RebuildAndEndOnDisplayTest, TheViewMenuTicksTheCurrentGrouping)
+{
+    StartGrouped();
+    const std::vector<std::pair<const char*, std::function<void()>>> switches = {
+        {"acByStatus", [this] { Action("acByStatus")->trigger(); }},
+        {"acByNone", [this] { Action("acByNone")->trigger(); }},
+        {"acByStatus", [this] { ClickButton("btnByStatus"); }},
+        // Choosing the grouping in force again keeps it ticked.
+        {"acByStatus", [this] { Action("acByStatus")->trigger(); }},
+    };
+    for (const auto& [current, choose] : switches) {
+        choose();
+        SCOPED_TRACE(current);
+        for (const char* grouping :
+             {"acByNone", "acByCategory", "acByResource", "acByType", "acByStatus", "acByPriority"}) {
+            SCOPED_TRACE(grouping);
+            QAction* const action = Action(grouping);
+            EXPECT_EQ(action->isChecked(), QLatin1String(grouping) == QLatin1String(current));
+            // A menu item draws its tick only without a picture of its own.
+            EXPECT_TRUE(action->isCheckable());
+            EXPECT_FALSE(action->isIconVisibleInMenu());
+        }
+    }
+}
+
+TEST_F(RebuildAndEndOnDisplayTest, AfterArchiveTaskARowHasTheFocus)
+{
+    const TScopedMessageBoxFunction yes([](const TMessageRequest&) { return QMessageBox::Yes; });
+    StartGrouped([](TTdAppOptions& o) { o.QuickFilterMode = GroupMode::None; });
+    QMenu* const menu = OpenContextMenu(QStringLiteral("Buy milk"));
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Action("acArchiveTask")).center());
+    ASSERT_EQ(Task(QStringLiteral("Buy milk")), nullptr);
+
+    EXPECT_EQ(Form->FocusedTodo(), Task(QStringLiteral("Call plumber")));
+    EXPECT_TRUE(Tree().hasFocus());
+    ExpectNotesOnTheCurrentRow();
+    // The keys work on the rows at once.
+    QTest::keyClick(&Tree(), Qt::Key_Down);
+    EXPECT_NE(Form->FocusedTodo(), nullptr);
+    EXPECT_NE(Form->FocusedTodo(), Task(QStringLiteral("Call plumber")));
+}
