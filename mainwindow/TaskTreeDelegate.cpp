@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QPainter>
 
+#include <utility>
+
 TTaskTreeDelegate::TTaskTreeDelegate(TOptionsSource options, QObject* parent)
     : QStyledItemDelegate(parent), m_options(std::move(options))
 {
@@ -62,6 +64,17 @@ bool TTaskTreeDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, co
     // by title.
     if (event->type() == QEvent::KeyPress)
         return false;
+    // A double click ticks or clears the box once, with its first click: the
+    // release of its second would undo that while the task editor opens.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: m_releaseEndsDoubleClick = false; break;
+    case QEvent::MouseButtonDblClick: m_releaseEndsDoubleClick = true; break;
+    case QEvent::MouseButtonRelease:
+        if (std::exchange(m_releaseEndsDoubleClick, false))
+            return false;
+        break;
+    default: break;
+    }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 

@@ -35,4 +35,6 @@ public:
 
 private:
     TOptionsSource m_options;
+    // The next release ends a double click.
+    bool m_releaseEndsDoubleClick = false;
 };
