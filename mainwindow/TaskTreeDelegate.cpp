@@ -4,6 +4,7 @@
 #include "mainwindow/TaskTreeModel.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QPainter>
 
 #include <utility>
@@ -76,6 +77,14 @@ bool TTaskTreeDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, co
     default: break;
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool TTaskTreeDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<const QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+        return false;
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 void TTaskTreeDelegate::PaintGridLines(QPainter& painter, const QRect& rect, const TTdAppOptions& options,
