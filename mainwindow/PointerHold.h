@@ -20,7 +20,6 @@ public:
 
     // A mouse button went down.
     void Press();
-    bool Held() const { return m_held; }
     // Runs work now, or when the hold ends.
     void RunWhenFree(std::function<void()> work);
 
