@@ -16,6 +16,11 @@ namespace {
 
 class ClickTargetOnDisplayTest : public StartedMainFormTest {
 protected:
+    // A desktop whose double-click time leaves a slow build room for the
+    // work one click does before the next event comes.
+    ClickTargetOnDisplayTest() { QApplication::setDoubleClickInterval(1000); }
+    ~ClickTargetOnDisplayTest() override { QApplication::setDoubleClickInterval(m_doubleClickInterval); }
+
     // Rows sorted newest change first, so a task that is stored moves to the top.
     static void SortByChanged(TTdAppOptions& o)
     {
@@ -83,6 +88,9 @@ protected:
             states[todo->ID] = {todo->StatusID, todo->Changed};
         return states;
     }
+
+private:
+    const int m_doubleClickInterval = QApplication::doubleClickInterval();
 };
 
 // Answers the task editor, when it opens, with its OK button or with Cancel.

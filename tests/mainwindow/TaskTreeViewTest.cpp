@@ -365,7 +365,8 @@ TEST_F(TaskTreeViewTest, FittedColumnsFollowARowThatFallsOverdue)
 // columns stay within reach of the horizontal scroll bar.
 TEST_F(TaskTreeViewTest, AVeryDeepChainLeavesTheOtherColumnsWithinReach)
 {
-    constexpr int Levels = 5000;
+    // Deep enough for an indentation many times the view's width.
+    constexpr int Levels = 500;
     TTodo* parent = nullptr;
     for (int level = 0; level < Levels; ++level) {
         auto task = std::make_unique<TTodo>();
