@@ -10,6 +10,7 @@
 #include "library/ui/HelpContext.h"
 #include "library/ui/SpeechVoice.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -127,12 +128,42 @@ TReminderDialog::TReminderDialog(TTodoHandler& TodoHandler, TTodo& Todo, std::in
     connect(CmdHelp, &QPushButton::clicked, this, &TReminderDialog::CmdHelpClick);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &TReminderDialog::CmdHelpClick);
+
+    FKeyboardRest = new QTimer(this);
+    FKeyboardRest->setSingleShot(true);
+    FKeyboardRest->setInterval(KeyboardRestMs);
+    connect(FKeyboardRest, &QTimer::timeout, this, [this] { qApp->removeEventFilter(this); });
+}
+
+bool TReminderDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut: break;
+    default: return false;
+    }
+    // Keys for this window while the keyboard has not rested since it came
+    // up: a blank or a Tab typed for the notes would press its buttons.
+    const auto* const widget = qobject_cast<const QWidget*>(watched);
+    const auto* const shortcut = qobject_cast<const QShortcut*>(watched);
+    const bool mine = (widget && widget->window() == this) || (shortcut && shortcut->parent() == this);
+    if (!mine)
+        return false;
+    if (event->type() == QEvent::KeyPress)
+        FKeyboardRest->start();
+    return true;
 }
 
 void TReminderDialog::showEvent(QShowEvent* event)
 {
-    if (!FShown)
+    if (!FShown) {
+        // Keys reach the focused control first; the whole application is watched.
+        qApp->installEventFilter(this);
+        FKeyboardRest->start();
         FormShow();
+    }
     QDialog::showEvent(event);
 }
 

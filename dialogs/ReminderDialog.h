@@ -10,6 +10,7 @@ class IAlertOutput;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QTimer;
 class TTodo;
 class TTodoHandler;
 
@@ -30,8 +31,14 @@ public:
     TReminderDialog(TTodoHandler& TodoHandler, TTodo& Todo, std::int32_t DefaultMinutes, IAlertOutput& AlertOutput,
                     TReminderErrorHandler OnError);
 
+    // How long the keyboard must rest, once the window is up, before the
+    // window takes keys: what the user was typing elsewhere when it came up
+    // is no answer to it.
+    static constexpr int KeyboardRestMs = 1000;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // No button is the cancel button, so Escape does not close the window.
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -51,6 +58,8 @@ private:
     TTodo& FTodo;
     const std::int32_t FDefaultMinutes;
     bool FShown = false;
+    // Restarted by every key until the keyboard has rested; keys wait for it.
+    QTimer* FKeyboardRest = nullptr;
     IAlertOutput& FAlertOutput;
     TReminderErrorHandler FOnError;
 

@@ -12,6 +12,7 @@
 #include "mainwindow/ColumnPositions.h"
 #include "mainwindow/CommandIcons.h"
 #include "mainwindow/DeferredRebuild.h"
+#include "mainwindow/PointerHold.h"
 #include "library/ui/MessageBoxes.h"
 #include "mainwindow/SplashForm.h"
 #include "mainwindow/TaskTabBar.h"
@@ -97,6 +98,7 @@ TTodoMainForm::TTodoMainForm(TMainFormSetup setup) : FSetup(std::move(setup))
     CreateLayout();
     ConnectActions();
     ConnectDialogCommands();
+    FPointerHold = new TPointerHold(this);
     FDeferredRefresh = new TDeferredRebuild([this] { return RebuildMustWait(); },
                                             [this] {
                                                 Guarded([this] {

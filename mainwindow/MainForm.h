@@ -26,6 +26,7 @@ class QToolBar;
 class QVBoxLayout;
 class TDeferredRebuild;
 class TKeyPreview;
+class TPointerHold;
 class TFindDialog;
 class TSingleInstanceGuard;
 class TSplashForm;
@@ -271,6 +272,9 @@ private:
     // The tree's keys and mouse buttons and the notes pane's focus; true when the event was used up.
     bool TreeAndNotesEvent(QObject* watched, QEvent* event);
     void ToggleFlag(TTodo& todo, int column);
+    // The row of a task whose done box changed: filtered, put in its sorted
+    // place or dropped, the focus kept near it.
+    void ShowCheckedRow(TTodo& todo);
     void ApplyMenuStyle();
     void ApplyHeaderStyle();
 
@@ -313,6 +317,9 @@ private:
     TTodo* FDragNode = nullptr;
     QPoint FDragStart;
     bool FNotesUpdating = false;
+    // The notes of FNotesTodo as the database holds them, in the form the
+    // pane shows them: leaving the pane stores only a text that differs.
+    QString FNotesStored;
     // The notes pane has the input focus: closing the window stores the notes first.
     bool FNotesActive = false;
     // A double click on the tree waits for its mouse button to come up.
@@ -391,6 +398,8 @@ private:
     std::array<QLabel*, StatusPanelCount> FStatusPanels{};
     QMenu* VTreePopupMenu = nullptr;
     TDeferredRebuild* FDeferredRefresh = nullptr;
+    // Row moves wait while the user clicks the rows.
+    TPointerHold* FPointerHold = nullptr;
 };
 
 // The exit code of the program when its start-up ended so: 0 for a second

@@ -13,6 +13,7 @@
 #include "library/ui/MessageBoxes.h"
 #include "library/ui/WaitCursor.h"
 #include "mainwindow/TaskTreeModel.h"
+#include "mainwindow/PointerHold.h"
 #include "mainwindow/TaskTreeView.h"
 #include "mainwindow/UpdatesHeld.h"
 
@@ -139,10 +140,14 @@ TTodo* TTodoMainForm::StillListed(TTodo* todo) const
 
 void TTodoMainForm::ShowNotesOf(TTodo* todo)
 {
+    const QString shown = todo ? ExpandDueDate(*todo, todo->Notes) : QString();
     {
         const QScopedValueRollback updating(FNotesUpdating, true);
-        meNotes->setPlainText(todo ? ExpandDueDate(*todo, todo->Notes) : QString());
+        meNotes->setPlainText(shown);
     }
+    // Notes being typed for the same task stay unstored until the pane is left.
+    if (todo != FNotesTodo || !FNotesActive)
+        FNotesStored = shown;
     FNotesTodo = todo;
     // A pane without a task keeps the focus it had when the rows were
     // rebuilt under it; what was typed there would show and go nowhere.
@@ -284,7 +289,22 @@ void TTodoMainForm::VTreeChecked(TTodo& todo, bool checked)
         todo, [&] { todo.SetStatus(checked ? TodoStatus::OK : TodoStatus::Open); },
         [&] { todos.DbUpdateStatus(todo); });
     todos.PropagateStatus(todo, PropagateDirection::Both);
+    // The clicked row becomes current where it stands.
+    VTree->SelectTodo(&todo);
+    VTree->viewport()->update();
+    UpdateActionsAndStatusBar();
+    // The rows move once the click is over: the second click of a double
+    // click lands on the task the first one ticked.
+    FPointerHold->RunWhenFree([this, task = &todo] {
+        Guarded([this, task] {
+            if (StillListed(task))
+                ShowCheckedRow(*task);
+        });
+    });
+}
 
+void TTodoMainForm::ShowCheckedRow(TTodo& todo)
+{
     const TTdAppOptions& options = Options();
     if (options.FilterOn && options.FilterHidesCompleted()) {
         // The row, and rows above or below it, may have to vanish.

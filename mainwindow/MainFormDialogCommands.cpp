@@ -351,8 +351,9 @@ void TTodoMainForm::acFileExportExecute()
     if (fileName.isEmpty())
         return;
     const TWaitCursor waitCursor;
-    Options().ExportPath = fileName;
     FTodoApp->ExportToCsv(fileName);
+    // Only a file that was written is the last export the next one starts from.
+    Options().ExportPath = fileName;
 }
 
 // --- help and web site ------------------------------------------------------------------

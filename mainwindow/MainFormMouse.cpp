@@ -8,6 +8,7 @@
 #include "data/TodoHandler.h"
 #include "library/ui/ShellOpen.h"
 #include "library/ui/WaitCursor.h"
+#include "mainwindow/PointerHold.h"
 #include "mainwindow/TaskTreeView.h"
 
 #include <QAction>
@@ -63,10 +64,14 @@ bool TTodoMainForm::TreeAndNotesEvent(QObject* watched, QEvent* event)
     if (!VTree || !meNotes)
         return false;
     if (watched == meNotes) {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
             Guarded([this] { meNotesEnter(); });
-        else if (event->type() == QEvent::FocusOut && !IsWindowOrPopupSwitch(*event))
+        } else if (event->type() == QEvent::FocusOut && !IsWindowOrPopupSwitch(*event)) {
+            // The focus goes on a mouse press before the pressed widget sees it.
+            if (static_cast<const QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+                FPointerHold->Press();
             Guarded([this] { meNotesExit(); });
+        }
         return false;
     }
     // Keys of the title editor come this way too when the editor leaves them.
@@ -81,6 +86,8 @@ bool TTodoMainForm::TreeAndNotesEvent(QObject* watched, QEvent* event)
     if (watched != VTree->viewport())
         return false;
 
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        FPointerHold->Press();
     if (event->type() != QEvent::MouseButtonDblClick && event->type() != QEvent::MouseButtonRelease)
         return false;
     const auto* const mouse = static_cast<const QMouseEvent*>(event);

@@ -7,6 +7,7 @@
 #include "data/TodoHandler.h"
 #include "library/core/TextHelpers.h"
 #include "library/ui/MessageBoxes.h"
+#include "mainwindow/PointerHold.h"
 #include "mainwindow/TaskTreeView.h"
 
 #include <QApplication>
@@ -76,12 +77,23 @@ void TTodoMainForm::meNotesExit()
     // The pane shows the notes of FNotesTodo; they never go into another task.
     if (!todo || todo != FNotesTodo)
         return;
-    // Stored on every exit, changed or not: the change time says the notes were looked after.
-    todo->Notes = meNotes->toPlainText();
+    // Passing through the pane changes nothing, so it sets no change time
+    // and moves no row.
+    const QString text = meNotes->toPlainText();
+    if (text == FNotesStored)
+        return;
+    todo->Notes = text;
     FTodoApp->FTodos->DbUpdate(*todo);
-    VTree->ApplySort(false);
-    VTree->AutoFitColumns();
+    FNotesStored = text;
     UpdateActionsAndStatusBar();
+    // Left by a click, the pane must not move the rows under the pointer
+    // before the click has landed.
+    FPointerHold->RunWhenFree([this] {
+        Guarded([this] {
+            VTree->ApplySort(false);
+            VTree->AutoFitColumns();
+        });
+    });
 }
 
 void TTodoMainForm::StoreNotesBeingTyped()
@@ -93,8 +105,12 @@ void TTodoMainForm::StoreNotesBeingTyped()
     TTodoHandler& todos = *FTodoApp->FTodos;
     if (!todos.List().Contains(FNotesTodo))
         return;
-    FNotesTodo->Notes = meNotes->toPlainText();
+    const QString text = meNotes->toPlainText();
+    if (text == FNotesStored)
+        return;
+    FNotesTodo->Notes = text;
     todos.DbUpdate(*FNotesTodo);
+    FNotesStored = text;
 }
 
 void TTodoMainForm::FinishUserInput()

@@ -4,7 +4,10 @@
 #include "mainwindow/TaskTreeModel.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QPainter>
+
+#include <utility>
 
 TTaskTreeDelegate::TTaskTreeDelegate(TOptionsSource options, QObject* parent)
     : QStyledItemDelegate(parent), m_options(std::move(options))
@@ -62,7 +65,26 @@ bool TTaskTreeDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, co
     // by title.
     if (event->type() == QEvent::KeyPress)
         return false;
+    // A double click ticks or clears the box once, with its first click: the
+    // release of its second would undo that while the task editor opens.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: m_releaseEndsDoubleClick = false; break;
+    case QEvent::MouseButtonDblClick: m_releaseEndsDoubleClick = true; break;
+    case QEvent::MouseButtonRelease:
+        if (std::exchange(m_releaseEndsDoubleClick, false))
+            return false;
+        break;
+    default: break;
+    }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool TTaskTreeDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<const QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+        return false;
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 void TTaskTreeDelegate::PaintGridLines(QPainter& painter, const QRect& rect, const TTdAppOptions& options,

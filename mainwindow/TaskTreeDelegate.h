@@ -26,6 +26,10 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
+    // A title being edited in place stays open, uncommitted, while another
+    // window has the focus (a reminder that came up, for one): the user
+    // goes on typing it when the window comes back.
+    bool eventFilter(QObject* editor, QEvent* event) override;
 
     // The horizontal line along the bottom of rect and (unless vertical is
     // off) the vertical line along its right side, each when the options
@@ -35,4 +39,6 @@ public:
 
 private:
     TOptionsSource m_options;
+    // The next release ends a double click.
+    bool m_releaseEndsDoubleClick = false;
 };

@@ -22,6 +22,12 @@
 
 namespace {
 
+// The column that holds the branches and the indentation.
+int TreeColumnOf(const QTreeView& view)
+{
+    return view.treePosition() < 0 ? view.header()->logicalIndex(0) : view.treePosition();
+}
+
 constexpr int DoneColumnWidth = 20;
 constexpr int HeaderPadding = 10;
 
@@ -131,6 +137,9 @@ void TTaskTreeView::ApplySort(bool resort)
 void TTaskTreeView::HeaderClick(int column)
 {
     m_model.HeaderClick(column);
+    // The current row moved with the sort; the user keeps sight of it.
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
     if (m_model.HeaderSortColumn() != column)
         return;
     const TTdAppOptions& options = m_model.Options();
@@ -352,9 +361,14 @@ void TTaskTreeView::FitColumns() noexcept
         // As the view's own fitting: the widest cell of the rows measured,
         // and never below the caption.
         TTaskTreeColumnWidths::TWidths widths = widestCells(rowsToMeasure(), columns);
+        const int treeColumn = TreeColumnOf(*this);
         for (const int column : columns) {
             int& width = widths[static_cast<std::size_t>(column)];
             width = std::max(width, header()->isHidden() ? 0 : header()->sectionSizeHint(column));
+            // The indentation of a very deep branch would push every other
+            // column out of reach: the tree column is never wider than the view.
+            if (column == treeColumn)
+                width = std::min(width, std::max(viewport()->width(), header()->sectionSizeHint(column)));
             header()->resizeSection(column, width);
         }
         m_fitted = widths;
@@ -379,7 +393,7 @@ TTaskTreeColumnWidths::TWidths TTaskTreeView::widestCells(const std::vector<QMod
     widest.fill(-1);
     for (const int column : columns)
         widest[static_cast<std::size_t>(column)] = 0;
-    const int treeColumn = treePosition() < 0 ? header()->logicalIndex(0) : treePosition();
+    const int treeColumn = TreeColumnOf(*this);
     for (const QModelIndex& row : rows) {
         const TTodo* const todo = m_model.TodoOfIndex(row);
         if (!todo)
@@ -735,7 +749,7 @@ void TTaskTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& optio
         const QColor selected = BgrToQColor(options.SelectedBkColor);
         QStyleOptionViewItem row(option);
         row.palette.setColor(QPalette::Highlight, selected);
-        const int treeColumn = treePosition() < 0 ? header()->logicalIndex(0) : treePosition();
+        const int treeColumn = TreeColumnOf(*this);
         const int left = columnViewportPosition(treeColumn);
         const QRect branches(left, option.rect.top(), visualRect(index.siblingAtColumn(treeColumn)).left() - left,
                              option.rect.height());

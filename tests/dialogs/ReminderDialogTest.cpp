@@ -90,6 +90,10 @@ protected:
         return dialog;
     }
 
+    // Keys typed as the window came up are no answer to it: a user who
+    // answers by keyboard has looked at it first.
+    static void LetTheKeyboardRest() { QTest::qWait(TReminderDialog::KeyboardRestMs + 100); }
+
     // The task as the table holds it.
     const TTodo& Stored()
     {
@@ -166,6 +170,7 @@ TEST_F(ReminderWindow, SnoozeFollowsTheValuesFromTheFirstChangeOn)
 TEST_F(ReminderWindow, FieldsChangeOnlyThroughTheirButtonsAndKeysWithinTheirRanges)
 {
     auto dialog = Show(0);
+    LetTheKeyboardRest();
     QSpinBox& hours = Field(*dialog, "txtHours");
     hours.setFocus();
     QTest::keyClicks(&hours, QStringLiteral("7"));
@@ -263,6 +268,7 @@ TEST_F(ReminderWindow, TopmostWithoutCloseBoxEscapeIgnoredAndHelpOnContext22)
     EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(dialog->size(), QSize(602, 140));
 
+    LetTheKeyboardRest();
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     EXPECT_TRUE(dialog->isVisible());
 

@@ -326,6 +326,7 @@ TEST_F(DialogCommands, ExportWritesEveryTaskAndOffersTheLastExportNextTime)
     EXPECT_TRUE(Boxes.empty());
 
     // A file that cannot be written is reported and the old export stays whole.
+    const QString lastWritten = answer;
     answer = target.filePath(QStringLiteral("missing/tasks.txt"));
     Action("acFileExport").trigger();
     ASSERT_EQ(Boxes.size(), 1u);
@@ -333,6 +334,13 @@ TEST_F(DialogCommands, ExportWritesEveryTaskAndOffersTheLastExportNextTime)
     EXPECT_TRUE(Boxes[0].Text.contains(QStringLiteral("tasks.txt"))) << Boxes[0].Text;
     EXPECT_FALSE(QFile::exists(answer));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The next export starts from the last file written, not the failed one.
+    EXPECT_EQ(Held().ExportPath, lastWritten);
+    answer.clear();
+    Action("acFileExport").trigger();
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_EQ(requests[4].Directory, target.path());
 }
 
 // The export writes every task the program holds, templates too, whatever

@@ -32,14 +32,17 @@ TEST_F(MainFormNotesTest, NotesAreStoredWhenThePaneLosesTheFocus)
     struct Case {
         const char* Title;
         const char* Typed;
-        // What the task holds once the pane has lost the focus.
+        // What the notes column shows while typing.
+        QString Shown;
+        // What the task holds once the pane has lost the focus, and whether it was stored.
         QString Stored;
+        bool Changed;
     };
     const std::vector<Case> cases = {
-        {"Buy milk", " and bread", QStringLiteral(" and bread")},
-        // Leaving the pane stores the task even without a change; the due
-        // date shown in place of the placeholder is kept for good.
-        {"Write report", "", reportNotes},
+        {"Buy milk", " and bread", QStringLiteral(" and bread"), QStringLiteral(" and bread"), true},
+        // Passing through the pane changes nothing: no change time, and the
+        // placeholder stays to show the due date as it is then.
+        {"Write report", "", reportNotes, QStringLiteral("Quarterly figures, due %DUEDATE%"), false},
     };
     std::vector<std::int32_t> ids;
     for (const Case& c : cases) {
@@ -49,17 +52,19 @@ TEST_F(MainFormNotesTest, NotesAreStoredWhenThePaneLosesTheFocus)
         EnterNotes(todo->Title);
         QTest::keyClicks(&Notes(), QString::fromUtf8(c.Typed));
         // The notes column follows the typing at once; nothing is stored yet.
-        EXPECT_EQ(Cell(todo->Title, TodoColumn::Notes).data().toString(), c.Stored.left(40));
+        EXPECT_EQ(Cell(todo->Title, TodoColumn::Notes).data().toString(), c.Shown.left(40));
         EXPECT_EQ(todo->Changed, Untouched());
 
         LeaveNotes();
         EXPECT_EQ(todo->Notes, c.Stored);
-        EXPECT_EQ(todo->Changed, Clock::Now());
+        EXPECT_EQ(todo->Changed, c.Changed ? Clock::Now() : Untouched());
     }
     const std::unique_ptr<TTodo> milk = StoredTask(ids[0]);
     EXPECT_EQ(milk->Notes, cases[0].Stored);
     EXPECT_EQ(milk->Changed, Clock::Now());
-    EXPECT_EQ(StoredTask(ids[1])->Notes, reportNotes);
+    const std::unique_ptr<TTodo> report = StoredTask(ids[1]);
+    EXPECT_EQ(report->Notes, cases[1].Stored);
+    EXPECT_EQ(report->Changed, Untouched());
 }
 
 TEST_F(MainFormNotesTest, ClosingTheWindowAsksWhenToldAndStoresTheNotesBeingTyped)

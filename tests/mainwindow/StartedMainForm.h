@@ -63,6 +63,27 @@ protected:
         const TTodo* const todo = Tree().FirstSelectedTodo();
         return todo ? todo->Title : QString();
     }
+    // The tasks of the table as the database holds them now, read on the window's own connection.
+    std::unique_ptr<TTodoHandler> StoredTasks(const char* table = TodoTable::Live) const
+    {
+        TNexusDbHandler& db = *Form->TodoApp()->FNexusDb;
+        std::unique_ptr<TTodoHandler> todos = QLatin1String(table) == QLatin1String(TodoTable::Archive)
+                                                  ? std::make_unique<TArchiveHandler>(db)
+                                                  : std::make_unique<TTodoHandler>(db);
+        todos->LoadAll();
+        return todos;
+    }
+    std::unique_ptr<TTodo> Stored(std::int32_t id, const char* table = TodoTable::Live) const
+    {
+        const std::unique_ptr<TTodoHandler> todos = StoredTasks(table);
+        auto copy = std::make_unique<TTodo>();
+        if (const TTodo* const stored = todos->List().FindByID(id))
+            copy->Assign(*stored);
+        return copy;
+    }
+    // The change time the fixture gives every task.
+    static TDateTime Untouched() { return Clock::Now() - 10.0; }
+
     // A left click in the middle of the task's title cell.
     void ClickRow(const QString& title)
     {
@@ -94,4 +115,21 @@ public:
 private:
     QTimer m_timer;
     int m_rejected = 0;
+};
+
+// Ends every modal dialog that opens while it lives: with OK, or with Cancel.
+class DialogCloser {
+public:
+    explicit DialogCloser(bool accept)
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [accept] {
+            if (auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                accept ? dialog->accept() : dialog->reject();
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
 };

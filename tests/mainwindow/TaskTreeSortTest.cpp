@@ -367,3 +367,24 @@ TEST_F(TaskTreeSortTest, EverySortAgreesWithTheColumnComparison)
         }
     }
 }
+
+TEST_F(TaskTreeSortTest, AHeaderClickKeepsTheCurrentRowInSight)
+{
+    // Many rows, the current one near the top; a sort takes it to the bottom.
+    for (int id = 1; id <= 200; ++id)
+        Add(TaskBuilder().id(id).title(QStringLiteral("task %1").arg(id, 3, 10, QLatin1Char('0'))));
+    TTaskTreeView view(Model);
+    view.resize(400, 200);
+    view.show();
+    view.RefreshRootNodes(-1);
+    view.SelectTodo(Task(QStringLiteral("task 002")));
+    ASSERT_TRUE(view.viewport()->rect().intersects(view.visualRect(view.currentIndex())));
+
+    for (const int click : {1, 2}) {
+        SCOPED_TRACE(click);
+        view.HeaderClick(TodoColumn::Title);
+        EXPECT_EQ(view.FirstSelectedTodo(), Task(QStringLiteral("task 002")));
+        EXPECT_TRUE(view.viewport()->rect().contains(view.visualRect(view.currentIndex())))
+            << view.visualRect(view.currentIndex()).y();
+    }
+}

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -358,4 +359,41 @@ TEST_F(TaskTreeViewTest, FittedColumnsFollowARowThatFallsOverdue)
     const Clock::Pinned later(At(2024, 5, 16));
     View.FitColumns();
     EXPECT_GT(View.columnWidth(TodoColumn::Title), before);
+}
+
+// The indentation of a very deep chain fills the tree column; the other
+// columns stay within reach of the horizontal scroll bar.
+TEST_F(TaskTreeViewTest, AVeryDeepChainLeavesTheOtherColumnsWithinReach)
+{
+    // Deep enough for an indentation many times the view's width.
+    constexpr int Levels = 500;
+    TTodo* parent = nullptr;
+    for (int level = 0; level < Levels; ++level) {
+        auto task = std::make_unique<TTodo>();
+        task->ID = level + 1;
+        task->SortIndex = level;
+        task->Title = QStringLiteral("Level %1").arg(level);
+        if (parent) {
+            task->ParentID = parent->ID;
+            parent->Children.Append(task.get());
+        }
+        parent = task.get();
+        Todos.AddTodo(std::move(task));
+    }
+    View.show();
+    View.RefreshRootNodes(-1);
+    View.SelectTodo(parent);
+    View.FitColumns();
+
+    const int treeColumn = View.treePosition();
+    EXPECT_LE(View.columnWidth(treeColumn), View.viewport()->width());
+    // The rightmost column shown can be scrolled into sight.
+    int rightmost = -1;
+    for (int visual = View.header()->count() - 1; visual >= 0 && rightmost < 0; --visual)
+        if (!View.isColumnHidden(View.header()->logicalIndex(visual)))
+            rightmost = View.header()->logicalIndex(visual);
+    ASSERT_GE(rightmost, 0);
+    View.horizontalScrollBar()->setValue(View.horizontalScrollBar()->maximum());
+    EXPECT_GE(View.columnViewportPosition(rightmost) + View.columnWidth(rightmost), 0);
+    EXPECT_LE(View.columnViewportPosition(rightmost), View.viewport()->width());
 }

@@ -1,0 +1,253 @@
+// A click acts on the task that was under the pointer when the button went
+// down, whatever the click itself changes: the notes pane it ends stores its
+// task, a done box it ticks, a double click that follows it.
+
+#include "dialogs/EditTodoDialog.h"
+#include "tests/mainwindow/StartedMainForm.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+
+#include <vector>
+
+namespace {
+
+class ClickTargetOnDisplayTest : public StartedMainFormTest {
+protected:
+    // A desktop whose double-click time leaves a slow build room for the
+    // work one click does before the next event comes.
+    ClickTargetOnDisplayTest() { QApplication::setDoubleClickInterval(1000); }
+    ~ClickTargetOnDisplayTest() override { QApplication::setDoubleClickInterval(m_doubleClickInterval); }
+
+    // Rows sorted newest change first, so a task that is stored moves to the top.
+    static void SortByChanged(TTdAppOptions& o)
+    {
+        o.SortElement1 = TodoColumn::Changed;
+        o.SortAsc1 = false;
+    }
+    static void SortByTitle(TTdAppOptions& o)
+    {
+        o.SortElement1 = TodoColumn::Title;
+        o.SortAsc1 = true;
+    }
+
+    // The title of the top-level row at the position.
+    QString TopLevelTitle(int row) const
+    {
+        const TTodo* const todo = Model().TodoOfIndex(Model().index(row, TodoColumn::Title));
+        return todo ? todo->Title : QString();
+    }
+    QPoint TitleCenter(const QString& title) const
+    {
+        return Tree().visualRect(Cell(title, TodoColumn::Title)).center();
+    }
+    QPoint DoneBoxCenter(const QString& title) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(&Tree());
+        option.rect = Tree().visualRect(Cell(title, TodoColumn::Done));
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        return Tree().style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &Tree()).center();
+    }
+
+    // A click as the desktop sends it: the button comes up a moment after it went down.
+    void ClickAt(QPoint at)
+    {
+        QTest::mousePress(Tree().viewport(), Qt::LeftButton, {}, at);
+        QTest::qWait(20);
+        QTest::mouseRelease(Tree().viewport(), Qt::LeftButton, {}, at);
+        QTest::qWait(20);
+    }
+    // Press, release, the double click and its release, with the moments between them.
+    void DoubleClickAt(QPoint at)
+    {
+        ClickAt(at);
+        QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, at);
+        QTest::qWait(20);
+        QTest::mouseRelease(Tree().viewport(), Qt::LeftButton, {}, at);
+    }
+    // Lets the rows settle once no second click can come.
+    static void WaitPastDoubleClick() { QTest::qWait(QApplication::doubleClickInterval() + 200); }
+
+    QWidget* InPlaceEditor() const
+    {
+        for (QWidget* const editor : Tree().viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
+    }
+
+    // Status and change time of every task, as the database holds them.
+    std::map<std::int32_t, std::pair<std::int32_t, TDateTime>> StoredStates() const
+    {
+        std::map<std::int32_t, std::pair<std::int32_t, TDateTime>> states;
+        const std::unique_ptr<TTodoHandler> todos = StoredTasks();
+        for (const auto& todo : todos->List().Tasks())
+            states[todo->ID] = {todo->StatusID, todo->Changed};
+        return states;
+    }
+
+private:
+    const int m_doubleClickInterval = QApplication::doubleClickInterval();
+};
+
+// Answers the task editor, when it opens, with its OK button or with Cancel.
+class EditorAnswerer {
+public:
+    explicit EditorAnswerer(bool confirm)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, confirm] {
+            auto* const editor = qobject_cast<TEditTodoDialog*>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            ++Answered;
+            if (confirm)
+                editor->findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
+            else
+                editor->reject();
+        });
+        m_timer.start();
+    }
+    int Answered = 0;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+TEST_F(ClickTargetOnDisplayTest, LeavingTheNotesPaneByAClickActsOnTheRowThatWasUnderThePointer)
+{
+    enum class TTarget { OtherDoneBox, OtherTitle, CurrentTitle };
+    struct TSort {
+        const char* Name;
+        void (*Apply)(TTdAppOptions&);
+    };
+    const std::vector<TSort> sorts = {{"by Changed", SortByChanged}, {"by Title", SortByTitle}};
+    const std::vector<std::pair<const char*, TTarget>> targets = {
+        {"another row's done box", TTarget::OtherDoneBox},
+        {"another row's title", TTarget::OtherTitle},
+        {"the current row's title", TTarget::CurrentTitle},
+    };
+    for (const TSort& sort : sorts) {
+        for (const auto& [targetName, target] : targets) {
+            for (const bool typed : {true, false}) {
+                SCOPED_TRACE(std::string(sort.Name) + ", " + targetName + (typed ? ", typed" : ", passed through"));
+                StartShown([&](TTdAppOptions& o) {
+                    sort.Apply(o);
+                    o.DisplayDone = true;
+                });
+                const int rows = Model().rowCount();
+                ASSERT_GE(rows, 3);
+                // Notes for the bottom row; the click goes to the top row or back to the bottom one.
+                const QString bottom = TopLevelTitle(rows - 1);
+                const QString top = TopLevelTitle(0);
+                const std::int32_t bottomID = Task(bottom)->ID;
+                const std::int32_t topID = Task(top)->ID;
+                const auto before = StoredStates();
+
+                ClickRow(bottom);
+                QTest::mouseClick(Notes().viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+                ASSERT_TRUE(Notes().hasFocus());
+                if (typed) {
+                    QTest::keyClick(&Notes(), Qt::Key_End, Qt::ControlModifier);
+                    QTest::keyClicks(&Notes(), QStringLiteral(" ok"));
+                }
+                const QPoint at = target == TTarget::OtherDoneBox ? DoneBoxCenter(top)
+                                  : target == TTarget::OtherTitle ? TitleCenter(top)
+                                                                  : TitleCenter(bottom);
+                ClickAt(at);
+                WaitPastDoubleClick();
+                // A click on the current row's title opens its editor once no double click can come.
+                if (QWidget* const editor = InPlaceEditor()) {
+                    QTest::keyClick(editor, Qt::Key_End);
+                    QTest::keyClicks(editor, QStringLiteral(" renamed"));
+                    QTest::keyClick(editor, Qt::Key_Return);
+                    WaitPastDoubleClick();
+                }
+
+                const std::int32_t pointedID = target == TTarget::CurrentTitle ? bottomID : topID;
+                const std::unique_ptr<TTodo> pointed = Stored(pointedID);
+                ASSERT_NE(Form->FocusedTodo(), nullptr);
+                EXPECT_EQ(Form->FocusedTodo()->ID, pointedID);
+                switch (target) {
+                case TTarget::OtherDoneBox:
+                    // Ticked or cleared, whichever it was.
+                    EXPECT_NE(pointed->StatusID == TodoStatus::OK, before.at(pointedID).first == TodoStatus::OK);
+                    break;
+                case TTarget::OtherTitle: EXPECT_EQ(pointed->Title, top); break;
+                case TTarget::CurrentTitle: EXPECT_EQ(pointed->Title, bottom + QStringLiteral(" renamed")); break;
+                }
+                // Nothing else changed: the notes' task only by what was typed.
+                const auto after = StoredStates();
+                for (const auto& [id, state] : before) {
+                    if (id == pointedID && target != TTarget::OtherTitle)
+                        continue;
+                    SCOPED_TRACE(id);
+                    EXPECT_EQ(after.at(id).first, state.first);
+                    if (!(typed && id == bottomID)) {
+                        EXPECT_EQ(after.at(id).second, state.second);
+                    }
+                }
+                if (target != TTarget::CurrentTitle) {
+                    EXPECT_EQ(Stored(bottomID)->Title, bottom);
+                }
+                if (typed) {
+                    EXPECT_TRUE(Stored(bottomID)->Notes.toString().endsWith(QStringLiteral(" ok")));
+                }
+                Form.reset();
+            }
+        }
+    }
+}
+
+TEST_F(ClickTargetOnDisplayTest, ADoubleClickOnADoneBoxChangesOnlyThatTaskAndItsEditorShowsWhatIsStored)
+{
+    for (const bool hideFinished : {true, false}) {
+        for (const bool confirm : {true, false}) {
+            SCOPED_TRACE(std::string(hideFinished ? "finished tasks hidden" : "no filter") +
+                         (confirm ? ", editor confirmed" : ", editor cancelled"));
+            StartShown([&](TTdAppOptions& o) {
+                SortByChanged(o);
+                o.DisplayDone = true;
+                if (hideFinished) {
+                    o.FilterOn = true;
+                    o.FilterStatus = {TodoStatus::Created, TodoStatus::Open, 4};
+                }
+            });
+            ASSERT_TRUE(!hideFinished || Form->Tree()->Model().Options().FilterHidesCompleted());
+            const QString clicked = QStringLiteral("Call plumber");
+            const std::int32_t clickedID = Task(clicked)->ID;
+            const auto before = StoredStates();
+
+            const EditorAnswerer answerer(confirm);
+            DoubleClickAt(DoneBoxCenter(clicked));
+            WaitUntil([&] { return answerer.Answered > 0; });
+            WaitPastDoubleClick();
+            ASSERT_EQ(answerer.Answered, 1);
+
+            // The first click ticked the box; the editor opened on that task as stored.
+            const std::unique_ptr<TTodo> stored = Stored(clickedID);
+            EXPECT_EQ(stored->StatusID, TodoStatus::OK);
+            EXPECT_EQ(stored->Percent, 100);
+            EXPECT_EQ(Task(clicked)->StatusID, stored->StatusID);
+            const QModelIndex box = Cell(clicked, TodoColumn::Done);
+            if (box.isValid() && Tree().IsShown(box)) {
+                EXPECT_EQ(box.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+            } else {
+                EXPECT_TRUE(hideFinished);
+            }
+            const auto after = StoredStates();
+            for (const auto& [id, state] : before) {
+                if (id == clickedID)
+                    continue;
+                SCOPED_TRACE(id);
+                EXPECT_EQ(after.at(id), state);
+            }
+            Form.reset();
+        }
+    }
+}
