@@ -157,9 +157,9 @@ protected:
 };
 
 // The database read on its own connection, after the window has gone.
-class StoredTasks {
+class TasksOnDisk {
 public:
-    StoredTasks() : m_db(DocumentsFolder), m_todos(m_db) { m_todos.LoadAll(); }
+    TasksOnDisk() : m_db(DocumentsFolder), m_todos(m_db) { m_todos.LoadAll(); }
     const TTodo* ByID(std::int32_t id) const { return m_todos.List().FindByID(id); }
     int InstancesOf(const QString& title) const
     {
@@ -266,7 +266,7 @@ TEST_F(RebuildAndEndOnDisplayTest, EveryRebuildAndEveryEndKeepsWhatWasTypedAndLe
             QTest::qWait(20);
             Form.reset();
 
-            const StoredTasks stored;
+            const TasksOnDisk stored;
             const TTodo* const milk = stored.ByID(milkID);
             ASSERT_NE(milk, nullptr);
             EXPECT_EQ(typing == TTyping::Notes ? milk->Notes.toString() : milk->Title, typed);
@@ -326,7 +326,7 @@ TEST_F(RebuildAndEndOnDisplayTest, TheTimerPassMakingAnInstanceLeavesTheTypingWh
         EXPECT_TRUE(InstanceShown());
         Form.reset();
 
-        const StoredTasks stored;
+        const TasksOnDisk stored;
         const TTodo* const milk = stored.ByID(milkID);
         ASSERT_NE(milk, nullptr);
         EXPECT_EQ(typing == TTyping::Notes ? milk->Notes.toString() : milk->Title, QStringLiteral("Oat milk"));
@@ -378,7 +378,7 @@ TEST_F(RebuildAndEndOnDisplayTest, AMenuLeftOpenOverTheTimerPassActsOnTheRowItWa
             EXPECT_TRUE(InstanceShown());
             Form.reset();
 
-            const StoredTasks stored;
+            const TasksOnDisk stored;
             EXPECT_EQ(stored.ByID(plumberID) != nullptr, QLatin1String(command) != QLatin1String("acDeleteTodo"));
             EXPECT_EQ(stored.InstancesOf(TemplateTitle), 1);
         }
