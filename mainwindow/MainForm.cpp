@@ -758,10 +758,11 @@ void TTodoMainForm::ExitFromTray()
 
 bool TTodoMainForm::RebuildMustWait() const
 {
-    // A menu's command acts on the row the menu was opened for, and keys
-    // typed into the notes pane go on into the task they were typed for.
-    return FDragNode || TitleBeingEdited() || FNotesActive || QApplication::activeModalWidget() != nullptr ||
-           QApplication::activePopupWidget() != nullptr;
+    // A menu's command acts on the row the menu was opened for, a click on
+    // the row that was under the pointer, and keys typed into the notes pane
+    // go on into the task they were typed for.
+    return FDragNode || TitleBeingEdited() || FNotesActive || FPointerHold->IsHeld() ||
+           QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
 }
 
 bool TTodoMainForm::TitleBeingEdited() const

@@ -22,6 +22,7 @@ public:
     void Press();
     // Runs work now, or when the hold ends.
     void RunWhenFree(std::function<void()> work);
+    bool IsHeld() const { return m_held; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -60,10 +61,13 @@ protected:
         QTest::mouseRelease(Tree().viewport(), Qt::LeftButton, {}, at);
         QTest::qWait(20);
     }
-    // Press, release, the double click and its release, with the moments between them.
-    void DoubleClickAt(QPoint at)
+    // Press, release, the double click and its release, with the moments between them;
+    // `between` runs after the first click, as a timer may.
+    void DoubleClickAt(QPoint at, const std::function<void()>& between = {})
     {
         ClickAt(at);
+        if (between)
+            between();
         QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, at);
         QTest::qWait(20);
         QTest::mouseRelease(Tree().viewport(), Qt::LeftButton, {}, at);
@@ -206,48 +210,55 @@ TEST_F(ClickTargetOnDisplayTest, LeavingTheNotesPaneByAClickActsOnTheRowThatWasU
 
 TEST_F(ClickTargetOnDisplayTest, ADoubleClickOnADoneBoxChangesOnlyThatTaskAndItsEditorShowsWhatIsStored)
 {
-    for (const bool hideFinished : {true, false}) {
-        for (const bool confirm : {true, false}) {
-            SCOPED_TRACE(std::string(hideFinished ? "finished tasks hidden" : "no filter") +
-                         (confirm ? ", editor confirmed" : ", editor cancelled"));
-            StartShown([&](TTdAppOptions& o) {
-                SortByChanged(o);
-                o.DisplayDone = true;
-                if (hideFinished) {
-                    o.FilterOn = true;
-                    o.FilterStatus = {TodoStatus::Created, TodoStatus::Open, 4};
+    // The timer pass may ask for a rebuild of the rows between the two clicks.
+    for (const bool rebuildBetween : {false, true}) {
+        for (const bool hideFinished : {true, false}) {
+            for (const bool confirm : {true, false}) {
+                SCOPED_TRACE(std::string(hideFinished ? "finished tasks hidden" : "no filter") +
+                             (confirm ? ", editor confirmed" : ", editor cancelled") +
+                             (rebuildBetween ? ", rows rebuilt between the clicks" : ""));
+                StartShown([&](TTdAppOptions& o) {
+                    SortByChanged(o);
+                    o.DisplayDone = true;
+                    if (hideFinished) {
+                        o.FilterOn = true;
+                        o.FilterStatus = {TodoStatus::Created, TodoStatus::Open, 4};
+                    }
+                });
+                ASSERT_TRUE(!hideFinished || Form->Tree()->Model().Options().FilterHidesCompleted());
+                const QString clicked = QStringLiteral("Call plumber");
+                const std::int32_t clickedID = Task(clicked)->ID;
+                const auto before = StoredStates();
+
+                const EditorAnswerer answerer(confirm);
+                DoubleClickAt(DoneBoxCenter(clicked), [&] {
+                    if (rebuildBetween)
+                        Form->RefreshTree();
+                });
+                WaitUntil([&] { return answerer.Answered > 0; });
+                WaitPastDoubleClick();
+                ASSERT_EQ(answerer.Answered, 1);
+
+                // The first click ticked the box; the editor opened on that task as stored.
+                const std::unique_ptr<TTodo> stored = Stored(clickedID);
+                EXPECT_EQ(stored->StatusID, TodoStatus::OK);
+                EXPECT_EQ(stored->Percent, 100);
+                EXPECT_EQ(Task(clicked)->StatusID, stored->StatusID);
+                const QModelIndex box = Cell(clicked, TodoColumn::Done);
+                if (box.isValid() && Tree().IsShown(box)) {
+                    EXPECT_EQ(box.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+                } else {
+                    EXPECT_TRUE(hideFinished);
                 }
-            });
-            ASSERT_TRUE(!hideFinished || Form->Tree()->Model().Options().FilterHidesCompleted());
-            const QString clicked = QStringLiteral("Call plumber");
-            const std::int32_t clickedID = Task(clicked)->ID;
-            const auto before = StoredStates();
-
-            const EditorAnswerer answerer(confirm);
-            DoubleClickAt(DoneBoxCenter(clicked));
-            WaitUntil([&] { return answerer.Answered > 0; });
-            WaitPastDoubleClick();
-            ASSERT_EQ(answerer.Answered, 1);
-
-            // The first click ticked the box; the editor opened on that task as stored.
-            const std::unique_ptr<TTodo> stored = Stored(clickedID);
-            EXPECT_EQ(stored->StatusID, TodoStatus::OK);
-            EXPECT_EQ(stored->Percent, 100);
-            EXPECT_EQ(Task(clicked)->StatusID, stored->StatusID);
-            const QModelIndex box = Cell(clicked, TodoColumn::Done);
-            if (box.isValid() && Tree().IsShown(box)) {
-                EXPECT_EQ(box.data(Qt::CheckStateRole).toInt(), Qt::Checked);
-            } else {
-                EXPECT_TRUE(hideFinished);
+                const auto after = StoredStates();
+                for (const auto& [id, state] : before) {
+                    if (id == clickedID)
+                        continue;
+                    SCOPED_TRACE(id);
+                    EXPECT_EQ(after.at(id), state);
+                }
+                Form.reset();
             }
-            const auto after = StoredStates();
-            for (const auto& [id, state] : before) {
-                if (id == clickedID)
-                    continue;
-                SCOPED_TRACE(id);
-                EXPECT_EQ(after.at(id), state);
-            }
-            Form.reset();
         }
     }
 }
