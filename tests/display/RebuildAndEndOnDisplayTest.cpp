@@ -137,7 +137,8 @@ protected:
     QMenu* OpenContextMenu(const QString& title)
     {
         const QPoint at = Tree().visualRect(Cell(title, TodoColumn::Title)).center();
-        QTest::mousePress(Tree().viewport(), Qt::RightButton, {}, at);
+        // A right click: the menu comes once the button is up again.
+        QTest::mouseClick(Tree().viewport(), Qt::RightButton, {}, at);
         QContextMenuEvent request(QContextMenuEvent::Mouse, at, Tree().viewport()->mapToGlobal(at));
         QApplication::sendEvent(Tree().viewport(), &request);
         QMenu* menu = nullptr;
