@@ -280,10 +280,7 @@ void TTodoMainForm::VTreeChecked(TTodo& todo, bool checked)
 {
     const TWaitCursor waitCursor;
     TTodoHandler& todos = *FTodoApp->FTodos;
-    ChangeAndWrite(
-        todo, [&] { todo.SetStatus(checked ? TodoStatus::OK : TodoStatus::Open); },
-        [&] { todos.DbUpdateStatus(todo); });
-    todos.PropagateStatus(todo, PropagateDirection::Both);
+    todos.ChangeStatus(todo, checked ? TodoStatus::OK : TodoStatus::Open);
 
     const TTdAppOptions& options = Options();
     if (options.FilterOn && options.FilterHidesCompleted()) {
