@@ -176,6 +176,9 @@ void TTodoMainForm::acAddTodoExecute(bool AsTemplate)
                         QMessageBox::Warning, QMessageBox::Ok});
         return;
     }
+    // Asked before the editor opens: at the identifier limit the user learns
+    // it before typing a task that could not be stored.
+    FTodoApp->FTodos->NextTaskID();
 
     const TTdAppOptions& options = Options();
     auto task = std::make_unique<TTodo>();
