@@ -748,18 +748,24 @@ void TTodoHandler::ResetLookupInMemory(const QString& kind, std::int32_t oldID)
 {
     const int lookupKind = lookupColumn(kind).Kind;
     const TDateTime now = Clock::Now();
-    for (const auto& task : FList->Tasks()) {
-        if (LookupFieldOfKind(*task, lookupKind) != oldID)
-            continue;
+    const auto reset = [&](TTodo& task) {
+        if (LookupFieldOfKind(task, lookupKind) != oldID)
+            return;
         switch (lookupKind) {
-        case TodoLookupKind::Category: task->CatID = 1; break;
-        case TodoLookupKind::Resource: task->ResID = 1; break;
-        case TodoLookupKind::Type: task->TypID = 1; break;
-        case TodoLookupKind::Priority: task->PriorityID = 1; break;
-        case TodoLookupKind::Status: task->SetStatus(TodoStatus::Unknown); break;
+        case TodoLookupKind::Category: task.CatID = 1; break;
+        case TodoLookupKind::Resource: task.ResID = 1; break;
+        case TodoLookupKind::Type: task.TypID = 1; break;
+        case TodoLookupKind::Priority: task.PriorityID = 1; break;
+        case TodoLookupKind::Status: task.SetStatus(TodoStatus::Unknown); break;
         }
-        task->Changed = now;
-    }
+        task.Changed = now;
+    };
+    for (const auto& task : FList->Tasks())
+        reset(*task);
+    // A deleted task brought back by undo is one of the listed tasks again:
+    // its copy follows the removal as they do.
+    for (int slot = 0; slot < FUndoCount; ++slot)
+        reset(*FUndo[static_cast<std::size_t>(slot)]);
 }
 
 TTodo* TTodoHandler::GetTodo(int index) const
