@@ -253,6 +253,19 @@ QStringList StoredLinks(TNexusDbHandler& db, const QString& table)
     return rows;
 }
 
+// Both task tables with the given rows, under their own identifiers.
+void WriteTables(TNexusDbHandler& db, const std::vector<std::unique_ptr<TTodo>>& live,
+                 const std::vector<std::unique_ptr<TTodo>>& archived)
+{
+    TTodoHandler writer(db);
+    writer.CreateTable();
+    TArchiveHandler(db).CreateTable();
+    for (const auto& task : live)
+        writer.DbInsertWithID(*task, Live);
+    for (const auto& task : archived)
+        writer.DbInsertWithID(*task, Archive);
+}
+
 int UserVersion(TNexusDbHandler& db)
 {
     TDbQuery version = db.Query(QStringLiteral("PRAGMA user_version"));
@@ -281,15 +294,7 @@ TEST(TemplateLinksCarryOver, ArchivedRowsThatShareALiveIdentifierAreRenumberedWi
 
     QTemporaryDir dir;
     TNexusDbHandler db(dir.path());
-    {
-        TTodoHandler writer(db);
-        writer.CreateTable();
-        TArchiveHandler(db).CreateTable();
-        for (const auto& task : live)
-            writer.DbInsertWithID(*task, Live);
-        for (const auto& task : archived)
-            writer.DbInsertWithID(*task, Archive);
-    }
+    WriteTables(db, live, archived);
     const QStringList liveBefore = StoredLinks(db, Live);
     const QStringList archiveBefore = StoredLinks(db, Archive);
 
@@ -351,15 +356,7 @@ TEST(TemplateLinksCarryOver, RenumberedRowsTakeFreeIdentifiersWhateverTheSequenc
 
         QTemporaryDir dir;
         TNexusDbHandler db(dir.path());
-        {
-            TTodoHandler writer(db);
-            writer.CreateTable();
-            TArchiveHandler(db).CreateTable();
-            for (const auto& task : live)
-                writer.DbInsertWithID(*task, Live);
-            for (const auto& task : archived)
-                writer.DbInsertWithID(*task, Archive);
-        }
+        WriteTables(db, live, archived);
         if (*c.Edit)
             db.Exec(QLatin1String(c.Edit));
         const QStringList liveBefore = StoredLinks(db, Live);
