@@ -185,6 +185,10 @@ public:
     // directions, all in one transaction: the branch changes whole or not at
     // all, in the table and in memory.
     void ChangeStatus(TTodo& task, std::int32_t status);
+    // Writes a task edited in memory and, when its status changed, carries
+    // the new status through the tree, in one transaction. On failure the
+    // other tasks are as they were; the caller puts the edited task back.
+    void UpdateAndPropagate(TTodo& task, bool statusChanged);
     void SetParent(TTodo& task, TTodo& newParent);
     void ReleaseFromParent(TTodo& task);
     TTodo* FindSibling(const TTodo& task) const;

@@ -13,8 +13,8 @@
 #include "library/core/Clock.h"
 #include "library/core/FileHelpers.h"
 
-#include <stdexcept>
 #include <iterator>
+#include <stdexcept>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -177,24 +177,37 @@ void propagate(TTodoHandler& handler, TTreeChange& change, TTodo& task, int dire
     }
 }
 
-// Gives the tasks a status in one transaction; the tasks in memory change
-// only after the commit, so a failure leaves them, and the table, as they were.
-void setStatusWhole(TTodoHandler& handler, const std::vector<TTodo*>& tasks, std::int32_t status)
+// Writes the status rows of the tasks as they will be, leaving the tasks in
+// memory alone until the caller's transaction has committed. The caller
+// pins the clock, so the rows' times are the ones memory then takes.
+void writeStatusRows(TTodoHandler& handler, const std::vector<TTodo*>& tasks, std::int32_t status)
 {
-    // One reading of the clock stamps every row, so memory can follow the table exactly.
-    const Clock::Pinned now(Clock::Now());
-    TDbTransaction transaction(handler.Db());
     TTodo row;
     for (const TTodo* task : tasks) {
         row.Assign(*task);
         row.SetStatus(status);
         handler.DbUpdateStatus(row);
     }
-    transaction.Commit();
+}
+
+// After the commit: the tasks in memory follow their rows.
+void applyStatus(const std::vector<TTodo*>& tasks, std::int32_t status)
+{
     for (TTodo* task : tasks) {
         task->SetStatus(status);
-        task->Changed = row.Changed;
+        task->Changed = Clock::Now();
     }
+}
+
+// Gives the tasks a status in one transaction; the tasks in memory change
+// only after the commit, so a failure leaves them, and the table, as they were.
+void setStatusWhole(TTodoHandler& handler, const std::vector<TTodo*>& tasks, std::int32_t status)
+{
+    const Clock::Pinned now(Clock::Now());
+    TDbTransaction transaction(handler.Db());
+    writeStatusRows(handler, tasks, status);
+    transaction.Commit();
+    applyStatus(tasks, status);
 }
 
 void releaseFromParent(TTodoHandler& handler, TTreeChange& change, TTodo& task)
@@ -326,6 +339,18 @@ bool isArchivable(const TTodoHandler& handler, const TTodo& task)
 void TTodoHandler::PropagateStatus(TTodo& task, int direction)
 {
     setStatusWhole(*this, propagationOf(*this, task, task.StatusID, direction), task.StatusID);
+}
+
+void TTodoHandler::UpdateAndPropagate(TTodo& task, bool statusChanged)
+{
+    const std::vector<TTodo*> reached =
+        statusChanged ? propagationOf(*this, task, task.StatusID, PropagateDirection::Both) : std::vector<TTodo*>();
+    const Clock::Pinned now(Clock::Now());
+    TDbTransaction transaction(FDb);
+    DbUpdate(task);
+    writeStatusRows(*this, reached, task.StatusID);
+    transaction.Commit();
+    applyStatus(reached, task.StatusID);
 }
 
 void TTodoHandler::ChangeStatus(TTodo& task, std::int32_t status)

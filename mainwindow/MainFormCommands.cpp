@@ -246,13 +246,11 @@ void TTodoMainForm::acEditTodoExecute()
         if (accepted) {
             TTodoHandler& todos = *FTodoApp->FTodos;
             try {
-                todos.DbUpdate(*task);
+                todos.UpdateAndPropagate(*task, task->StatusID != before.StatusID);
             } catch (...) {
                 task->Assign(before);
                 throw;
             }
-            if (task->StatusID != before.StatusID)
-                todos.PropagateStatus(*task, PropagateDirection::Both);
             FTodoApp->AddAssociationIcon(*task);
 
             // The task has left its page when its grouping field changed, and
