@@ -7,28 +7,46 @@
 #include <QScopedValueRollback>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 bool ReminderIsDue(const TTodo& todo, TDateTime now)
 {
+    // A template's reminder settings serve the tasks it makes: it raises no
+    // window of its own, so no answer can switch the series' reminders off.
     return todo.GetReminderActivated() && !todo.GetReminderAccepted() && now > todo.Reminder
-           && !todo.IsCompleted();
+           && !todo.IsCompleted() && !todo.GetIsTemplate();
 }
 
 void TTodoAppHandler::TimerTick() noexcept
 {
     if (FBusy || !FStarted)
         return;
-    // The flag stays set while an error is shown, so a lasting fault gives
-    // one message and not a new one every pass.
+    // The flag stays set while an error is shown, so no pass runs under it.
     const QScopedValueRollback<bool> busy(FBusy, true);
     try {
         CheckReminders();
         CreateDueTemplateInstances();
+        FTimerFault.clear();
     } catch (const std::exception& error) {
-        ReportError(error);
+        ReportTimerFault(error);
     } catch (...) {
-        ReportError(std::runtime_error("An unknown error ended the timer pass."));
+        ReportTimerFault(std::runtime_error("An unknown error ended the timer pass."));
     }
+}
+
+void TTodoAppHandler::ReportTimerFault(const std::exception& error) noexcept
+{
+    // A lasting fault fails every pass the same way: the user hears of it
+    // once, and again only after a pass has gone through or the fault changed.
+    try {
+        std::string fault = error.what();
+        if (fault == FTimerFault)
+            return;
+        FTimerFault = std::move(fault);
+    } catch (...) {
+    }
+    ReportError(error);
 }
 
 void TTodoAppHandler::CreateDueTemplateInstances()

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 class ITodoAppHost;
 class QTimer;
@@ -162,8 +163,12 @@ private:
     void ConvertOldDataOnce(const TSettingsFileLocation& settings);
     void LoadTables();
     void ReportError(const std::exception& error) noexcept;
+    // Reports a failed timer pass unless it is the fault the last pass reported.
+    void ReportTimerFault(const std::exception& error) noexcept;
 
     ITodoAppHost& FHost;
     TTodoAppServices FServices;
     bool FStarted = false;
+    // The fault that ended the last timer pass, already reported; empty after a pass went through.
+    std::string FTimerFault;
 };

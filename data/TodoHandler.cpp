@@ -432,14 +432,36 @@ void insertRow(TNexusDbHandler& db, TTodo& task, const QString& tableName, std::
 // numbered its rows on its own.
 constexpr int SharedIdentifiersVersion = 1;
 
+const QString NoIdentifierLeft = QStringLiteral("The task tables have no identifier left for a new task.");
+
+std::int64_t storedInteger(TDbQuery& query)
+{
+    return query.Next() ? query.ColumnStoredInteger(0).value_or(0) : 0;
+}
+
+// The highest identifier either task table has given: the larger of their
+// sequences and of their largest identifiers, as a sequence row may be
+// missing or behind (a table edited by hand, or restored from elsewhere).
+std::int64_t highestTaskID(TNexusDbHandler& db)
+{
+    TDbQuery sequences = db.Query(
+        QStringLiteral("SELECT COALESCE(MAX(seq),0) FROM sqlite_sequence WHERE name COLLATE NOCASE IN (?,?)"));
+    sequences.Bind(QString::fromLatin1(TodoTable::Live)).Bind(QString::fromLatin1(TodoTable::Archive));
+    std::int64_t highest = storedInteger(sequences);
+    for (const char* table : {TodoTable::Live, TodoTable::Archive}) {
+        if (!db.TableExists(QLatin1String(table)))
+            continue;
+        TDbQuery largest = db.Query(QStringLiteral("SELECT COALESCE(MAX(nTdoID),0) FROM %1").arg(QLatin1String(table)));
+        highest = std::max(highest, storedInteger(largest));
+    }
+    return highest;
+}
+
 std::int32_t nextTaskID(TNexusDbHandler& db)
 {
-    TDbQuery highest = db.Query(
-        QStringLiteral("SELECT COALESCE(MAX(seq),0) FROM sqlite_sequence WHERE name COLLATE NOCASE IN (?,?)"));
-    highest.Bind(QString::fromLatin1(TodoTable::Live)).Bind(QString::fromLatin1(TodoTable::Archive));
-    const std::int64_t given = highest.Next() ? highest.ColumnStoredInteger(0).value_or(0) : 0;
+    const std::int64_t given = highestTaskID(db);
     if (given >= std::numeric_limits<std::int32_t>::max())
-        throw EDatabaseError(QStringLiteral("The task tables have no identifier left for a new task."));
+        throw EDatabaseError(NoIdentifierLeft);
     return static_cast<std::int32_t>(given + 1);
 }
 
@@ -470,6 +492,32 @@ std::vector<TStoredLinks> readLinks(TNexusDbHandler& db, const QString& table)
                         (field(3, "nTdoFlags") & TTodoFlag::IsTemplate) != 0});
     }
     return rows;
+}
+
+// Identifiers for count renumbered rows: those above every identifier
+// given, as a new row would take them, as far as they reach; then, near the
+// limit, identifiers that no row has and no link names, from the lowest up.
+// There are about 2^31 of them, so the carry-over never locks the tasks away.
+std::vector<std::int32_t> freeTaskIDs(std::size_t count, std::int64_t highest, const std::vector<TStoredLinks>& liveRows,
+                                      const std::vector<TStoredLinks>& archivedRows)
+{
+    std::vector<std::int32_t> free;
+    free.reserve(count);
+    constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
+    for (std::int64_t id = highest + 1; id <= limit && free.size() < count; ++id)
+        free.push_back(static_cast<std::int32_t>(id));
+    if (free.size() == count)
+        return free;
+    std::unordered_set<std::int32_t> named;
+    for (const auto* rows : {&liveRows, &archivedRows})
+        for (const TStoredLinks& row : *rows)
+            named.insert({row.ID, row.ParentID, row.TemplateID});
+    for (std::int64_t id = 1; id <= std::min(highest, limit) && free.size() < count; ++id)
+        if (!named.contains(static_cast<std::int32_t>(id)))
+            free.push_back(static_cast<std::int32_t>(id));
+    if (free.size() < count)
+        throw EDatabaseError(NoIdentifierLeft);
+    return free;
 }
 
 // Carries a database written before over to one identifier space, once, in
@@ -508,12 +556,9 @@ void shareIdentifierSpace(TNexusDbHandler& db)
     std::sort(colliding.begin(), colliding.end());
     std::unordered_map<std::int32_t, std::int32_t> renumbered;
     if (!colliding.empty()) {
-        const std::int32_t first = nextTaskID(db);
-        if (colliding.size() - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - first))
-            throw EDatabaseError(QStringLiteral("The task tables have no identifiers left for the archived tasks."));
-        std::int32_t next = first;
-        for (const std::int32_t id : colliding)
-            renumbered.emplace(id, next++);
+        const std::vector<std::int32_t> free = freeTaskIDs(colliding.size(), highestTaskID(db), liveRows, archivedRows);
+        for (std::size_t i = 0; i < colliding.size(); ++i)
+            renumbered.emplace(colliding[i], free[i]);
     }
     const auto archivedID = [&renumbered](std::int32_t id) {
         const auto found = id != 0 ? renumbered.find(id) : renumbered.end();
@@ -703,18 +748,24 @@ void TTodoHandler::ResetLookupInMemory(const QString& kind, std::int32_t oldID)
 {
     const int lookupKind = lookupColumn(kind).Kind;
     const TDateTime now = Clock::Now();
-    for (const auto& task : FList->Tasks()) {
-        if (LookupFieldOfKind(*task, lookupKind) != oldID)
-            continue;
+    const auto reset = [&](TTodo& task) {
+        if (LookupFieldOfKind(task, lookupKind) != oldID)
+            return;
         switch (lookupKind) {
-        case TodoLookupKind::Category: task->CatID = 1; break;
-        case TodoLookupKind::Resource: task->ResID = 1; break;
-        case TodoLookupKind::Type: task->TypID = 1; break;
-        case TodoLookupKind::Priority: task->PriorityID = 1; break;
-        case TodoLookupKind::Status: task->SetStatus(TodoStatus::Unknown); break;
+        case TodoLookupKind::Category: task.CatID = 1; break;
+        case TodoLookupKind::Resource: task.ResID = 1; break;
+        case TodoLookupKind::Type: task.TypID = 1; break;
+        case TodoLookupKind::Priority: task.PriorityID = 1; break;
+        case TodoLookupKind::Status: task.SetStatus(TodoStatus::Unknown); break;
         }
-        task->Changed = now;
-    }
+        task.Changed = now;
+    };
+    for (const auto& task : FList->Tasks())
+        reset(*task);
+    // A deleted task brought back by undo is one of the listed tasks again:
+    // its copy follows the removal as they do.
+    for (int slot = 0; slot < FUndoCount; ++slot)
+        reset(*FUndo[static_cast<std::size_t>(slot)]);
 }
 
 TTodo* TTodoHandler::GetTodo(int index) const

@@ -179,11 +179,21 @@ public:
     TDateTime GetLastReminderDate() const;
 
     // --- tree operations ------------------------------------------------------------
+    // Carries the task's status through the tree (see ChangeStatus), in one transaction.
     void PropagateStatus(TTodo& task, int direction);
+    // Gives the task a new status and carries it through the tree in both
+    // directions, all in one transaction: the branch changes whole or not at
+    // all, in the table and in memory.
+    void ChangeStatus(TTodo& task, std::int32_t status);
+    // Writes a task edited in memory and, when its status changed, carries
+    // the new status through the tree, in one transaction. On failure the
+    // other tasks are as they were; the caller puts the edited task back.
+    void UpdateAndPropagate(TTodo& task, bool statusChanged);
     void SetParent(TTodo& task, TTodo& newParent);
     void ReleaseFromParent(TTodo& task);
     TTodo* FindSibling(const TTodo& task) const;
     bool AllChildrenCompleted(const TTodo& task) const;
+    // Over the other children of the task's parent; true for a top-level task.
     bool AllSiblingsCompleted(const TTodo& task) const;
     bool AllSiblingsCancelled(const TTodo& task) const;
     int NestingLevel(const TTodo& task) const;

@@ -13,6 +13,7 @@
 #include "library/core/Clock.h"
 #include "library/core/FileHelpers.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
@@ -86,45 +87,127 @@ void detachChild(TTodo& parent, const TTodo& child)
         parent.Children.Delete(index);
 }
 
-void setStatusAndWrite(TTodoHandler& handler, TTreeChange& change, TTodo& task, std::int32_t status)
+// Visits the task and its whole subtree in tree order (a task before its
+// children, the children in order). An explicit stack, not recursion: a chain
+// of nested tasks may be far deeper than the call stack. Stops, giving false,
+// at the first task for which visit gives false.
+template <typename Task, typename Visit>
+bool visitSubtree(Task& top, Visit&& visit)
 {
-    change.Keep(task);
-    task.SetStatus(status);
-    handler.DbUpdateStatus(task);
+    std::vector<Task*> pending{&top};
+    while (!pending.empty()) {
+        Task* const task = pending.back();
+        pending.pop_back();
+        if (!visit(*task))
+            return false;
+        // Pushed last to first, so they come off the stack in order.
+        pending.insert(pending.end(), std::make_reverse_iterator(task->Children.end()),
+                       std::make_reverse_iterator(task->Children.begin()));
+    }
+    return true;
 }
 
+// Whether every other child of the task's parent passes; true for a task
+// without a parent. The parent's children are exactly the tasks that name it,
+// so they are asked rather than the whole list: going up a long chain then
+// costs a step per level, not a pass over the list.
+template <typename Passes>
+bool allSiblings(const TTodoHandler& handler, const TTodo& task, Passes&& passes)
+{
+    const TTodo* const parent = parentOf(handler, task);
+    if (!parent)
+        return true;
+    for (const TTodo* sibling : parent->Children)
+        if (sibling != &task && !passes(*sibling))
+            return false;
+    return true;
+}
+
+// Whether a parent follows its child's new status: it is cancelled only when
+// all its children are, but finished when all its children are finished,
+// cancelled ones included.
+bool siblingsAgree(const TTodoHandler& handler, const TTodo& task, std::int32_t status)
+{
+    return status == TodoStatus::Cancelled ? handler.AllSiblingsCancelled(task) : handler.AllSiblingsCompleted(task);
+}
+
+// The tasks a new status of task carries to, in the order they are written:
+// finishing or cancelling going down reaches the whole subtree below the
+// task; going up, the ancestors as long as their other children agree; and
+// reopening reaches every ancestor, whatever the direction. Each of them
+// takes that same status. Worked out before anything changes, from the
+// statuses as they are: a parent's decision reads only its children other
+// than the one on the path, which the change does not touch.
+std::vector<TTodo*> propagationOf(const TTodoHandler& handler, TTodo& task, std::int32_t status, int direction)
+{
+    std::vector<TTodo*> reached;
+    const bool reopens = status == TodoStatus::Open;
+    if (!reopens && status != TodoStatus::Cancelled && status != TodoStatus::OK)
+        return reached;
+    if (!reopens && (direction & PropagateDirection::Down))
+        visitSubtree(task, [&](TTodo& below) {
+            if (&below != &task)
+                reached.push_back(&below);
+            return true;
+        });
+    if (!reopens && !(direction & PropagateDirection::Up))
+        return reached;
+    // Bounded by the number of tasks, so a damaged chain cannot loop.
+    const TTodo* child = &task;
+    for (TTodo* parent = parentOf(handler, task); parent && reached.size() < handler.List().Tasks().size();
+         parent = parentOf(handler, *parent)) {
+        if (!reopens && !siblingsAgree(handler, *child, status))
+            break;
+        reached.push_back(parent);
+        child = parent;
+    }
+    return reached;
+}
+
+// Carries a status change through the tree inside a tree change: each task
+// reached is kept, changed and written in turn, so a later step of the same
+// change sees the statuses an earlier one gave.
 void propagate(TTodoHandler& handler, TTreeChange& change, TTodo& task, int direction)
 {
     const std::int32_t status = task.StatusID;
-    TTodo* const parent = parentOf(handler, task);
+    for (TTodo* reached : propagationOf(handler, task, status, direction)) {
+        change.Keep(*reached);
+        reached->SetStatus(status);
+        handler.DbUpdateStatus(*reached);
+    }
+}
 
-    // Reopening a task reopens every ancestor up to the top.
-    if (status == TodoStatus::Open) {
-        if (parent) {
-            setStatusAndWrite(handler, change, *parent, TodoStatus::Open);
-            propagate(handler, change, *parent, PropagateDirection::Up);
-        }
-        return;
+// Writes the status rows of the tasks as they will be, leaving the tasks in
+// memory alone until the caller's transaction has committed. The caller
+// pins the clock, so the rows' times are the ones memory then takes.
+void writeStatusRows(TTodoHandler& handler, const std::vector<TTodo*>& tasks, std::int32_t status)
+{
+    TTodo row;
+    for (const TTodo* task : tasks) {
+        row.Assign(*task);
+        row.SetStatus(status);
+        handler.DbUpdateStatus(row);
     }
-    if (status != TodoStatus::Cancelled && status != TodoStatus::OK)
-        return;
+}
 
-    if (direction & PropagateDirection::Down) {
-        for (TTodo* child : task.Children) {
-            setStatusAndWrite(handler, change, *child, status);
-            propagate(handler, change, *child, PropagateDirection::Down);
-        }
+// After the commit: the tasks in memory follow their rows.
+void applyStatus(const std::vector<TTodo*>& tasks, std::int32_t status)
+{
+    for (TTodo* task : tasks) {
+        task->SetStatus(status);
+        task->Changed = Clock::Now();
     }
-    // A parent is cancelled only when all its children are, but finished when
-    // all its children are finished, cancelled ones included.
-    if ((direction & PropagateDirection::Up) && parent) {
-        const bool siblingsAgree =
-            status == TodoStatus::Cancelled ? handler.AllSiblingsCancelled(task) : handler.AllSiblingsCompleted(task);
-        if (siblingsAgree) {
-            setStatusAndWrite(handler, change, *parent, status);
-            propagate(handler, change, *parent, PropagateDirection::Up);
-        }
-    }
+}
+
+// Gives the tasks a status in one transaction; the tasks in memory change
+// only after the commit, so a failure leaves them, and the table, as they were.
+void setStatusWhole(TTodoHandler& handler, const std::vector<TTodo*>& tasks, std::int32_t status)
+{
+    const Clock::Pinned now(Clock::Now());
+    TDbTransaction transaction(handler.Db());
+    writeStatusRows(handler, tasks, status);
+    transaction.Commit();
+    applyStatus(tasks, status);
 }
 
 void releaseFromParent(TTodoHandler& handler, TTreeChange& change, TTodo& task)
@@ -178,13 +261,15 @@ void moveRow(TTodoHandler& handler, const TTodo& task, const QString& fromTable,
 // Moves the rows of a task and its whole subtree, so the tree stays a tree
 // in the target table. Runs inside the caller's transaction; gives the
 // number of rows moved.
-int moveTreeRows(TTodoHandler& handler, const TTodo& task, const QString& fromTable, const QString& toTable,
+int moveTreeRows(TTodoHandler& handler, const TTodo& top, const QString& fromTable, const QString& toTable,
                  std::int32_t parentThere)
 {
-    moveRow(handler, task, fromTable, toTable, parentThere);
-    int moved = 1;
-    for (const TTodo* child : task.Children)
-        moved += moveTreeRows(handler, *child, fromTable, toTable, task.ID);
+    int moved = 0;
+    visitSubtree(top, [&](const TTodo& task) {
+        moveRow(handler, task, fromTable, toTable, &task == &top ? parentThere : task.ParentID);
+        ++moved;
+        return true;
+    });
     return moved;
 }
 
@@ -214,11 +299,12 @@ int moveRowsWhole(TTodoHandler& handler, const std::vector<TTodo*>& tops, const 
 }
 
 // Appends a task and its whole subtree to tasks.
-void collectTree(TTodo& task, std::vector<TTodo*>& tasks)
+void collectTree(TTodo& top, std::vector<TTodo*>& tasks)
 {
-    tasks.push_back(&task);
-    for (TTodo* child : task.Children)
-        collectTree(*child, tasks);
+    visitSubtree(top, [&tasks](TTodo& task) {
+        tasks.push_back(&task);
+        return true;
+    });
 }
 
 // Frees task trees from the list in one pass; only after their rows have moved.
@@ -252,9 +338,26 @@ bool isArchivable(const TTodoHandler& handler, const TTodo& task)
 
 void TTodoHandler::PropagateStatus(TTodo& task, int direction)
 {
-    TTreeChange change(FDb);
-    propagate(*this, change, task, direction);
-    change.Commit();
+    setStatusWhole(*this, propagationOf(*this, task, task.StatusID, direction), task.StatusID);
+}
+
+void TTodoHandler::UpdateAndPropagate(TTodo& task, bool statusChanged)
+{
+    const std::vector<TTodo*> reached =
+        statusChanged ? propagationOf(*this, task, task.StatusID, PropagateDirection::Both) : std::vector<TTodo*>();
+    const Clock::Pinned now(Clock::Now());
+    TDbTransaction transaction(FDb);
+    DbUpdate(task);
+    writeStatusRows(*this, reached, task.StatusID);
+    transaction.Commit();
+    applyStatus(reached, task.StatusID);
+}
+
+void TTodoHandler::ChangeStatus(TTodo& task, std::int32_t status)
+{
+    std::vector<TTodo*> changed = propagationOf(*this, task, status, PropagateDirection::Both);
+    changed.insert(changed.begin(), &task);
+    setStatusWhole(*this, changed, status);
 }
 
 // --- parents -------------------------------------------------------------------
@@ -298,30 +401,17 @@ TTodo* TTodoHandler::FindSibling(const TTodo& task) const
 
 bool TTodoHandler::AllChildrenCompleted(const TTodo& task) const
 {
-    for (const TTodo* child : task.Children)
-        if (!child->IsCompleted() || !AllChildrenCompleted(*child))
-            return false;
-    return true;
+    return visitSubtree(task, [&task](const TTodo& below) { return &below == &task || below.IsCompleted(); });
 }
 
 bool TTodoHandler::AllSiblingsCompleted(const TTodo& task) const
 {
-    if (task.ParentID == 0)
-        return true;
-    for (const auto& other : FList->Tasks())
-        if (other.get() != &task && other->ParentID == task.ParentID && !other->IsCompleted())
-            return false;
-    return true;
+    return allSiblings(*this, task, [](const TTodo& sibling) { return sibling.IsCompleted(); });
 }
 
 bool TTodoHandler::AllSiblingsCancelled(const TTodo& task) const
 {
-    if (task.ParentID == 0)
-        return true;
-    for (const auto& other : FList->Tasks())
-        if (other.get() != &task && other->ParentID == task.ParentID && !other->IsCancelled())
-            return false;
-    return true;
+    return allSiblings(*this, task, [](const TTodo& sibling) { return sibling.IsCancelled(); });
 }
 
 int TTodoHandler::NestingLevel(const TTodo& task) const

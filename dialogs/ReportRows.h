@@ -48,8 +48,6 @@ public:
     std::vector<TReportRow> VisibleRows() const override;
 
 private:
-    void AddVisibleChildren(const QModelIndex& parent, std::vector<TReportRow>& rows) const;
-
     const QTreeView& m_tree;
     TTodoOfIndex m_todoOfIndex;
     TNestingLevel m_nestingLevel;

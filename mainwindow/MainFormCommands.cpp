@@ -181,6 +181,9 @@ void TTodoMainForm::acAddTodoExecute(bool AsTemplate)
                         QMessageBox::Warning, QMessageBox::Ok});
         return;
     }
+    // Asked before the editor opens: at the identifier limit the user learns
+    // it before typing a task that could not be stored.
+    FTodoApp->FTodos->NextTaskID();
 
     const TTdAppOptions& options = Options();
     auto task = std::make_unique<TTodo>();
@@ -248,13 +251,11 @@ void TTodoMainForm::acEditTodoExecute()
         if (accepted) {
             TTodoHandler& todos = *FTodoApp->FTodos;
             try {
-                todos.DbUpdate(*task);
+                todos.UpdateAndPropagate(*task, task->StatusID != before.StatusID);
             } catch (...) {
                 task->Assign(before);
                 throw;
             }
-            if (task->StatusID != before.StatusID)
-                todos.PropagateStatus(*task, PropagateDirection::Both);
             FTodoApp->AddAssociationIcon(*task);
 
             // The task has left its page when its grouping field changed, and
@@ -285,10 +286,7 @@ void TTodoMainForm::VTreeChecked(TTodo& todo, bool checked)
 {
     const TWaitCursor waitCursor;
     TTodoHandler& todos = *FTodoApp->FTodos;
-    ChangeAndWrite(
-        todo, [&] { todo.SetStatus(checked ? TodoStatus::OK : TodoStatus::Open); },
-        [&] { todos.DbUpdateStatus(todo); });
-    todos.PropagateStatus(todo, PropagateDirection::Both);
+    todos.ChangeStatus(todo, checked ? TodoStatus::OK : TodoStatus::Open);
     // The clicked row becomes current where it stands.
     VTree->SelectTodo(&todo);
     VTree->viewport()->update();

@@ -81,7 +81,8 @@ TEST(ReminderIsDue, OnlyAnActivatedUnacceptedOpenReminderWhoseTimeHasPassed)
         {"given but not answered", [](TTodo& t) { t.SetReminderGiven(true); }, At(15, 0), true},
         {"cancelled", [](TTodo& t) { t.StatusID = TodoStatus::Cancelled; }, At(15, 0), false},
         {"done", [](TTodo& t) { t.StatusID = TodoStatus::OK; }, At(15, 0), false},
-        {"a template", [](TTodo& t) { t.SetIsTemplate(true); }, At(15, 0), true},
+        // A template's reminder serves its instances.
+        {"a template", [](TTodo& t) { t.SetIsTemplate(true); }, At(15, 0), false},
     };
     for (const auto& c : cases) {
         TTodo task;
@@ -115,7 +116,8 @@ TEST_F(Reminders, DueTasksShowOneWindowEachInListOrder)
 {
     AddReminder(QStringLiteral("first"));
     AddReminder(QStringLiteral("done"), [](TTodo& t) { t.StatusID = TodoStatus::OK; });
-    AddReminder(QStringLiteral("second"), [](TTodo& t) { t.SetIsTemplate(true); });
+    AddReminder(QStringLiteral("template"), [](TTodo& t) { t.SetIsTemplate(true); });
+    AddReminder(QStringLiteral("second"));
 
     App->CheckReminders();
     EXPECT_THAT(ShownTitles(), ElementsAre("first", "second"));

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -252,6 +253,19 @@ QStringList StoredLinks(TNexusDbHandler& db, const QString& table)
     return rows;
 }
 
+// Both task tables with the given rows, under their own identifiers.
+void WriteTables(TNexusDbHandler& db, const std::vector<std::unique_ptr<TTodo>>& live,
+                 const std::vector<std::unique_ptr<TTodo>>& archived)
+{
+    TTodoHandler writer(db);
+    writer.CreateTable();
+    TArchiveHandler(db).CreateTable();
+    for (const auto& task : live)
+        writer.DbInsertWithID(*task, Live);
+    for (const auto& task : archived)
+        writer.DbInsertWithID(*task, Archive);
+}
+
 int UserVersion(TNexusDbHandler& db)
 {
     TDbQuery version = db.Query(QStringLiteral("PRAGMA user_version"));
@@ -280,15 +294,7 @@ TEST(TemplateLinksCarryOver, ArchivedRowsThatShareALiveIdentifierAreRenumberedWi
 
     QTemporaryDir dir;
     TNexusDbHandler db(dir.path());
-    {
-        TTodoHandler writer(db);
-        writer.CreateTable();
-        TArchiveHandler(db).CreateTable();
-        for (const auto& task : live)
-            writer.DbInsertWithID(*task, Live);
-        for (const auto& task : archived)
-            writer.DbInsertWithID(*task, Archive);
-    }
+    WriteTables(db, live, archived);
     const QStringList liveBefore = StoredLinks(db, Live);
     const QStringList archiveBefore = StoredLinks(db, Archive);
 
@@ -314,4 +320,69 @@ TEST(TemplateLinksCarryOver, ArchivedRowsThatShareALiveIdentifierAreRenumberedWi
     TArchiveHandler(db).LoadAll();
     EXPECT_EQ(StoredLinks(db, Archive), carriedOver) << "carried over once";
     EXPECT_EQ(StoredLinks(db, Live).last(), "9 ^0 >0 ") << "a new task takes the next identifier of both tables";
+}
+
+// The carry-over takes identifiers that no row has, whatever the sequences
+// say: near the limit it takes free ones below it rather than refuse the
+// tasks, and a sequence row that is missing or behind the largest
+// identifier moves no row onto a live one. A new task then takes the next
+// identifier of both tables, or is refused at the limit.
+TEST(TemplateLinksCarryOver, RenumberedRowsTakeFreeIdentifiersWhateverTheSequencesSay)
+{
+    constexpr std::int32_t NearLimit = std::numeric_limits<std::int32_t>::max() - 1;
+    const struct {
+        const char* Name;
+        std::vector<std::int32_t> LiveIDs;
+        const char* Edit;
+        QStringList Archived; // after the carry-over
+        std::int32_t Added;   // the next new task's identifier; 0: none is left
+    } cases[] = {
+        {"one live row near the limit", {1, 2, 3, NearLimit}, "",
+         {"4 ^2147483647 >0 Step", "5 ^0 >0 Other", "2147483647 ^0 >0 Project"}, 0},
+        {"the live sequence row missing", {1, 2, 3, 4, 5}, "DELETE FROM sqlite_sequence WHERE name='Todos'",
+         {"6 ^0 >0 Project", "7 ^6 >0 Step", "8 ^0 >0 Other"}, 9},
+        {"the live sequence behind", {1, 2, 3, 4, 5}, "UPDATE sqlite_sequence SET seq=1 WHERE name='Todos'",
+         {"6 ^0 >0 Project", "7 ^6 >0 Step", "8 ^0 >0 Other"}, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::unique_ptr<TTodo>> live;
+        for (const std::int32_t id : c.LiveIDs)
+            Row(live, id, QStringLiteral("Live %1").arg(id), TodoStatus::Open);
+        std::vector<std::unique_ptr<TTodo>> archived;
+        Row(archived, 1, QStringLiteral("Project"), TodoStatus::OK);
+        Row(archived, 2, QStringLiteral("Step"), TodoStatus::OK, [](TTodo& t) { t.ParentID = 1; });
+        Row(archived, 3, QStringLiteral("Other"), TodoStatus::OK);
+
+        QTemporaryDir dir;
+        TNexusDbHandler db(dir.path());
+        WriteTables(db, live, archived);
+        if (*c.Edit)
+            db.Exec(QLatin1String(c.Edit));
+        const QStringList liveBefore = StoredLinks(db, Live);
+
+        TTodoHandler todos(db);
+        try {
+            todos.LoadAll();
+        } catch (const EDatabaseError& error) {
+            ADD_FAILURE() << "the tasks were refused: " << error.Message().toStdString();
+            continue;
+        }
+        TArchiveHandler archive(db);
+        archive.LoadAll();
+
+        EXPECT_EQ(StoredLinks(db, Live), liveBefore);
+        EXPECT_EQ(StoredLinks(db, Archive), c.Archived);
+        EXPECT_EQ(todos.List().Count(), static_cast<int>(c.LiveIDs.size()));
+        EXPECT_EQ(archive.List().Count(), 3);
+        EXPECT_EQ(UserVersion(db), 1);
+
+        TTodo added;
+        if (c.Added == 0) {
+            EXPECT_THROW(todos.DbInsert(added, Live, true), EDatabaseError);
+        } else {
+            todos.DbInsert(added, Live, true);
+            EXPECT_EQ(added.ID, c.Added);
+        }
+    }
 }

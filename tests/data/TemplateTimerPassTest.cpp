@@ -272,3 +272,75 @@ TEST_F(TemplateTimerPass, WhileTheArchiveIsShownUnfinishedSingleInstancesStillHo
     EXPECT_EQ(Instances(QStringLiteral("Daily stand-up")).size(), 2u) << "not single: nothing holds it back";
     EXPECT_THAT(Instances(QStringLiteral("Old routine")), IsEmpty());
 }
+
+// A fault that fails every pass the same way is reported once; once a pass
+// has gone through, the same fault is news again.
+TEST_F(TemplateTimerPass, ALastingFaultGivesOneMessageOverManyPasses)
+{
+    AddTemplate(QStringLiteral("Pay the rent"));
+    const QString refuse = QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON Todos "
+                                          "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    App->FNexusDb->Exec(refuse);
+    for (int pass = 0; pass < 4; ++pass)
+        App->TimerTick();
+    ASSERT_EQ(Host.Errors.size(), 1u);
+    EXPECT_TRUE(Host.Errors[0].contains(QLatin1String("disk full"))) << Host.Errors[0].toStdString();
+    EXPECT_THAT(Instances(QStringLiteral("Pay the rent")), IsEmpty());
+
+    App->FNexusDb->Exec(QStringLiteral("DROP TRIGGER Refuse"));
+    App->TimerTick();
+    EXPECT_EQ(Instances(QStringLiteral("Pay the rent")).size(), 1u);
+    EXPECT_EQ(Host.Errors.size(), 1u);
+
+    Clock.set(Today9 + 1.0);
+    App->FNexusDb->Exec(refuse);
+    App->TimerTick();
+    App->TimerTick();
+    EXPECT_EQ(Host.Errors.size(), 2u);
+}
+
+// A template's reminder settings serve its instances: the template raises no
+// window of its own, whatever its hidden reminder time, so no answer can
+// switch the series' reminders off; each instance has its own reminder.
+TEST_F(TemplateTimerPass, ATemplatesReminderServesItsInstancesAndRaisesNoWindowOfItsOwn)
+{
+    Options().UseDTReminder = true;
+    TTodo& templ = AddTemplate(QStringLiteral("Pay the rent"));
+    templ.SetReminderActivated(true);
+    templ.Reminder = Today9 - 1.0;
+    App->FTodos->DbUpdate(templ);
+    // Every window is answered "OK, I've got it", as the reminder window stores it.
+    Host.OnReminder = [this](TTodo& task) {
+        task.SetReminderActivated(false);
+        task.SetReminderAccepted(true);
+        task.Reminder = Clock::Now();
+        App->FTodos->DbUpdate(task);
+    };
+
+    App->TimerTick();
+    Clock.set(Today9 + 1.0 / TDateTime::MinutesPerDay);
+    App->TimerTick();
+
+    ASSERT_EQ(Instances(QStringLiteral("Pay the rent")).size(), 1u);
+    const TTodo& instance = *Instances(QStringLiteral("Pay the rent"))[0];
+    ASSERT_EQ(Host.Reminders.size(), 1u) << "the instance's reminder, and no window for the template";
+    EXPECT_EQ(Host.Reminders[0].Todo, &instance);
+
+    EXPECT_TRUE(templ.GetReminderActivated());
+    EXPECT_FALSE(templ.GetReminderAccepted());
+    TTodoHandler stored(*App->FNexusDb);
+    stored.LoadAll();
+    const TTodo* const storedTemplate = stored.List().FindByID(templ.ID);
+    ASSERT_NE(storedTemplate, nullptr);
+    EXPECT_TRUE(storedTemplate->GetReminderActivated());
+    EXPECT_FALSE(storedTemplate->GetReminderAccepted());
+
+    // The next day's instance is made with its reminder, too.
+    Clock.set(Today9 + 1.0);
+    App->TimerTick();
+    ASSERT_EQ(Instances(QStringLiteral("Pay the rent")).size(), 2u);
+    const TTodo& next = *Instances(QStringLiteral("Pay the rent"))[1];
+    EXPECT_TRUE(next.GetReminderActivated());
+    EXPECT_EQ(next.Reminder, next.Due);
+    EXPECT_GT(next.Due, instance.Due);
+}
