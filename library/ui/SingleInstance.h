@@ -73,8 +73,8 @@ void ShowInstanceNotice(const QString& caption, const QString& text);
 // When another copy runs: tells the user once, captioned with the
 // application's title and naming the lock file that the running copy
 // holds (and that it does not answer, when it does not), asks that copy to
-// come to the front and answers EndThisCopy. Never throws and never waits long: a guard that cannot lock
-// lets the program start.
+// come to the front and answers EndThisCopy. Never throws and never waits
+// long: a guard that cannot lock lets the program start.
 TInstanceCheck CheckSingleInstance(TSingleInstanceGuard& guard, const QString& appTitle,
                                    const TInstanceNotice& notice = ShowInstanceNotice);
 

@@ -75,14 +75,6 @@ protected:
     // Lets the rows settle once no second click can come.
     static void WaitPastDoubleClick() { QTest::qWait(QApplication::doubleClickInterval() + 200); }
 
-    QWidget* InPlaceEditor() const
-    {
-        for (QWidget* const editor : Tree().viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (editor->isVisible())
-                return editor;
-        return nullptr;
-    }
-
     // Status and change time of every task, as the database holds them.
     std::map<std::int32_t, std::pair<std::int32_t, TDateTime>> StoredStates() const
     {
@@ -166,7 +158,7 @@ TEST_F(ClickTargetOnDisplayTest, LeavingTheNotesPaneByAClickActsOnTheRowThatWasU
                 ClickAt(at);
                 WaitPastDoubleClick();
                 // A click on the current row's title opens its editor once no double click can come.
-                if (QWidget* const editor = InPlaceEditor()) {
+                if (QWidget* const editor = Tree().InPlaceEditor()) {
                     QTest::keyClick(editor, Qt::Key_End);
                     QTest::keyClicks(editor, QStringLiteral(" renamed"));
                     QTest::keyClick(editor, Qt::Key_Return);
