@@ -104,7 +104,7 @@ TTodoMainForm::TTodoMainForm(TMainFormSetup setup) : FSetup(std::move(setup))
                                                 Guarded([this] {
                                                     if (!FTodoApp || !VTree)
                                                         return;
-                                                    RefreshTreeNow();
+                                                    RefreshTreeKeepingCurrent();
                                                     UpdateActionsAndStatusBar();
                                                 });
                                             },
@@ -413,11 +413,14 @@ void TTodoMainForm::CreateTrayIcon()
     });
 }
 
+void TTodoMainForm::ConnectCommand(QAction* action, std::function<void()> command)
+{
+    connect(action, &QAction::triggered, this, [this, command = std::move(command)] { RunCommand(command); });
+}
+
 void TTodoMainForm::ConnectActions()
 {
-    const auto on = [this](QAction* action, std::function<void()> handler) {
-        connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { Guarded(handler); });
-    };
+    const auto on = [this](QAction* action, std::function<void()> handler) { ConnectCommand(action, std::move(handler)); };
     on(acFileExit, [this] {
         // Exit ends the program; only the close box hides the window in the notification area.
         const QScopedValueRollback exiting(FExitRequested, true);
@@ -448,7 +451,7 @@ void TTodoMainForm::ConnectActions()
         // The drop handler of the tab bar is still running: the pages are
         // rebuilt once it has returned.
         QTimer::singleShot(0, this, [this, taskID, tabIndex] {
-            Guarded([this, taskID, tabIndex] { TabControlDragDrop(taskID, tabIndex); });
+            RunCommand([this, taskID, tabIndex] { TabControlDragDrop(taskID, tabIndex); });
         });
     });
     ConnectTaskCommands();
@@ -632,6 +635,16 @@ void TTodoMainForm::Guarded(const std::function<void()>& action) noexcept
     }
 }
 
+void TTodoMainForm::RunCommand(const std::function<void()>& command) noexcept
+{
+    Guarded([this, &command] {
+        // A command that acted first would read a half-typed task, or free
+        // the task the typing is for before the typing reached it.
+        FinishUserInput();
+        command();
+    });
+}
+
 void TTodoMainForm::ReportError(const std::exception& error) noexcept
 {
     try {
@@ -760,8 +773,9 @@ bool TTodoMainForm::RebuildMustWait() const
 {
     // A menu's command acts on the row the menu was opened for, a click on
     // the row that was under the pointer, and keys typed into the notes pane
-    // go on into the task they were typed for.
-    return FDragNode || TitleBeingEdited() || FNotesActive || FPointerHold->IsHeld() ||
+    // go on into the task they were typed for. An empty, read-only pane takes
+    // no typing, so its focus holds nothing back.
+    return FDragNode || TitleBeingEdited() || (FNotesActive && FNotesTodo) || FPointerHold->IsHeld() ||
            QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
 }
 

@@ -165,9 +165,10 @@ public:
     // --- ITodoAppHost -----------------------------------------------------
     void SetSplashStatus(const QString& text) override;
     void BackupFailureMsg(const QString& message) override;
-    // Rebuilds after tasks were added and selects the last row. While the
-    // user edits a title, types notes, drags a task or has a menu or a modal
-    // window open, the rebuild waits until that has ended.
+    // Rebuilds after the timer pass added tasks. While the user edits a
+    // title, types notes, clicks or drags a task or has a menu or a modal
+    // window open, the rebuild waits until that has ended; the task current
+    // then stays current (without one, the last row is selected).
     void RefreshTree() override;
     void ShowReminder(TTodoHandler& handler, TTodo& todo, std::int32_t defaultMinutes) override;
     void HandleError(const std::exception& error) override;
@@ -236,12 +237,19 @@ private:
     void ShowNotesOf(TTodo* todo);
     // Rebuilds the rows at once after tasks were freed, then the pages.
     void RebuildAfterTasksLeft();
-    void RefreshTreeNow();
+    // The timer's rebuild: pages and rows rebuilt, the current task kept.
+    void RefreshTreeKeepingCurrent();
     int VisibleRowCount() const;
     TTdAppOptions& Options() const;
     // Runs an action of the window; an error goes to AppException and never
     // further.
     void Guarded(const std::function<void()>& action) noexcept;
+    // The one entry of every command (menu, tool bar, context menu, key,
+    // mouse): what the user is typing is finished before the command reads
+    // the current row or changes a task; then the command runs guarded.
+    void RunCommand(const std::function<void()>& command) noexcept;
+    // Makes the action's command enter through RunCommand.
+    void ConnectCommand(QAction* action, std::function<void()> command);
     void ReportError(const std::exception& error) noexcept;
     void ReportError(const std::exception_ptr& error) noexcept;
     TStartResult StartUp();
@@ -254,10 +262,11 @@ private:
     void meNotesChange();
     void meNotesEnter();
     void meNotesExit();
-    // Stores the notes typed into the pane for the task it shows, while the
-    // pane is being typed in. Every path that reloads, rebuilds or replaces
-    // the rows, or ends the program, calls it first.
-    void StoreNotesBeingTyped();
+    // Stores the notes typed into the pane for the task it shows, when they
+    // differ from what the task holds. Every command, every path that
+    // rebuilds or replaces the rows and every end calls it first. Gives
+    // whether it wrote.
+    bool StoreNotesBeingTyped();
     // The same before the pane turns to the task next; a failure is reported here.
     void StoreNotesOfTaskLeft(const TTodo* next) noexcept;
     // Commits a title being edited in place and stores the notes being
@@ -317,9 +326,9 @@ private:
     TTodo* FDragNode = nullptr;
     QPoint FDragStart;
     bool FNotesUpdating = false;
-    // The notes of FNotesTodo as the database holds them, in the form the
-    // pane shows them: leaving the pane stores only a text that differs.
-    QString FNotesStored;
+    // The pane holds notes typed for FNotesTodo and not stored yet. The task
+    // itself keeps what is stored until they are; only its row shows them.
+    bool FNotesTyped = false;
     // The notes pane has the input focus: closing the window stores the notes first.
     bool FNotesActive = false;
     // A double click on the tree waits for its mouse button to come up.

@@ -18,9 +18,7 @@ using namespace Qt::StringLiterals;
 
 void TTodoMainForm::ConnectTaskCommands()
 {
-    const auto on = [this](QAction* action, std::function<void()> handler) {
-        connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { Guarded(handler); });
-    };
+    const auto on = [this](QAction* action, std::function<void()> handler) { ConnectCommand(action, std::move(handler)); };
     on(acAddTodo, [this] { acAddTodoExecute(); });
     on(acEditTodo, [this] { acEditTodoExecute(); });
     on(acDeleteTodo, [this] { acDeleteTodoExecute(); });
@@ -44,11 +42,19 @@ void TTodoMainForm::ConnectTaskCommands()
 
 void TTodoMainForm::ConnectTreeCommands()
 {
+    // The model reports a click or an edit once the event at hand is over;
+    // a task that has left the list meanwhile is not followed.
     connect(FTreeModel, &TTaskTreeModel::CheckClicked, this, [this](TTodo* todo, bool checked) {
-        Guarded([this, todo, checked] { VTreeChecked(*todo, checked); });
+        RunCommand([this, todo, checked] {
+            if (TTodo* const task = StillListed(todo))
+                VTreeChecked(*task, checked);
+        });
     });
     connect(FTreeModel, &TTaskTreeModel::TitleEdited, this, [this](TTodo* todo, const QString& text) {
-        Guarded([this, todo, &text] { VTreeNewText(*todo, text); });
+        Guarded([this, todo, &text] {
+            if (TTodo* const task = StillListed(todo))
+                VTreeNewText(*task, text);
+        });
     });
     // Tasks dragged with Ctrl can be dropped on other rows.
     VTree->setAcceptDrops(true);

@@ -43,7 +43,7 @@ void TTodoMainForm::acArchiveTaskExecute()
 
 void TTodoMainForm::acArchiveTasksExecute()
 {
-    if (TitleBeingEdited() || ArchiveViewOn())
+    if (ArchiveViewOn())
         return;
     if (Options().ConfirmArchive && !ConfirmCommand(u"Do you want to archive done Tasks (OK and Cancelled)?"_s))
         return;
@@ -84,14 +84,8 @@ void TTodoMainForm::acViewArchivedExecute()
 {
     // The action has already changed its check mark.
     const bool archived = acViewArchived->isChecked();
-    if (TitleBeingEdited()) {
-        acViewArchived->setChecked(!archived);
-        return;
-    }
-
     const TWaitCursor waitCursor;
     // Every task shown so far is freed by the switch.
-    StoreNotesBeingTyped();
     ShowNotesOf(nullptr);
     std::exception_ptr failure;
     try {
@@ -101,7 +95,7 @@ void TTodoMainForm::acViewArchivedExecute()
     }
     // The handler in use decides what is shown, also after a failed switch,
     // and the rows of the freed tasks go in any case.
-    const bool archiveShown = dynamic_cast<const TArchiveHandler*>(FTodoApp->FTodos.get()) != nullptr;
+    const bool archiveShown = ArchiveViewOn();
     acViewArchived->setChecked(archiveShown);
     FTreeModel->SetTitleEditable(!archiveShown);
     if (Options().QuickFilterMode != GroupMode::None) {
@@ -120,11 +114,6 @@ void TTodoMainForm::acViewArchivedExecute()
 void TTodoMainForm::acViewTemplatesExecute()
 {
     const bool shown = acViewTemplates->isChecked();
-    if (TitleBeingEdited()) {
-        acViewTemplates->setChecked(!shown);
-        return;
-    }
-
     const TWaitCursor waitCursor;
     // Written into the held options; the settings file gets it at exit.
     Options().ViewTemplates = shown;

@@ -12,15 +12,14 @@
 #include "library/core/Clock.h"
 #include "library/ui/MessageBoxes.h"
 #include "library/ui/WaitCursor.h"
+#include "mainwindow/ChangeAndWrite.h"
 #include "mainwindow/TaskTreeModel.h"
 #include "mainwindow/PointerHold.h"
 #include "mainwindow/TaskTreeView.h"
 #include "mainwindow/UpdatesHeld.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDropEvent>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -58,29 +57,15 @@ bool IsAncestorOf(const TTodoList& list, const TTodo& ancestor, const TTodo& tas
     return false;
 }
 
-// Changes a task of the list in memory and writes it; should the write fail,
-// the task gets its former values back.
-template <typename Change, typename Write>
-void ChangeAndWrite(TTodo& task, Change&& change, Write&& write)
-{
-    TTodo before;
-    before.Assign(task);
-    try {
-        change();
-        write();
-    } catch (...) {
-        task.Assign(before);
-        throw;
-    }
-}
-
 } // namespace
 
 // --- helpers of the commands ---------------------------------------------------
 
 bool TTodoMainForm::ArchiveViewOn() const
 {
-    return acViewArchived->isChecked();
+    // The handler in use, not the action's check mark: the mark has already
+    // turned when the command that switches the view finishes the typing.
+    return dynamic_cast<const TArchiveHandler*>(FTodoApp->FTodos.get()) != nullptr;
 }
 
 bool TTodoMainForm::ConfirmCommand(const QString& text)
@@ -140,15 +125,16 @@ TTodo* TTodoMainForm::StillListed(TTodo* todo) const
 
 void TTodoMainForm::ShowNotesOf(TTodo* todo)
 {
-    const QString shown = todo ? ExpandDueDate(*todo, todo->Notes) : QString();
+    // Notes being typed for the same task stay in the pane until they are stored.
+    if (todo && todo == FNotesTodo && FNotesTyped)
+        return;
     {
         const QScopedValueRollback updating(FNotesUpdating, true);
-        meNotes->setPlainText(shown);
+        meNotes->setPlainText(todo ? ExpandDueDate(*todo, todo->Notes) : QString());
     }
-    // Notes being typed for the same task stay unstored until the pane is left.
-    if (todo != FNotesTodo || !FNotesActive)
-        FNotesStored = shown;
     FNotesTodo = todo;
+    FNotesTyped = false;
+    FTreeModel->ShowTypedNotes(nullptr, {});
     // A pane without a task keeps the focus it had when the rows were
     // rebuilt under it; what was typed there would show and go nowhere.
     meNotes->setReadOnly(!todo);
@@ -164,18 +150,22 @@ void TTodoMainForm::RebuildAfterTasksLeft()
     BuildTabs();
 }
 
-void TTodoMainForm::RefreshTreeNow()
+void TTodoMainForm::RefreshTreeKeepingCurrent()
 {
+    // The rebuild may run long after the pass asked for it, when the user
+    // has chosen a row since: the keys that follow are meant for that row.
+    TTodo* const current = FocusedTodo();
     BuildTabs();
-    SelectLastRow();
+    if (current)
+        FocusTodoByID(current);
+    else
+        SelectLastRow();
 }
 
 // --- add and edit ---------------------------------------------------------------
 
 void TTodoMainForm::acAddTodoExecute(bool AsTemplate)
 {
-    if (TitleBeingEdited())
-        return;
     if (ArchiveViewOn()) {
         ShowMessageBox({this, MessageCaption, u"You cannot add new items when viewing archived items"_s,
                         QMessageBox::Warning, QMessageBox::Ok});
@@ -238,8 +228,6 @@ void TTodoMainForm::acAddTodoExecute(bool AsTemplate)
 
 void TTodoMainForm::acEditTodoExecute()
 {
-    if (TitleBeingEdited())
-        return;
     if (TTodo* const task = FocusedTodo()) {
         TTodo before;
         before.Assign(*task);
@@ -334,12 +322,8 @@ void TTodoMainForm::VTreeNewText(TTodo& todo, const QString& NewText)
 
 void TTodoMainForm::acDeleteTodoExecute()
 {
-    // While a title is edited, the Delete key belongs to its editor.
-    if (QWidget* const editor = InPlaceEditor()) {
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QApplication::sendEvent(editor, &key);
-        return;
-    }
+    // The Delete key pressed in a title being edited or in the notes pane
+    // never comes here: those editors take it as their own.
     TTodo* const task = FocusedTodo();
     if (!task)
         return;
@@ -360,8 +344,6 @@ void TTodoMainForm::acDeleteTodoExecute()
 
 void TTodoMainForm::acEditUndoDeleteExecute()
 {
-    if (TitleBeingEdited())
-        return;
     TTodoHandler& todos = *FTodoApp->FTodos;
     if (todos.UndoCount() == 0)
         return;
@@ -371,7 +353,8 @@ void TTodoMainForm::acEditUndoDeleteExecute()
 
     if (const TTodo* const task = todos.PopUndo())
         FTodoApp->AddAssociationIcon(*task);
-    RefreshTreeNow();
+    BuildTabs();
+    SelectLastRow();
     UpdateActionsAndStatusBar();
 }
 
@@ -439,7 +422,7 @@ bool TTodoMainForm::VTreeDragEvent(QDropEvent& event)
     if (event.type() == QEvent::Drop) {
         // The tree is rebuilt once the drag has ended and the view is done with the event.
         QTimer::singleShot(0, this, [this, dragged, target] {
-            Guarded([this, dragged, target] {
+            RunCommand([this, dragged, target] {
                 TTodo* const stillDragged = StillListed(dragged);
                 TTodo* const stillTarget = StillListed(target);
                 if (stillDragged && (stillTarget || !target))

@@ -87,7 +87,7 @@ const TLookupCommand& LookupCommandOf(TLookupKind kind)
 void TTodoMainForm::ConnectDialogCommands()
 {
     const auto on = [this](QAction* action, std::function<void()> handler) {
-        connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { Guarded(handler); });
+        ConnectCommand(action, std::move(handler));
         action->setEnabled(true);
     };
     on(acSortTodo, [this] { acSortTodoExecute(); });
@@ -109,9 +109,8 @@ void TTodoMainForm::ConnectDialogCommands()
 
 void TTodoMainForm::acSortTodoExecute()
 {
-    if (!FTodoApp || TitleBeingEdited())
+    if (!FTodoApp)
         return;
-    StoreNotesBeingTyped();
     TTdAppOptions options;
     FTodoApp->GetOptions(options);
     if (!ExecuteTdEditSortDialog(options))
@@ -122,9 +121,8 @@ void TTodoMainForm::acSortTodoExecute()
 
 void TTodoMainForm::acEditTodoFilterExecute()
 {
-    if (!FTodoApp || TitleBeingEdited())
+    if (!FTodoApp)
         return;
-    StoreNotesBeingTyped();
     TTdAppOptions options;
     FTodoApp->GetOptions(options);
     if (!ExecuteTdEditFilterDialog(options, *FTodoApp))
@@ -145,14 +143,8 @@ void TTodoMainForm::acEditTodoFilterExecute()
 
 void TTodoMainForm::acFilterOnOffExecute()
 {
-    if (!FTodoApp)
-        return;
-    if (TitleBeingEdited()) {
-        // The action checked itself when it was triggered.
-        SetFilterActionState(Options().FilterOn);
-        return;
-    }
-    SwitchFilter();
+    if (FTodoApp)
+        SwitchFilter();
 }
 
 bool TTodoMainForm::FilterOnWithNothingToFilter() const
@@ -191,9 +183,8 @@ void TTodoMainForm::RebuildFilteredRows()
 
 void TTodoMainForm::EditLookupList(TLookupKind kind)
 {
-    if (!FTodoApp || TitleBeingEdited())
+    if (!FTodoApp)
         return;
-    StoreNotesBeingTyped();
     const TLookupCommand& command = LookupCommandOf(kind);
     TTdAppOptions options;
     FTodoApp->GetOptions(options);
@@ -237,9 +228,8 @@ void TTodoMainForm::ReinitAllNodes()
 
 void TTodoMainForm::acEditTodoOptionsExecute()
 {
-    if (!FTodoApp || TitleBeingEdited())
+    if (!FTodoApp)
         return;
-    StoreNotesBeingTyped();
     TTdAppOptions options;
     FTodoApp->GetOptions(options);
     const bool oldAutoStart = options.AutoStart;
@@ -321,7 +311,7 @@ void TTodoMainForm::ChangeDatabaseFolder(const QString& oldFolder)
 
 void TTodoMainForm::acFilePrintExecute()
 {
-    if (!FTodoApp || TitleBeingEdited())
+    if (!FTodoApp)
         return;
     TTdAppOptions options;
     FTodoApp->GetOptions(options);
@@ -336,7 +326,7 @@ void TTodoMainForm::acFilePrintExecute()
 
 void TTodoMainForm::acFileExportExecute()
 {
-    if (!FTodoApp || TitleBeingEdited())
+    if (!FTodoApp)
         return;
     const QString lastExport = Options().ExportPath;
     const QFileInfo last(lastExport);

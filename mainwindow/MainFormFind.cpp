@@ -13,12 +13,10 @@
 
 void TTodoMainForm::acSearchFindTreeExecute()
 {
-    if (TitleBeingEdited())
-        return;
     FFindNode.reset();
     if (!FindDialog) {
         FindDialog = new TFindDialog(this);
-        connect(FindDialog, &TFindDialog::Find, this, [this] { Guarded([this] { FindDialogFind(); }); });
+        connect(FindDialog, &TFindDialog::Find, this, [this] { RunCommand([this] { FindDialogFind(); }); });
     }
     FindDialog->Execute();
 }
@@ -34,15 +32,11 @@ void TTodoMainForm::FindDialogFind()
 
 void TTodoMainForm::acSearchFindNextTreeExecute()
 {
-    if (TitleBeingEdited())
-        return;
     FindDialogFind();
 }
 
 bool TTodoMainForm::FindNext(const QString& Text)
 {
-    // The search gives the tree the focus and may select another row.
-    StoreNotesBeingTyped();
     const std::vector<TTodo*> todos = FTreeModel->TodosInTreeOrder();
     // The first search starts at the top; a later one after the focused row,
     // or after the last match when no row has the focus. A match whose row

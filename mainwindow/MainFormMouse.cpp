@@ -8,6 +8,7 @@
 #include "data/TodoHandler.h"
 #include "library/ui/ShellOpen.h"
 #include "library/ui/WaitCursor.h"
+#include "mainwindow/ChangeAndWrite.h"
 #include "mainwindow/PointerHold.h"
 #include "mainwindow/TaskTreeView.h"
 
@@ -54,9 +55,8 @@ void TTodoMainForm::ConnectFindNotesAndMouse()
     // A double click opens the task editor; it does not also open or close the branch.
     VTree->setExpandsOnDoubleClick(false);
     connect(meNotes, &QPlainTextEdit::textChanged, this, [this] { Guarded([this] { meNotesChange(); }); });
-    connect(acSearchFindTree, &QAction::triggered, this, [this] { Guarded([this] { acSearchFindTreeExecute(); }); });
-    connect(acSearchFindNextTree, &QAction::triggered, this,
-            [this] { Guarded([this] { acSearchFindNextTreeExecute(); }); });
+    ConnectCommand(acSearchFindTree, [this] { acSearchFindTreeExecute(); });
+    ConnectCommand(acSearchFindNextTree, [this] { acSearchFindNextTreeExecute(); });
 }
 
 bool TTodoMainForm::TreeAndNotesEvent(QObject* watched, QEvent* event)
@@ -103,7 +103,7 @@ bool TTodoMainForm::TreeAndNotesEvent(QObject* watched, QEvent* event)
         QTimer::singleShot(0, this, [this, onRow = cell.isValid(), target = QPersistentModelIndex(cell)] {
             if (onRow && !target.isValid())
                 return;
-            Guarded([this, &target] { NodeDoubleClicked(target); });
+            RunCommand([this, &target] { NodeDoubleClicked(target); });
         });
     }
     return false;
@@ -111,8 +111,6 @@ bool TTodoMainForm::TreeAndNotesEvent(QObject* watched, QEvent* event)
 
 void TTodoMainForm::NodeDoubleClicked(const QModelIndex& Node)
 {
-    if (TitleBeingEdited())
-        return;
     if (!Node.isValid()) {
         // Below the rows: a new task, never a template; in the archive view
         // the add command says why it cannot add one.
@@ -137,16 +135,7 @@ void TTodoMainForm::ToggleFlag(TTodo& todo, int column)
 {
     const TWaitCursor waitCursor;
     bool TTodo::*const flag = FlagOfColumn(column);
-    // The task in memory changes only together with its row.
-    TTodo before;
-    before.Assign(todo);
-    todo.*flag = !(todo.*flag);
-    try {
-        FTodoApp->FTodos->DbUpdate(todo);
-    } catch (...) {
-        todo.Assign(before);
-        throw;
-    }
+    ChangeAndWrite(todo, [&] { todo.*flag = !(todo.*flag); }, [&] { FTodoApp->FTodos->DbUpdate(todo); });
     if (Options().FilterOn) {
         // The row may no longer pass the filter; when it still does it keeps the focus.
         RefreshRootNodes();

@@ -1,13 +1,17 @@
 // The notes pane below the tree: what the user types there goes into the
-// task it shows and is stored when the pane loses the input focus or the
-// program ends; and the question before quitting.
+// task it shows when it is stored - when the pane loses the input focus,
+// before any command or rebuild, or when the program ends; and the question
+// before quitting.
 
 #include "mainwindow/MainForm.h"
 
 #include "data/TodoHandler.h"
+#include "data/TodoText.h"
 #include "library/core/TextHelpers.h"
 #include "library/ui/MessageBoxes.h"
+#include "mainwindow/ChangeAndWrite.h"
 #include "mainwindow/PointerHold.h"
+#include "mainwindow/TaskTreeModel.h"
 #include "mainwindow/TaskTreeView.h"
 
 #include <QApplication>
@@ -50,8 +54,11 @@ void TTodoMainForm::meNotesChange()
         const QScopedValueRollback updating(FNotesUpdating, true);
         KeepWithinLength(*meNotes, TodoTextLength::Notes);
     }
-    // In memory only: the task is stored when the pane loses the focus.
-    FNotesTodo->Notes = meNotes->toPlainText();
+    // The task keeps what is stored, which other writes of it (a reminder
+    // answered, the timer pass on a template) write back; its row shows
+    // what is typed.
+    FNotesTyped = true;
+    FTreeModel->ShowTypedNotes(FNotesTodo, meNotes->toPlainText());
     if (Options().DisplayNotes)
         VTree->viewport()->update();
     UpdateActionsAndStatusBar();
@@ -69,22 +76,11 @@ void TTodoMainForm::meNotesEnter()
 
 void TTodoMainForm::meNotesExit()
 {
-    // Only a pane entered for its task is stored when it is left.
-    if (!FNotesActive)
-        return;
     FNotesActive = false;
-    TTodo* const todo = FocusedTodo();
-    // The pane shows the notes of FNotesTodo; they never go into another task.
-    if (!todo || todo != FNotesTodo)
-        return;
     // Passing through the pane changes nothing, so it sets no change time
     // and moves no row.
-    const QString text = meNotes->toPlainText();
-    if (text == FNotesStored)
+    if (!StoreNotesBeingTyped())
         return;
-    todo->Notes = text;
-    FTodoApp->FTodos->DbUpdate(*todo);
-    FNotesStored = text;
     UpdateActionsAndStatusBar();
     // Left by a click, the pane must not move the rows under the pointer
     // before the click has landed.
@@ -96,29 +92,38 @@ void TTodoMainForm::meNotesExit()
     });
 }
 
-void TTodoMainForm::StoreNotesBeingTyped()
+bool TTodoMainForm::StoreNotesBeingTyped()
 {
+    if (!FNotesTyped || !FTodoApp)
+        return false;
     // A task deleted in the meantime is no longer in the list and has
     // nothing left to store.
-    if (!FNotesActive || !FNotesTodo || !FTodoApp || !FTodoApp->FTodos)
-        return;
-    TTodoHandler& todos = *FTodoApp->FTodos;
-    if (!todos.List().Contains(FNotesTodo))
-        return;
+    TTodo* const todo = StillListed(FNotesTodo);
     const QString text = meNotes->toPlainText();
-    if (text == FNotesStored)
-        return;
-    FNotesTodo->Notes = text;
-    todos.DbUpdate(*FNotesTodo);
-    FNotesStored = text;
+    // Unchanged means equal to what the task holds now, whoever wrote it
+    // last: typing taken back stores nothing.
+    const bool changed = todo && text != ExpandDueDate(*todo, todo->Notes);
+    if (changed) {
+        TTodoHandler& todos = *FTodoApp->FTodos;
+        // Should the write fail, the task keeps what is stored and the pane what was typed.
+        ChangeAndWrite(*todo, [&] { todo->Notes = text; }, [&] { todos.DbUpdate(*todo); });
+    }
+    FNotesTyped = false;
+    FTreeModel->ShowTypedNotes(nullptr, {});
+    return changed;
 }
 
 void TTodoMainForm::FinishUserInput()
 {
-    // Committing the title writes the task and may re-sort the rows; the
-    // notes pane still shows its task throughout.
-    if (VTree)
+    if (VTree) {
         VTree->CommitInPlaceEdit();
+        // What the user did on the rows and the model reports only once its
+        // event is over - a title committed now or by a focus change just
+        // before, a done box ticked - is carried out now, before anything
+        // reads or removes the tasks. Storing the title may re-sort the rows;
+        // the notes pane still shows its task throughout.
+        FTreeModel->DeliverReports();
+    }
     StoreNotesBeingTyped();
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/TodoHandler.h"
 #include "library/ui/CommonModule.h"
+#include "mainwindow/ChangeAndWrite.h"
 #include "mainwindow/TaskTabBar.h"
 #include "mainwindow/TaskTreeView.h"
 #include "library/ui/WaitCursor.h"
@@ -202,23 +203,19 @@ void TTodoMainForm::TabControlDragDrop(std::int32_t taskID, int tabIndex)
         return;
     const std::int32_t group = TabControl->TabGroupID(tabIndex);
 
-    // The task in memory changes only together with its row.
-    TTodo before;
-    before.Assign(*todo);
-    try {
-        switch (Options().QuickFilterMode) {
-        case GroupMode::Status: todo->SetStatus(group); break;
-        case GroupMode::Priority: todo->PriorityID = group; break;
-        case GroupMode::Category: todo->CatID = group; break;
-        case GroupMode::Resource: todo->ResID = group; break;
-        case GroupMode::Type: todo->TypID = group; break;
-        default: return;
-        }
-        todos.DbUpdate(*todo);
-    } catch (...) {
-        todo->Assign(before);
-        throw;
-    }
+    const std::int32_t mode = Options().QuickFilterMode;
+    ChangeAndWrite(
+        *todo,
+        [&] {
+            switch (mode) {
+            case GroupMode::Status: todo->SetStatus(group); break;
+            case GroupMode::Priority: todo->PriorityID = group; break;
+            case GroupMode::Category: todo->CatID = group; break;
+            case GroupMode::Resource: todo->ResID = group; break;
+            default: todo->TypID = group; break;
+            }
+        },
+        [&] { todos.DbUpdate(*todo); });
     BuildTabs();
     UpdateActionsAndStatusBar();
 }

@@ -504,6 +504,12 @@ QVariant TTaskTreeModel::data(const QModelIndex& index, int role) const
             return {};
         if (role == TaskTreeRole::Todo)
             return QVariant::fromValue(node->Todo);
+        if (node->Todo == m_typedNotesOf) {
+            TTodo shown;
+            shown.Assign(*node->Todo);
+            shown.Notes = m_typedNotes;
+            return cellData(shown, index.column(), role);
+        }
         return cellData(*node->Todo, index.column(), role);
     } catch (...) {
         return {};
@@ -602,6 +608,12 @@ bool TTaskTreeModel::setData(const QModelIndex& index, const QVariant& value, in
         return true;
     }
     return false;
+}
+
+void TTaskTreeModel::ShowTypedNotes(const TTodo* todo, const QString& notes)
+{
+    m_typedNotesOf = todo;
+    m_typedNotes = todo ? notes : QString();
 }
 
 void TTaskTreeModel::DeliverReports()

@@ -79,6 +79,10 @@ public:
     void SetTitleEditable(bool editable) { m_titleEditable = editable; }
     bool TitleEditable() const { return m_titleEditable; }
 
+    // Notes being typed for the task and not stored yet: its row shows them
+    // while the task keeps what is stored. A null task shows none.
+    void ShowTypedNotes(const TTodo* todo, const QString& notes);
+
     // Tells attached views that the header captions may have changed.
     void RefreshHeader();
     // Hands on the user actions still waiting for their view event to end
@@ -161,4 +165,6 @@ private:
     int m_headerColumn = -1;
     Qt::SortOrder m_headerOrder = Qt::AscendingOrder;
     bool m_titleEditable = true;
+    const TTodo* m_typedNotesOf = nullptr;
+    QString m_typedNotes;
 };

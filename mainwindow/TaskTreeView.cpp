@@ -576,9 +576,6 @@ void TTaskTreeView::CommitInPlaceEdit()
         return;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
-    // The model hands the new title on once the event at hand has ended,
-    // which would be after the rows are gone.
-    m_model.DeliverReports();
 }
 
 bool TTaskTreeView::IsShown(const QModelIndex& index) const

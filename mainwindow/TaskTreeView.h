@@ -67,8 +67,9 @@ public:
     TTodo* HotTodo() const;
     // The editor of a title being edited in place, or null.
     QWidget* InPlaceEditor() const;
-    // Writes a title being edited in place into its task and closes the
+    // Hands the title being edited in place to the model and closes the
     // editor, as a click elsewhere would; nothing when no title is edited.
+    // The model reports it later (see TTaskTreeModel::DeliverReports).
     void CommitInPlaceEdit();
     // Whether the row is neither hidden by the filter nor inside a hidden branch.
     bool IsShown(const QModelIndex& index) const;

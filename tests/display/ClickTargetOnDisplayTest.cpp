@@ -3,19 +3,17 @@
 // task, a done box it ticks, a double click that follows it.
 
 #include "dialogs/EditTodoDialog.h"
-#include "tests/mainwindow/StartedMainForm.h"
+#include "tests/display/MainFormOnDisplay.h"
 #include "tests/support/QStringPrinter.h"
 
-#include <QLineEdit>
 #include <QPushButton>
-#include <QStyleOptionViewItem>
 
 #include <functional>
 #include <vector>
 
 namespace {
 
-class ClickTargetOnDisplayTest : public StartedMainFormTest {
+class ClickTargetOnDisplayTest : public MainFormOnDisplayTest {
 protected:
     // A desktop whose double-click time leaves a slow build room for the
     // work one click does before the next event comes.
@@ -44,37 +42,6 @@ protected:
     {
         return Tree().visualRect(Cell(title, TodoColumn::Title)).center();
     }
-    QPoint DoneBoxCenter(const QString& title) const
-    {
-        QStyleOptionViewItem option;
-        option.initFrom(&Tree());
-        option.rect = Tree().visualRect(Cell(title, TodoColumn::Done));
-        option.features = QStyleOptionViewItem::HasCheckIndicator;
-        return Tree().style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &Tree()).center();
-    }
-
-    // A click as the desktop sends it: the button comes up a moment after it went down.
-    void ClickAt(QPoint at)
-    {
-        QTest::mousePress(Tree().viewport(), Qt::LeftButton, {}, at);
-        QTest::qWait(20);
-        QTest::mouseRelease(Tree().viewport(), Qt::LeftButton, {}, at);
-        QTest::qWait(20);
-    }
-    // Press, release, the double click and its release, with the moments between them;
-    // `between` runs after the first click, as a timer may.
-    void DoubleClickAt(QPoint at, const std::function<void()>& between = {})
-    {
-        ClickAt(at);
-        if (between)
-            between();
-        QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, at);
-        QTest::qWait(20);
-        QTest::mouseRelease(Tree().viewport(), Qt::LeftButton, {}, at);
-    }
-    // Lets the rows settle once no second click can come.
-    static void WaitPastDoubleClick() { QTest::qWait(QApplication::doubleClickInterval() + 200); }
-
     // Status and change time of every task, as the database holds them.
     std::map<std::int32_t, std::pair<std::int32_t, TDateTime>> StoredStates() const
     {

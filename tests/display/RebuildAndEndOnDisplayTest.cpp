@@ -3,16 +3,12 @@
 // the notes pane never stays on a task without a row, and the timer's
 // rebuild waits while the user types or has a menu open.
 
-#include "data/TodoText.h"
 #include "mainwindow/TaskTabBar.h"
 #include "mainwindow/TerminationSignals.h"
-#include "tests/mainwindow/StartedMainForm.h"
+#include "tests/display/MainFormOnDisplay.h"
 #include "tests/support/EditorTitleCatcher.h"
 #include "tests/support/QStringPrinter.h"
 
-#include <QLineEdit>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QToolButton>
@@ -22,36 +18,7 @@
 
 namespace {
 
-const QString TemplateTitle = QStringLiteral("Water the plants");
-
-// A daily template due today at 09:00, shown on its due day: the first timer
-// pass makes one instance of it.
-void InsertDueTemplate()
-{
-    TNexusDbHandler db(DocumentsFolder);
-    TTodoHandler todos(db);
-    todos.LoadAll();
-    TTodo* const templ = todos.NewTodo();
-    templ->Title = TemplateTitle;
-    templ->SetIsTemplate(true);
-    templ->TemplateDueMode = 0;
-    templ->TemplateDueFactor = 1;
-    templ->TemplateShowFactor = 0;
-    templ->TemplateFirstDate = MainFormFixture::Day(0, 9);
-    templ->TemplateLastDate = MainFormFixture::Day(60);
-    templ->Created = templ->Changed = Clock::Now() - 10.0;
-    templ->SortIndex = todos.List().Count();
-    todos.DbInsert(*templ, QLatin1String(TodoTable::Live), true);
-}
-
-enum class TTyping { Notes, Title };
-
-const char* NameOf(TTyping typing)
-{
-    return typing == TTyping::Notes ? "notes being typed" : "title being edited";
-}
-
-class RebuildAndEndOnDisplayTest : public StartedMainFormTest {
+class RebuildAndEndOnDisplayTest : public MainFormOnDisplayTest {
 protected:
     // Shown on the Home page of the category grouping, with the grouping and
     // filter buttons on the toolbar and a filter that lets every fixture task through.
@@ -97,100 +64,6 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         QTest::mouseClick(button, Qt::LeftButton);
     }
-
-    // Starts typing for the task: notes at the end of its pane, or a new
-    // title in its in-place editor (F2).
-    void StartTyping(const QString& title, TTyping typing, const QString& typed)
-    {
-        // Selected as by the keys: a click on the title of a selected row
-        // would open the title editor a moment later.
-        Form->FocusTodoByID(Task(title));
-        Tree().setFocus();
-        ASSERT_EQ(Form->FocusedTodo(), Task(title));
-        if (typing == TTyping::Notes) {
-            QTest::mouseClick(Notes().viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-            ASSERT_TRUE(Notes().hasFocus());
-            QTest::keyClick(&Notes(), Qt::Key_End, Qt::ControlModifier);
-        } else {
-            QTest::keyClick(&Tree(), Qt::Key_F2);
-            ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        }
-        QTest::keyClicks(QApplication::focusWidget(), typed);
-    }
-
-    // The notes pane shows the notes of the current row's task, or, without
-    // a current row, nothing and takes no typing.
-    void ExpectNotesOnTheCurrentRow() const
-    {
-        if (const TTodo* const current = Form->FocusedTodo()) {
-            EXPECT_EQ(Notes().toPlainText(), ExpandDueDate(*current, current->Notes)) << current->Title.toStdString();
-            EXPECT_FALSE(Notes().isReadOnly());
-        } else {
-            EXPECT_EQ(Notes().toPlainText(), QString());
-            EXPECT_TRUE(Notes().isReadOnly());
-        }
-    }
-
-    // A right click on the task's row, as X sends it: the press selects the
-    // row and asks for the context menu, whose grab takes the release. Gives the menu.
-    QMenu* OpenContextMenu(const QString& title)
-    {
-        const QPoint at = Tree().visualRect(Cell(title, TodoColumn::Title)).center();
-        // A right click: the menu comes once the button is up again.
-        QTest::mouseClick(Tree().viewport(), Qt::RightButton, {}, at);
-        QContextMenuEvent request(QContextMenuEvent::Mouse, at, Tree().viewport()->mapToGlobal(at));
-        QApplication::sendEvent(Tree().viewport(), &request);
-        QMenu* menu = nullptr;
-        WaitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
-        return menu;
-    }
-    bool InstanceShown() const { return Instance() && Model().IndexOfTodo(Instance()).isValid(); }
-
-    // The template's instance in the window's list, or null.
-    TTodo* Instance() const
-    {
-        for (const auto& todo : Form->TodoApp()->FTodos->List().Tasks())
-            if (todo->Title == TemplateTitle && !todo->GetIsTemplate())
-                return todo.get();
-        return nullptr;
-    }
-};
-
-// The database read on its own connection, after the window has gone.
-class TasksOnDisk {
-public:
-    TasksOnDisk() : m_db(DocumentsFolder), m_todos(m_db) { m_todos.LoadAll(); }
-    const TTodo* ByID(std::int32_t id) const { return m_todos.List().FindByID(id); }
-    int InstancesOf(const QString& title) const
-    {
-        int count = 0;
-        for (const auto& todo : m_todos.List().Tasks())
-            if (todo->Title == title && !todo->GetIsTemplate())
-                ++count;
-        return count;
-    }
-
-private:
-    TNexusDbHandler m_db;
-    TTodoHandler m_todos;
-};
-
-// Ends every modal dialog that opens while it lives with OK.
-class DialogAccepter {
-public:
-    DialogAccepter()
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dialog->accept();
-        });
-        m_timer.start();
-    }
-
-private:
-    QTimer m_timer;
 };
 
 } // namespace
@@ -213,15 +86,15 @@ TEST_F(RebuildAndEndOnDisplayTest, EveryRebuildAndEveryEndKeepsWhatWasTypedAndLe
         {"grouping from the toolbar", [this] { ClickButton("btnByStatus"); }},
         {"filter switch", [this] { ClickButton("btnToggleFilter"); }},
         {"filter dialog", [this] {
-             const DialogAccepter ok;
+             const DialogCloser ok(true);
              Action("acEditTodoFilter")->trigger();
          }},
         {"sort dialog", [this] {
-             const DialogAccepter ok;
+             const DialogCloser ok(true);
              Action("acSortTodo")->trigger();
          }},
         {"options", [this] {
-             const DialogAccepter ok;
+             const DialogCloser ok(true);
              Action("acEditTodoOptions")->trigger();
          }},
         {"undo", [this] { Action("acEditUndoDelete")->trigger(); },
@@ -261,7 +134,10 @@ TEST_F(RebuildAndEndOnDisplayTest, EveryRebuildAndEveryEndKeepsWhatWasTypedAndLe
 
             path.Run();
             if (!path.Ends) {
-                ExpectNotesOnTheCurrentRow();
+                if (typing == TTyping::Notes)
+                    ExpectNotesOnTheCurrentRow(QStringLiteral("Buy milk"), typed);
+                else
+                    ExpectNotesOnTheCurrentRow();
                 Action("acFileExit")->trigger();
             }
             QTest::qWait(20);
@@ -349,9 +225,7 @@ TEST_F(RebuildAndEndOnDisplayTest, AMenuLeftOpenOverTheTimerPassActsOnTheRowItWa
              Form->FocusTodoByID(Task(plumber));
              Tree().setFocus();
              QTest::keyClick(&Tree(), Qt::Key_A, Qt::AltModifier);
-             QMenu* menu = nullptr;
-             WaitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
-             return menu;
+             return OpenPopup();
          }},
     };
     for (const TMenuCase& opened : menus) {
@@ -417,7 +291,7 @@ TEST_F(RebuildAndEndOnDisplayTest, AfterArchiveTaskARowHasTheFocus)
     StartGrouped([](TTdAppOptions& o) { o.QuickFilterMode = GroupMode::None; });
     QMenu* const menu = OpenContextMenu(QStringLiteral("Buy milk"));
     ASSERT_NE(menu, nullptr);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Action("acArchiveTask")).center());
+    ClickMenuItem(*menu, Action("acArchiveTask"));
     ASSERT_EQ(Task(QStringLiteral("Buy milk")), nullptr);
 
     EXPECT_EQ(Form->FocusedTodo(), Task(QStringLiteral("Call plumber")));

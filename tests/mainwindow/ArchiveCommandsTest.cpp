@@ -2,6 +2,8 @@
 #include "tests/mainwindow/TaskCommandFixture.h"
 
 
+#include <QLineEdit>
+
 #include <gmock/gmock.h>
 
 using testing::ElementsAre;
@@ -166,18 +168,27 @@ TEST_F(ArchiveCommands, TemplatesAreShownOrHiddenAndTheSelectionStays)
     EXPECT_FALSE(ReadSettings().ViewTemplates);
 }
 
-TEST_F(ArchiveCommands, ViewSwitchesWaitForATitleBeingEdited)
+TEST_F(ArchiveCommands, ViewSwitchesStoreATitleBeingEditedFirst)
 {
     StartOnFixture();
-    const QModelIndex title = Row(QStringLiteral("Buy milk"), TodoColumn::Title);
-    Form->Tree()->setCurrentIndex(title);
-    Form->Tree()->edit(title);
-    ASSERT_NE(Form->Tree()->viewport()->findChild<QWidget*>(), nullptr);
+    const std::int32_t id = Task(QStringLiteral("Buy milk"))->ID;
+    // The archive view last: it shows no title to edit.
+    for (const char* command : {"acViewTemplates", "acViewArchived"}) {
+        SCOPED_TRACE(command);
+        const QModelIndex title = Model().IndexOfTodo(Todos().List().FindByID(id), TodoColumn::Title);
+        Form->Tree()->setCurrentIndex(title);
+        Form->Tree()->edit(title);
+        auto* const editor = qobject_cast<QLineEdit*>(Form->Tree()->InPlaceEditor());
+        ASSERT_NE(editor, nullptr);
+        const QString typed = QStringLiteral("Buy milk before ") + QLatin1String(command);
+        editor->setText(typed);
+        const bool wasChecked = Action(command)->isChecked();
 
-    Action("acViewArchived")->trigger();
-    Action("acViewTemplates")->trigger();
-    EXPECT_FALSE(Action("acViewArchived")->isChecked());
-    EXPECT_TRUE(Action("acViewTemplates")->isChecked());
-    EXPECT_TRUE(Options().ViewTemplates);
-    EXPECT_NE(Task(QStringLiteral("Buy milk")), nullptr) << "the live tasks are still loaded";
+        Action(command)->trigger();
+        EXPECT_NE(Action(command)->isChecked(), wasChecked);
+        EXPECT_EQ(Form->Tree()->InPlaceEditor(), nullptr);
+        const auto stored = StoredTasks();
+        ASSERT_NE(Stored(stored, typed), nullptr);
+        EXPECT_EQ(Stored(stored, typed)->ID, id);
+    }
 }

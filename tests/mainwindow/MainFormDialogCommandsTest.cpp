@@ -146,21 +146,41 @@ TEST_F(DialogCommands, AFilterEditedWhileOffStaysOffUntilTheSwitchTurnsItOn)
     EXPECT_EQ(Form->StatusText(2), QString());
 }
 
-TEST_F(DialogCommands, CommandsDoNothingWhileATitleIsEditedInPlace)
+TEST_F(DialogCommands, CommandsStoreATitleBeingEditedInPlaceAndThenAct)
 {
     StartWith([](TTdAppOptions& o) { o.FilterNotesMode = TdFilterMode::Set; });
     Form->show();
-    QLineEdit editor(Form->Tree()->viewport());
-    editor.show();
+    TTodo* const milk = Task(QStringLiteral("Buy milk"));
+    for (const char* command :
+         {"acFilterOnOff", "acSortTodo", "acEditTodoFilter", "acEditTodoOptions", "acFilePrint", "acEditStatus"}) {
+        SCOPED_TRACE(command);
+        Form->Tree()->SelectTodo(milk);
+        const QModelIndex title = Form->Tree()->Model().IndexOfTodo(milk, TodoColumn::Title);
+        Form->Tree()->setCurrentIndex(title);
+        Form->Tree()->edit(title);
+        auto* const editor = qobject_cast<QLineEdit*>(Form->Tree()->InPlaceEditor());
+        ASSERT_NE(editor, nullptr);
+        const QString typed = QStringLiteral("Buy milk for ") + QLatin1String(command);
+        editor->setText(typed);
+        const bool filterOn = Held().FilterOn;
 
-    Action("acFilterOnOff").trigger();
-    EXPECT_FALSE(Held().FilterOn);
-    EXPECT_FALSE(Action("acFilterOnOff").isChecked());
-    for (const char* command : {"acSortTodo", "acEditTodoFilter", "acEditTodoOptions", "acFilePrint", "acEditStatus"})
-        EXPECT_FALSE(Run<QDialog>(command, [](QDialog& dialog) { dialog.reject(); })) << command;
-
-    editor.hide();
-    EXPECT_TRUE(Run<QDialog>("acSortTodo", [](QDialog& dialog) { dialog.reject(); }));
+        // The title is stored by the time the dialog shows the tasks.
+        QString titleWhenOpened;
+        const bool opened = Run<QDialog>(command, [&](QDialog& dialog) {
+            titleWhenOpened = milk->Title;
+            dialog.reject();
+        });
+        if (QLatin1String(command) == QLatin1String("acFilterOnOff")) {
+            EXPECT_FALSE(opened);
+            EXPECT_NE(Held().FilterOn, filterOn);
+        } else {
+            EXPECT_TRUE(opened);
+            EXPECT_EQ(titleWhenOpened, typed);
+        }
+        EXPECT_EQ(Form->Tree()->InPlaceEditor(), nullptr);
+        EXPECT_EQ(milk->Title, typed);
+    }
+    EXPECT_EQ(StoredTask(milk->ID)->Title, QStringLiteral("Buy milk for acEditStatus"));
 }
 
 TEST_F(DialogCommands, DeletingACategoryRebuildsThePagesAndStoresTheCleanedFilterAndDefault)

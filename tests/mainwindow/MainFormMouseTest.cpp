@@ -182,15 +182,13 @@ TEST_F(MainFormMouseTest, EnterEditsTheFocusedTaskUnlessATitleIsBeingEdited)
     QTest::keyClick(&Tree(), Qt::Key_Enter);
     EXPECT_EQ(edits.count(), 2);
 
-    // The title editor takes its own Enter, and a double click does nothing meanwhile.
+    // The title editor takes its own Enter.
     Model().SetTitleEditable(true);
     const QModelIndex title = Cell(QStringLiteral("Call plumber"), TodoColumn::Title);
     Tree().setCurrentIndex(title);
     Tree().edit(title);
     auto* const editor = Tree().viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
-    Form->NodeDoubleClicked(title);
-    EXPECT_EQ(edits.count(), 2);
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(edits.count(), 2);
 }

@@ -157,7 +157,8 @@ TEST_F(MainFormNotesTest, NotesLongerThanTheirColumnAreRefusedAsTheyAreTyped)
 
     QTest::keyClicks(&Notes(), QStringLiteral("abcd"));
     EXPECT_EQ(Notes().toPlainText(), full + QStringLiteral("ab"));
-    EXPECT_EQ(milk->Notes, full + QStringLiteral("ab"));
+    // The task keeps what is stored until the pane is left.
+    EXPECT_EQ(milk->Notes, full);
     LeaveNotes();
     EXPECT_EQ(StoredTask(id)->Notes, full + QStringLiteral("ab"));
 }
@@ -224,8 +225,9 @@ TEST_F(MainFormNotesTest, ExitFromTheTrayAsksWhenToldAndKeepsTheNotesBeingTyped)
         ASSERT_EQ(Boxes.size(), 1u);
         EXPECT_EQ(Boxes[0].Text, QStringLiteral("Quit Vantrel?"));
         EXPECT_EQ(closed.count(), answer == QMessageBox::Yes ? 1 : 0);
-        EXPECT_EQ(milk->Changed, answer == QMessageBox::Yes ? Clock::Now() : Untouched());
-        EXPECT_EQ(StoredTask(id)->Notes, answer == QMessageBox::Yes ? QStringLiteral("Oat milk") : QString());
+        // Like every command, Exit stores what was typed before it asks.
+        EXPECT_EQ(milk->Changed, Clock::Now());
+        EXPECT_EQ(StoredTask(id)->Notes, QStringLiteral("Oat milk"));
     }
 }
 

@@ -353,7 +353,10 @@ TEST_F(MainFormTest, ARefreshAskedForWhileTheUserIsBusyWaitsUntilTheUserIsDone)
         return task;
     };
 
-    // A modal window is open, as when the timer made instances of templates.
+    // A modal window is open, as when the timer made instances of templates,
+    // and no row is current.
+    Form->Tree()->setCurrentIndex(QModelIndex());
+    Form->Tree()->clearSelection();
     TTodo* const zebra = addTask(QStringLiteral("Zebra crossing"));
     {
         QDialog dialog(Form.get());
@@ -365,9 +368,9 @@ TEST_F(MainFormTest, ARefreshAskedForWhileTheUserIsBusyWaitsUntilTheUserIsDone)
         EXPECT_FALSE(Model().IndexOfTodo(zebra).isValid());
     }
     WaitUntil([&] { return Model().IndexOfTodo(zebra).isValid(); });
-    EXPECT_EQ(Form->Tree()->FirstSelectedTodo(), zebra); // the last row
+    EXPECT_EQ(Form->Tree()->FirstSelectedTodo(), zebra); // the last row, as no row was current
 
-    // A title is being edited in place.
+    // A title is being edited in place; its task stays current.
     Model().SetTitleEditable(true);
     TTodo* const zoo = addTask(QStringLiteral("Zoo visit"));
     const QModelIndex title = Model().IndexOfTodo(Task(QStringLiteral("Buy milk")), TodoColumn::Title);
@@ -381,7 +384,7 @@ TEST_F(MainFormTest, ARefreshAskedForWhileTheUserIsBusyWaitsUntilTheUserIsDone)
     EXPECT_FALSE(Model().IndexOfTodo(zoo).isValid());
     QTest::keyClick(editor, Qt::Key_Escape);
     WaitUntil([&] { return Model().IndexOfTodo(zoo).isValid(); });
-    EXPECT_EQ(Form->Tree()->FirstSelectedTodo(), zoo);
+    EXPECT_EQ(Form->Tree()->FirstSelectedTodo(), Task(QStringLiteral("Buy milk")));
 }
 
 TEST_F(MainFormTest, AStartUpThatFailsShowsWhyAndEndsWithAnError)

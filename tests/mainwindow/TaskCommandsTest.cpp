@@ -317,7 +317,7 @@ TEST_F(TaskCommands, WithoutConfirmationDeleteAndUndoAskNothing)
     EXPECT_TRUE(StoredTasks().empty());
 }
 
-TEST_F(TaskCommands, DeleteWhileATitleIsEditedDeletesACharacter)
+TEST_F(TaskCommands, DeleteTaskWhileATitleIsEditedStoresTheTitleAndDeletesTheTaskAfterItsQuestion)
 {
     StartOnFixture();
     const QModelIndex title = Row(QStringLiteral("Buy milk"), TodoColumn::Title);
@@ -325,12 +325,19 @@ TEST_F(TaskCommands, DeleteWhileATitleIsEditedDeletesACharacter)
     Form->Tree()->edit(title);
     auto* const editor = Form->Tree()->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Buy oat milk"));
+    // The Delete key pressed in the editor takes a letter and deletes nothing.
     editor->setCursorPosition(0);
-
-    Form->acDeleteTodoExecute();
-    EXPECT_EQ(editor->text(), QStringLiteral("uy milk"));
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ(editor->text(), QStringLiteral("uy oat milk"));
     EXPECT_TRUE(Boxes.empty());
-    EXPECT_NE(Task(QStringLiteral("Buy milk")), nullptr);
+
+    Action("acDeleteTodo")->trigger();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, QStringLiteral("Do you want to delete \"uy oat milk\"?"));
+    EXPECT_EQ(Task(QStringLiteral("uy oat milk")), nullptr);
+    EXPECT_EQ(Form->TodoApp()->FTodos->LastDeletedTitle(), QStringLiteral("uy oat milk"));
+    EXPECT_EQ(Stored(StoredTasks(), QStringLiteral("uy oat milk")), nullptr);
 }
 
 TEST_F(TaskCommands, RenamingInPlaceStoresTheTitleWithoutTheTemplateMark)
