@@ -205,11 +205,22 @@ QString ExpandTabs(const QString& line)
         return line;
     QString expanded;
     expanded.reserve(line.size() + TabStopCharacters);
-    for (const QChar c : line) {
-        if (c == QLatin1Char('\t'))
-            expanded += QString(TabStopCharacters - expanded.size() % TabStopCharacters, QLatin1Char(' '));
-        else
-            expanded += c;
+    // Stops count the characters the user sees: a letter with its accents,
+    // or a picture written with two code units, is one.
+    qsizetype column = 0;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, line);
+    qsizetype start = 0;
+    for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
+        const QStringView character = QStringView(line).mid(start, end - start);
+        if (character == u"\t") {
+            const qsizetype blanks = TabStopCharacters - column % TabStopCharacters;
+            expanded += QString(blanks, QLatin1Char(' '));
+            column += blanks;
+        } else {
+            expanded += character;
+            ++column;
+        }
+        start = end;
     }
     return expanded;
 }

@@ -124,7 +124,8 @@ private:
 };
 
 // The lines of a text: each paragraph one line, carriage returns dropped,
-// each tab turned into blanks up to the next stop of eight characters.
+// each tab turned into blanks up to the next stop of eight characters as
+// the user sees them.
 QStringList TextLines(const QString& text);
 // Width of the widest line and height of all lines; an empty text is one
 // line high and 0 wide.

@@ -70,4 +70,32 @@ TEST(ReportTextBreak, AnIndentedLineFitsItsCellWithEveryWordWhole)
     }
 }
 
+// Tab stops fall every eight characters as the user sees them: a letter
+// with its accent, or a picture written with two code units, counts once.
+TEST(ReportTextTabs, StopsCountCharactersAsTheUserSeesThem)
+{
+    const QString accented = QStringLiteral("e\u0301");           // é as e and a combining acute
+    const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, a surrogate pair
+    struct Case {
+        const char* name;
+        QString text;
+        QString printed;
+    };
+    const Case cases[] = {
+        {"plain letters", QStringLiteral("ab\tc"), QStringLiteral("ab      c")},
+        {"a tab at the start", QStringLiteral("\tc"), QStringLiteral("        c")},
+        {"a combining accent", QStringLiteral("Caf") + accented + QStringLiteral("\tx"),
+         QStringLiteral("Caf") + accented + QStringLiteral("    x")},
+        {"a surrogate pair", smiley + QStringLiteral("\tx"), smiley + QStringLiteral("       x")},
+        {"eight accented letters fill a stop", accented.repeated(8) + QStringLiteral("\tx"),
+         accented.repeated(8) + QStringLiteral("        x")},
+        {"a stop after the second tab", smiley + QStringLiteral("\t") + accented + QStringLiteral("\tx"),
+         smiley + QStringLiteral("       ") + accented + QStringLiteral("       x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextLines(c.text), QStringList{c.printed});
+    }
+}
+
 } // namespace
