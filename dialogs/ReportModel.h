@@ -111,8 +111,10 @@ public:
     // resolution, once the painter maps units onto the device.
     QFont PaintFont(const TFontSettings& font, int deviceDpi) const;
 
-    // The text broken into lines that fit width (at line ends first, then
-    // between words, then anywhere); an empty text is one empty line.
+    // The text broken into lines that fit width: at line ends first, then
+    // after the blanks between words; only a word that no line holds breaks
+    // between its characters. An indentation shrinks to leave its first word
+    // room. An empty text is one empty line.
     QStringList BreakLines(const TFontSettings& font, const QString& text, int width) const;
 
 private:
@@ -122,7 +124,8 @@ private:
 };
 
 // The lines of a text: each paragraph one line, carriage returns dropped,
-// each tab turned into blanks up to the next stop of eight characters.
+// each tab turned into blanks up to the next stop of eight characters as
+// the user sees them.
 QStringList TextLines(const QString& text);
 // Width of the widest line and height of all lines; an empty text is one
 // line high and 0 wide.

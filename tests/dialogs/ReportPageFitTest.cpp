@@ -202,9 +202,17 @@ TEST_F(ReportPageFit, TheTitleNarrowsFirstAndTheReportScalesOnlyWhenThatIsNotEno
 // What a reader of a PDF file printed from the report gets.
 class ReportPageFitPdf : public ReportPageFit {
 protected:
+    // A PDF file as its reader gets it, beside the pages it was painted
+    // from and where on the paper, in points, their printable area lies.
+    struct TPrintedPdf {
+        TPdfText Text;
+        TPreparedReport Pages;
+        QRectF Printable;
+    };
+
     // The print dialog's choices are made by setUp.
-    TPdfText PrintToPdf(const TTdAppOptions& options, const std::vector<TReportRow>& rows,
-                        const std::function<void(QPrinter&)>& setUp = {})
+    TPrintedPdf PrintAndRead(const TTdAppOptions& options, const std::vector<TReportRow>& rows,
+                             const std::function<void(QPrinter&)>& setUp = {})
     {
         const std::unique_ptr<QPrinter> printer =
             TSystemPrinterCatalogue().CreatePrinter(QLatin1String(PdfPrinterName));
@@ -214,8 +222,16 @@ protected:
         if (setUp)
             setUp(*printer);
         TPrintReport report(options, *App, rows, &Images.VTreeImages);
-        EXPECT_TRUE(TReportPrintout(report).Print(*printer));
-        return ReadPdfText(printer->outputFileName());
+        TReportPrintout printout(report);
+        EXPECT_TRUE(printout.Print(*printer));
+        return {ReadPdfText(printer->outputFileName()), printout.Pages(*printer),
+                printer->pageLayout().paintRect(QPageLayout::Point)};
+    }
+
+    TPdfText PrintToPdf(const TTdAppOptions& options, const std::vector<TReportRow>& rows,
+                        const std::function<void(QPrinter&)>& setUp = {})
+    {
+        return PrintAndRead(options, rows, setUp).Text;
     }
 
     QTemporaryDir Folder;
@@ -304,6 +320,61 @@ TEST_F(ReportPageFitPdf, TextAfterATabPrints)
                 SCOPED_TRACE(std::string(field.name) + " with a tab " + placement.name + ", " + layout.name);
                 printsEveryWord(placement, field, layout);
             }
+}
+
+// An outline of tabs and words printed where a cell is narrower than its
+// deeper indentations, in the notes band under a short title and in a title
+// column held to its header's width: every word prints whole, in its order,
+// inside the cell.
+TEST_F(ReportPageFitPdf, AnIndentedOutlinePrintsEveryWordWholeInsideItsCell)
+{
+    const QStringList outline = {QStringLiteral("Agenda:"), QStringLiteral("\tBudget"), QStringLiteral("\t\t\tHotel"),
+                                 QStringLiteral("\t\t\t\tWindow seat"), QStringLiteral("\t\tFlights")};
+    const QStringList outlineWords = {QStringLiteral("Agenda:"), QStringLiteral("Budget"), QStringLiteral("Hotel"),
+                                      QStringLiteral("Window"),  QStringLiteral("seat"),   QStringLiteral("Flights")};
+    struct Case {
+        const char* name;
+        std::vector<int> columns;
+        std::vector<TReportRow> rows;
+        TTdFontSettings TTdAppOptions::*font; // of the outline
+        QStringList words;                    // after the header
+    };
+    std::vector<TReportRow> titles;
+    for (const QString& line : outline)
+        titles.push_back({TaskBuilder().title(line).build(Tasks), 0});
+    const Case cases[] = {
+        {"notes",
+         {pcTitle, pcNotes},
+         {{TaskBuilder().title(QStringLiteral("Trip")).notes(outline.join(QLatin1Char('\n'))).build(Tasks), 0}},
+         &TTdAppOptions::PrintNotesFont,
+         QStringList{QStringLiteral("Trip")} + outlineWords},
+        {"titles", {pcTitle}, titles, &TTdAppOptions::PrintNormalFont, outlineWords},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTdAppOptions options = WithColumns(c.columns);
+        options.MaxWidthTitle = 1;
+        const TPrintedPdf printed = PrintAndRead(options, c.rows);
+        ASSERT_TRUE(printed.Text.Error.isEmpty()) << printed.Text.Error.toStdString();
+        EXPECT_EQ(printed.Text.Texts(), QStringList{QStringLiteral("Title")} + c.words);
+
+        // The one column, and the notes band as wide as it, end where its header does.
+        const std::vector<TPreparedObject>& objects = printed.Pages.Pages.front().Objects;
+        const auto header = std::find_if(objects.begin(), objects.end(),
+                                         [](const TPreparedObject& object) { return object.Name.isEmpty(); });
+        ASSERT_NE(header, objects.end());
+        const double pointsPerUnit = 72.0 / ReportUnitsPerInch * printed.Pages.Scale;
+        const double left = printed.Printable.left() + header->Bounds.left() * pointsPerUnit;
+        const double right = printed.Printable.left() + (header->Bounds.right() + 1) * pointsPerUnit;
+        const QString deepest = TextLines(outline[3]).front();
+        ASSERT_GT(TReportMetrics().Metrics(options.*c.font).horizontalAdvance(deepest.left(deepest.indexOf('W'))),
+                  header->Bounds.width())
+            << "the deepest indentation alone is wider than the cell";
+        for (const TPdfWord& word : printed.Text.Words) {
+            EXPECT_GE(word.Box.left(), left - 0.5) << word.Text;
+            EXPECT_LE(word.Box.right(), right + 0.5) << word.Text;
+        }
+    }
 }
 
 // The words of each page of a PDF file, a page to a text.
