@@ -83,7 +83,11 @@ TSingleInstanceGuard::TClaim TSingleInstanceGuard::Claim()
         listen();
         return TClaim::FirstCopy;
     }
-    return m_lock->State() == TRunLock::TState::HeldElsewhere ? TClaim::AnotherCopyRuns : TClaim::Unguarded;
+    switch (m_lock->State()) {
+    case TRunLock::TState::HeldElsewhere: return TClaim::AnotherCopyRuns;
+    case TRunLock::TState::Refused: return TClaim::Refused;
+    default: return TClaim::Unguarded;
+    }
 }
 
 bool TSingleInstanceGuard::ConnectToRunningCopy(QLocalSocket& socket) const
@@ -100,6 +104,11 @@ QString TSingleInstanceGuard::LockFilePath() const
 QString TSingleInstanceGuard::LockHolder() const
 {
     return m_lock->HeldLockText();
+}
+
+QString TSingleInstanceGuard::LockRefusal() const
+{
+    return m_lock->FailureText();
 }
 
 QString TSingleInstanceGuard::ServerName() const
@@ -153,7 +162,12 @@ void ShowInstanceNotice(const QString& caption, const QString& text)
 TInstanceCheck CheckSingleInstance(TSingleInstanceGuard& guard, const QString& appTitle,
                                    const TInstanceNotice& notice)
 {
-    if (guard.Claim() != TSingleInstanceGuard::TClaim::AnotherCopyRuns)
+    const TSingleInstanceGuard::TClaim claim = guard.Claim();
+    if (claim == TSingleInstanceGuard::TClaim::Refused) {
+        notice(appTitle, guard.LockRefusal());
+        return TInstanceCheck::LockRefused;
+    }
+    if (claim != TSingleInstanceGuard::TClaim::AnotherCopyRuns)
         return TInstanceCheck::Continue;
     // Connected before the notice, which then can say whether the running
     // copy will come forward once the user has read it.

@@ -29,6 +29,7 @@ public:
         FirstCopy,       // this copy holds the lock and answers later copies
         AnotherCopyRuns, // a live copy holds the lock
         Unguarded,       // the lock cannot be taken at all (missing or read-only folder)
+        Refused,         // the lock file's name leads to no lock file of this user's
     };
 
     TSingleInstanceGuard(const QString& lockFolder, const QString& appName, QObject* parent = nullptr);
@@ -43,6 +44,8 @@ public:
     QString LockFilePath() const;
     // The lock file and the process that holds it, for the user.
     QString LockHolder() const;
+    // Why the lock file was refused and what to do, for the user.
+    QString LockRefusal() const;
     // The socket's path, derived from the application and the lock folder so
     // that copies sharing a settings folder meet. It lies in $XDG_RUNTIME_DIR,
     // or in the lock folder when that is not set: folders of this user only.
@@ -64,6 +67,7 @@ private:
 enum class TInstanceCheck {
     Continue,    // this is the only copy
     EndThisCopy, // another copy runs and was asked to come forward
+    LockRefused, // the lock file is not one this copy may use; the user was told which and why
 };
 
 // Tells the user something in a plain box with an OK button only.
@@ -73,8 +77,10 @@ void ShowInstanceNotice(const QString& caption, const QString& text);
 // When another copy runs: tells the user once, captioned with the
 // application's title and naming the lock file that the running copy
 // holds (and that it does not answer, when it does not), asks that copy to
-// come to the front and answers EndThisCopy. Never throws and never waits
-// long: a guard that cannot lock lets the program start.
+// come to the front and answers EndThisCopy. A lock file that is not one of
+// this user's (a link, a second name, another owner) is named to the user
+// with what to do, and answers LockRefused. Never throws and never waits
+// long: a guard that cannot make its lock file lets the program start.
 TInstanceCheck CheckSingleInstance(TSingleInstanceGuard& guard, const QString& appTitle,
                                    const TInstanceNotice& notice = ShowInstanceNotice);
 
