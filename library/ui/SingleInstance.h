@@ -12,8 +12,9 @@ class QWidget;
 class TRunLock;
 
 inline constexpr char AlreadyRunningText[] = "Application is already running";
-// Added when the running copy cannot be asked to come forward (it is hung,
-// or its socket is gone), so the user knows why nothing came to the front.
+// Added when the running copy cannot be asked to come forward (it is hung
+// or stopped, or its socket is gone), so the user knows why nothing came to
+// the front.
 inline constexpr char NoAnswerText[] =
     "The running copy did not answer and could not be brought to the front. If no copy is to be seen, "
     "end it with the system's task manager.";
@@ -38,7 +39,8 @@ public:
     // Takes the lock when no live copy holds it, whatever a crashed copy
     // left in its file (see TRunLock); a copy that holds it already keeps it.
     TClaim Claim();
-    // Connects to the running copy; false when none answered.
+    // Connects to the running copy and waits for its greeting; false when
+    // none answered (none listens, or the copy is stopped or hung).
     bool ConnectToRunningCopy(QLocalSocket& socket) const;
 
     QString LockFilePath() const;
