@@ -364,7 +364,9 @@ TEST_F(DatabaseMoveTest, NoOtherCopyOpensEitherFolderWhileTheMoveRuns)
         const auto observe = [&](TMoveStep step) {
             steps.push_back(step);
             c.AtStep(step);
-            SCOPED_TRACE(QStringLiteral("step %1").arg(int(step)).toStdString());
+            constexpr const char* StepNames[] = {"old closed", "copied", "opened at the target", "retired",
+                                                 "returned to the old folder"};
+            SCOPED_TRACE(StepNames[int(step)]);
             EXPECT_EQ(StartElsewhere(oldFolder), InUse);
             EXPECT_EQ(StartElsewhere(c.Target), InUse);
         };

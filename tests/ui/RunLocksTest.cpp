@@ -195,12 +195,6 @@ struct TPlanted {
     const char* What;
 };
 
-const TPlanted LinkToAFile{"a link to a file",
-                           [](const QString& lockFile, const TOutside& outside) {
-                               ASSERT_TRUE(QFile::link(outside.Notes(), lockFile));
-                           },
-                           "is a symbolic link"};
-
 // Takes every kind of lock with planted under its name: the start (or the
 // backup) refuses it and says why, naming the file and what to do, and
 // nothing outside changes - not the planted name either.
@@ -412,7 +406,9 @@ TEST(RunLocks, ALockFileThatCannotBeMadeNamesTheSystemsReason)
 TEST(RunLocks, ALockFileNameThatLeadsElsewhereIsRefusedAndNothingIsWritten)
 {
     const TPlanted cases[] = {
-        LinkToAFile,
+        {"a link to a file",
+         [](const QString& lockFile, const TOutside& outside) { ASSERT_TRUE(QFile::link(outside.Notes(), lockFile)); },
+         "is a symbolic link"},
         {"a link to a folder",
          [](const QString& lockFile, const TOutside& outside) { ASSERT_TRUE(QFile::link(outside.Folder(), lockFile)); },
          "is a symbolic link"},
