@@ -247,8 +247,7 @@ TBackupResult TDatabaseBackup::BackupDatabase()
             throw EOwnHandledError(backupLock.State() == TRunLock::TState::HeldElsewhere
                                        ? QStringLiteral("Another copy of Vantrel is making a backup in \"%1\".")
                                              .arg(Shown(folder))
-                                       : QStringLiteral("Cannot create the lock file \"%1\": %2.")
-                                             .arg(Shown(backupLock.FileName()), backupLock.Reason()));
+                                       : backupLock.FailureText());
         RemoveFiles(QDir(folder), LeftoverNames);
         const TScratchCopy databaseCopy{QDir(folder)};
         m_db.CopyDatabaseTo(databaseCopy.Path());

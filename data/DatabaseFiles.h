@@ -23,6 +23,7 @@ void RequireFullDatabaseFolder(const QString& folder, const QString& settingsFil
 // At start-up, before the database is opened: a database folder that the
 // user chose and that is not there - a drive not mounted, a network share
 // not connected - would get a new, empty database, which the drive would
-// hide again once it is back. Raises EOwnHandledError naming the folder and
-// the settings file instead. Only the default folder is made as needed.
+// hide again once it is back. Raises EOwnHandledError naming the folder,
+// what is wrong with it (missing, a file, or out of reach for this user)
+// and the settings file instead. Only the default folder is made as needed.
 void RequireChosenDatabaseFolder(const QString& folder, bool chosen, const QString& settingsFile);

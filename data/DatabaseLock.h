@@ -10,12 +10,15 @@
 class TDatabaseLock {
 public:
     // Raises EDatabaseInUse when another process holds the folder and
-    // EDatabaseError, with the system's reason, when the lock file cannot
-    // be made or locked.
+    // EDatabaseError, naming the lock file, when it cannot be made or
+    // locked or is no lock file of this user's.
     explicit TDatabaseLock(const QString& folder);
 
+    // The folder this lock holds, absolute and clean.
+    const QString& Folder() const { return m_folder; }
     const QString& FilePath() const { return m_lock.FileName(); }
 
 private:
+    QString m_folder;
     TRunLock m_lock;
 };

@@ -28,6 +28,12 @@ QString ErrorText(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
+void Notify(const TMoveObserver& observe, TMoveStep step)
+{
+    if (observe)
+        observe(step);
+}
+
 // Holds the flag set for its own lifetime.
 class TBusyScope {
 public:
@@ -113,61 +119,75 @@ void RetireOldFiles(const QDir& folder, const QStringList& names)
 }
 
 void MoveFiles(TNexusDbHandler& db, const QString& oldFolder, const QString& newFolder,
-               const std::function<void()>& keepNewFolder)
+               const std::function<void()>& keepNewFolder, const TMoveObserver& observe)
 {
     const QDir from(RequireAbsoluteFolder(oldFolder, QStringLiteral("old database folder")));
     const QDir to(RequireAbsoluteFolder(newFolder, QStringLiteral("database folder")));
     if (SameFolder(from.path(), to.path()))
         return;
-    if (!EnsureFolder(to.path()))
-        throw EOwnHandledError(QStringLiteral("Cannot create the database folder \"%1\".").arg(Shown(to.path())));
+    // Held from before the target is looked at until the handler takes it
+    // over, so no other copy of the program opens the files while they
+    // arrive, nor puts a database of its own there first.
+    std::unique_ptr<TDatabaseLock> targetLock = TNexusDbHandler::LockFolder(to.path());
     RequireNoDatabaseFiles(to);
-    // Held until the handler takes the folder over, so no other copy of the
-    // program opens the files while they arrive.
-    auto targetLock = std::make_unique<TDatabaseLock>(to.path());
 
-    db.Close();
-    const QStringList names = FilesToMove(from);
+    // The old folder stays locked until its files are retired: another copy
+    // that opened them meanwhile would write where the move no longer reads.
+    std::unique_ptr<TDatabaseLock> oldLock =
+        db.IsOpen() ? db.CloseKeepingLock() : TNexusDbHandler::LockFolder(from.path());
+    QStringList names;
     TCopies copies;
     try {
-        for (const QString& name : names)
+        Notify(observe, TMoveStep::OldClosed);
+        names = FilesToMove(from);
+        for (const QString& name : std::as_const(names))
             copies.Copy(from.filePath(name), to.filePath(name));
-        targetLock.reset();
-        db.Open(to.path());
+        Notify(observe, TMoveStep::Copied);
+        db.Open(targetLock);
+        Notify(observe, TMoveStep::OpenedAtTarget);
         keepNewFolder();
     } catch (const std::exception& error) {
-        targetLock.reset();
-        // Reopening the old folder closes the new one first, so SQLite lets
-        // go of the copies and takes its journals there away with it.
+        // Back to the old folder without letting go of either lock. Closing
+        // the new folder first lets SQLite go of the copies and take its
+        // journals there away with it.
+        if (db.IsOpen())
+            targetLock = db.CloseKeepingLock();
         QString reopenError;
         try {
-            db.Open(from.path());
+            db.Open(oldLock);
         } catch (const std::exception& openError) {
             reopenError = ErrorText(openError);
         }
+        Notify(observe, TMoveStep::ReturnedToOld);
         copies.Remove();
         if (!reopenError.isEmpty())
             throw EDatabaseError(ErrorText(error) + QLatin1Char('\n') + reopenError);
         throw;
     }
     RetireOldFiles(from, names);
+    Notify(observe, TMoveStep::Retired);
 }
 
 } // namespace
 
-TDatabaseMove::TDatabaseMove(TNexusDbHandler& db, TTdAppOptionsHandler& options) : m_db(db), m_options(options) {}
+TDatabaseMove::TDatabaseMove(TNexusDbHandler& db, TTdAppOptionsHandler& options, TMoveObserver observer)
+    : m_db(db), m_options(options), m_observer(std::move(observer))
+{
+}
 
 void TDatabaseMove::MoveDatabase(const QString& OldFolder, bool& busy)
 {
     const TBusyScope busyScope(busy);
     TTdAppOptions& options = m_options.Options;
     try {
-        MoveFiles(m_db, OldFolder, options.DatabaseFolder, [this] { m_options.SaveDatabaseFolder(); });
+        MoveFiles(m_db, OldFolder, options.DatabaseFolder, [this] { m_options.SaveDatabaseFolder(); }, m_observer);
     } catch (...) {
         options.DatabaseFolder = OldFolder;
         throw;
     }
 }
+
+namespace {
 
 void RequireDatabaseNotMovedAway(const QString& folder, const QString& settingsFile)
 {
@@ -185,4 +205,15 @@ void RequireDatabaseNotMovedAway(const QString& folder, const QString& settingsF
                        "in its place.\n\nIn the settings file \"%3\", set DatabaseFolder to the folder the "
                        "database was moved to, or rename \"%2\" to \"%4\" to go on with this older copy.")
             .arg(Shown(dir.path()), retired.first(), Shown(settingsFile), database));
+}
+
+} // namespace
+
+std::unique_ptr<TNexusDbHandler> OpenDatabaseNotMovedAway(const QString& folder, const QString& settingsFile)
+{
+    // Looked at only once the folder is locked: a move out of it that
+    // another copy is making holds it until the old files are retired.
+    std::unique_ptr<TDatabaseLock> lock = TNexusDbHandler::LockFolder(folder);
+    RequireDatabaseNotMovedAway(folder, settingsFile);
+    return std::make_unique<TNexusDbHandler>(std::move(lock));
 }

@@ -2,15 +2,35 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class TNexusDbHandler;
 class TTdAppOptionsHandler;
+
+// The steps of a move, in the order they are made, for a caller that
+// watches it.
+enum class TMoveStep {
+    OldClosed,      // the handler is closed; the old and the new folder are both locked
+    Copied,         // the files are in the new folder
+    OpenedAtTarget, // the handler works on the new folder; the old one is still locked
+    Retired,        // the old files are renamed; the old folder is let go right after
+    ReturnedToOld,  // a failed move: the handler is back on the old folder, the copies still there
+};
+using TMoveObserver = std::function<void(TMoveStep)>;
 
 // Moves the database files to the folder the options name, while the
 // program runs: the handler is closed, the files copied, and the same
 // handler reopened, so everything that holds it keeps working.
+//
+// No other process can open either folder's database during the move:
+// the new folder is locked before it is looked at and the handler takes
+// that lock over, and the old folder stays locked until its files are
+// retired, or until the handler has taken its lock back after a failure.
 class TDatabaseMove {
 public:
-    TDatabaseMove(TNexusDbHandler& db, TTdAppOptionsHandler& options);
+    // observer, when given, is told of every step as it is made.
+    TDatabaseMove(TNexusDbHandler& db, TTdAppOptionsHandler& options, TMoveObserver observer = {});
 
     // Moves the files of DbFile::All from OldFolder to the options'
     // DatabaseFolder. busy is set for the whole call (no timer pass may use
@@ -35,11 +55,14 @@ public:
 private:
     TNexusDbHandler& m_db;
     TTdAppOptionsHandler& m_options;
+    TMoveObserver m_observer;
 };
 
-// At start-up, before the database is opened (which would create an empty
-// one): a folder without "Vantrel.db" but with a database an earlier move
-// retired there is most likely a folder the settings name by mistake.
-// Raises EOwnHandledError naming the folder, the retired file and the
-// settings file, instead of letting the program start with no tasks.
-void RequireDatabaseNotMovedAway(const QString& folder, const QString& settingsFile);
+// Opens the database at start-up. A folder without "Vantrel.db" but with a
+// database an earlier move retired there is most likely a folder the
+// settings name by mistake: raises EOwnHandledError naming the folder, the
+// retired file and the settings file, instead of making an empty database
+// and starting with no tasks. The folder is locked before it is looked at:
+// while another copy moves the database out of it, the folder is in use,
+// and once that move is over it holds only the retired files.
+std::unique_ptr<TNexusDbHandler> OpenDatabaseNotMovedAway(const QString& folder, const QString& settingsFile);

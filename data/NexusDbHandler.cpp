@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -417,21 +418,39 @@ TNexusDbHandler::TNexusDbHandler(const QString& folder)
     Open(folder);
 }
 
+TNexusDbHandler::TNexusDbHandler(std::unique_ptr<TDatabaseLock> lock)
+{
+    Open(lock);
+}
+
 TNexusDbHandler::~TNexusDbHandler()
 {
     Release();
 }
 
-void TNexusDbHandler::Open(const QString& folder)
+std::unique_ptr<TDatabaseLock> TNexusDbHandler::LockFolder(const QString& folder)
 {
-    Close();
     if (folder.isEmpty())
         throw EDatabaseError(QStringLiteral("No database folder was given."));
     const QString path = QDir::cleanPath(QDir(folder).absolutePath());
     if (!QDir().mkpath(path))
         throw EDatabaseError(QStringLiteral("Cannot create the database folder \"%1\".").arg(Shown(path)));
+    return std::make_unique<TDatabaseLock>(path);
+}
 
-    auto lock = std::make_unique<TDatabaseLock>(path);
+void TNexusDbHandler::Open(const QString& folder)
+{
+    Close();
+    std::unique_ptr<TDatabaseLock> lock = LockFolder(folder);
+    Open(lock);
+}
+
+void TNexusDbHandler::Open(std::unique_ptr<TDatabaseLock>& lock)
+{
+    if (!lock)
+        throw std::invalid_argument("a database is opened only on a folder whose lock is held");
+    Close();
+    const QString& path = lock->Folder();
     const QString file = QDir(path).filePath(QLatin1String(DbFile::Database));
     RequireDatabaseFile(file);
     CreatePrivateDatabaseFile(file);
@@ -445,11 +464,18 @@ void TNexusDbHandler::Open(const QString& folder)
 
 void TNexusDbHandler::Close()
 {
+    CloseKeepingLock();
+}
+
+std::unique_ptr<TDatabaseLock> TNexusDbHandler::CloseKeepingLock()
+{
     if (m_openQueries > 0)
         throw EDatabaseError(QStringLiteral("The database cannot be closed while a query is open."));
     if (m_transactionDepth > 0)
         throw EDatabaseError(QStringLiteral("The database cannot be closed while a transaction is open."));
+    std::unique_ptr<TDatabaseLock> lock = std::move(m_lock);
     Release();
+    return lock;
 }
 
 void TNexusDbHandler::Release() noexcept

@@ -168,19 +168,32 @@ class TNexusDbHandler {
 public:
     // Opens the database at once; see Open.
     explicit TNexusDbHandler(const QString& folder);
+    // Opens the database of the folder that lock holds, taking the lock over.
+    explicit TNexusDbHandler(std::unique_ptr<TDatabaseLock> lock);
     ~TNexusDbHandler();
     TNexusDbHandler(const TNexusDbHandler&) = delete;
     TNexusDbHandler& operator=(const TNexusDbHandler&) = delete;
 
-    // Creates the folder when missing, locks it (EDatabaseInUse when another
-    // process holds it) and opens or creates the database. A file that is not
-    // a database raises an error naming it and is left untouched. An open
-    // handler is closed first; after a failure the handler stays closed.
+    // Creates the folder when missing and locks it: EDatabaseInUse when
+    // another process holds it.
+    static std::unique_ptr<TDatabaseLock> LockFolder(const QString& folder);
+
+    // Locks the folder (see LockFolder) and opens or creates the database.
+    // A file that is not a database raises an error naming it and is left
+    // untouched. An open handler is closed first; after a failure the
+    // handler stays closed.
     void Open(const QString& folder);
+    // The same on the folder of a lock the caller already holds, so that no
+    // other process can come in between: the handler takes the lock over
+    // when it opens, and after a failure the caller still holds it.
+    void Open(std::unique_ptr<TDatabaseLock>& lock);
     // Closes the database and releases the lock; the database file is then
     // complete in itself and can be copied. Refused while a query or a
     // transaction is open.
     void Close();
+    // Closes the database like Close, but hands the folder's lock to the
+    // caller instead of letting go of it; nothing when the handler was closed.
+    std::unique_ptr<TDatabaseLock> CloseKeepingLock();
     bool IsOpen() const { return m_db != nullptr; }
     // The open database folder (absolute, without a trailing separator).
     const QString& Folder() const { return m_folder; }

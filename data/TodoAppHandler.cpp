@@ -204,9 +204,8 @@ void TTodoAppHandler::Start()
     RequireFullDatabaseFolder(databaseFolder, settings.FileName);
     const bool chosenFolder = FOptions->Options.SpecialDbLocation && !SameFolder(databaseFolder, DocumentsFolder);
     RequireChosenDatabaseFolder(databaseFolder, chosenFolder, settings.FileName);
-    RequireDatabaseNotMovedAway(databaseFolder, settings.FileName);
     // The backup copies from the open connection, so the database is opened first.
-    FNexusDb = std::make_unique<TNexusDbHandler>(databaseFolder);
+    FNexusDb = OpenDatabaseNotMovedAway(databaseFolder, settings.FileName);
     const TTdAppOptions& options = FOptions->Options;
     if (!options.FirstTime && options.AutoBackup && options.Converted)
         RunBackup();

@@ -501,8 +501,11 @@ TTodoMainForm::TStartResult TTodoMainForm::StartUp()
     // A second copy ends here, before it touches the settings or the database.
     if (FSetup.SingleInstance) {
         FInstanceGuard = new TSingleInstanceGuard(AppDataFolder, AppTitle, this);
-        if (CheckSingleInstance(*FInstanceGuard, AppTitle) == TInstanceCheck::EndThisCopy)
-            return TStartResult::AnotherCopyRuns;
+        switch (CheckSingleInstance(*FInstanceGuard, AppTitle)) {
+        case TInstanceCheck::Continue: break;
+        case TInstanceCheck::EndThisCopy: return TStartResult::AnotherCopyRuns;
+        case TInstanceCheck::LockRefused: return TStartResult::Failed;
+        }
         connect(FInstanceGuard, &TSingleInstanceGuard::ActivationRequested, this,
                 [this] { Guarded([this] { BringWindowToFront(this); }); });
     }

@@ -1,7 +1,5 @@
 #include "library/core/RunLock.h"
 
-#include "library/core/FileHelpers.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -28,12 +26,42 @@ bool SameFile(const struct stat& first, const struct stat& second)
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-// Whether the name still leads to the file open as fd.
+// Whether the name itself, not whatever a link there leads to, still names
+// the file open as fd.
 bool NameLeadsTo(const QByteArray& path, int fd)
 {
     struct stat opened {};
     struct stat named {};
-    return ::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 && SameFile(opened, named);
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && SameFile(opened, named);
+}
+
+// What keeps a file from serving as this user's lock file, or nothing.
+// Writing the holder's lines into a link, or into a file that has another
+// name or owner, would overwrite data the program does not own.
+QString RefusalOf(const struct stat& file)
+{
+    if (S_ISLNK(file.st_mode))
+        return QStringLiteral("is a symbolic link");
+    if (!S_ISREG(file.st_mode))
+        return QStringLiteral("is not a regular file");
+    if (file.st_uid != ::geteuid())
+        return QStringLiteral("belongs to another user");
+    if (file.st_nlink > 1)
+        return QStringLiteral("has more than one name (a hard link)");
+    return {};
+}
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray ReadHolderText(int fd)
+{
+    QByteArray content(MaxHolderText, '\0');
+    const ssize_t read = ::pread(fd, content.data(), size_t(content.size()), 0);
+    content.resize(read > 0 ? read : 0);
+    return content;
 }
 
 struct THolder {
@@ -74,42 +102,90 @@ bool TRunLock::TryLock()
     const QByteArray path = QFile::encodeName(m_fileName);
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
         // Never inherited: a program started from here must not keep the
-        // lock once this copy has ended.
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // lock once this copy has ended. Never through a link either.
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
-            fail(errno);
+            failToOpen(path, errno);
+            return false;
+        }
+        if (refusesOpenFile(fd)) {
+            ::close(fd);
             return false;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
-            ::close(fd);
             if (error == EWOULDBLOCK) {
                 m_state = TState::HeldElsewhere;
                 m_reason.clear();
+                m_heldText = ReadHolderText(fd);
             } else {
                 fail(error);
             }
+            ::close(fd);
             return false;
         }
         // The holder may have removed the file between this open and this
         // lock: what is locked here is then a file nobody else will see.
-        if (NameLeadsTo(path, fd)) {
-            m_fd = fd;
-            m_state = TState::Locked;
-            m_reason.clear();
-            writeHolder();
-            return true;
+        if (!NameLeadsTo(path, fd)) {
+            ::close(fd);
+            continue;
         }
-        ::close(fd);
+        // Looked at again once locked: a second name may have been made meanwhile.
+        if (refusesOpenFile(fd)) {
+            ::close(fd);
+            return false;
+        }
+        m_fd = fd;
+        m_state = TState::Locked;
+        m_reason.clear();
+        writeHolder();
+        return true;
     }
     m_state = TState::HeldElsewhere;
+    m_heldText.clear();
     return false;
 }
 
 void TRunLock::fail(int error)
 {
     m_state = TState::Failed;
-    m_reason = QString::fromLocal8Bit(std::strerror(error));
+    m_reason = SystemReason(error);
+}
+
+void TRunLock::refuse(const QString& reason)
+{
+    m_state = TState::Refused;
+    m_reason = reason;
+}
+
+bool TRunLock::refusesOpenFile(int fd)
+{
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
+        fail(errno);
+        return true;
+    }
+    const QString refusal = RefusalOf(opened);
+    if (!refusal.isEmpty())
+        refuse(refusal);
+    return !refusal.isEmpty();
+}
+
+void TRunLock::failToOpen(const QByteArray& path, int error)
+{
+    // Something that is there already is named for what it is; only a
+    // file that cannot be made at all is the system's failure.
+    struct stat named {};
+    if (::lstat(path.constData(), &named) != 0) {
+        fail(error);
+        return;
+    }
+    if (const QString refusal = RefusalOf(named); !refusal.isEmpty())
+        refuse(refusal);
+    else if (error == EACCES || error == EPERM)
+        refuse(QStringLiteral("cannot be opened for writing (%1)").arg(SystemReason(error)));
+    else
+        fail(error);
 }
 
 void TRunLock::writeHolder() const
@@ -143,19 +219,20 @@ void TRunLock::release()
 QString TRunLock::HeldLockText() const
 {
     QString text = QStringLiteral("Lock file: \"%1\"").arg(QDir::toNativeSeparators(m_fileName));
-    QByteArray content;
-    {
-        const TReadOnlyFile file(QFile::encodeName(m_fileName));
-        if (file.Descriptor() >= 0) {
-            content.resize(MaxHolderText);
-            const ssize_t read = ::pread(file.Descriptor(), content.data(), size_t(content.size()), 0);
-            content.resize(read > 0 ? read : 0);
-        }
-    }
-    if (THolder holder; ParseHolder(content, holder)) {
+    if (THolder holder; ParseHolder(m_heldText, holder)) {
         text += QStringLiteral(", held by process %1").arg(holder.Pid);
         if (!holder.Host.isEmpty())
             text += QStringLiteral(" on %1").arg(holder.Host);
     }
     return text + QLatin1Char('.');
+}
+
+QString TRunLock::FailureText() const
+{
+    const QString file = QDir::toNativeSeparators(m_fileName);
+    if (m_state != TState::Refused)
+        return QStringLiteral("Cannot create the lock file \"%1\": %2.").arg(file, m_reason);
+    return QStringLiteral("The lock file \"%1\" %2, so it was not used. If no copy of the program is "
+                          "running, remove \"%1\" (or have its owner remove it) and try again.")
+        .arg(file, m_reason);
 }

@@ -12,6 +12,11 @@
 // Only the holder removes the file, while it still holds it. A copy that
 // opened the file just before and locks it just after finds that the name
 // no longer leads to what it locked, and tries again on the file now there.
+//
+// The name is never followed: a symbolic link, a folder, a file of another
+// user or one with a second name (a hard link) may lead to anybody's data,
+// which writing the holder's lines would overwrite. Such a name is refused
+// and left as it is.
 class TRunLock {
 public:
     enum class TState {
@@ -19,6 +24,7 @@ public:
         Locked,        // held by this object
         HeldElsewhere, // another process holds it
         Failed,        // the file cannot be made or locked; Reason() tells why
+        Refused,       // the name leads to no lock file of this user's; Reason() tells what it is
     };
 
     explicit TRunLock(QString fileName);
@@ -31,16 +37,23 @@ public:
     bool TryLock();
     bool IsLocked() const { return m_state == TState::Locked; }
     TState State() const { return m_state; }
-    // The system's reason of a failure, such as "No space left on device".
+    // The system's reason of a failure, such as "No space left on device",
+    // or what a refused name leads to, such as "is a symbolic link".
     const QString& Reason() const { return m_reason; }
     const QString& FileName() const { return m_fileName; }
 
     // For the message that says the lock is held: the lock file and, when
     // its text names one, the process that holds it.
     QString HeldLockText() const;
+    // For the message of a lock that could not be taken (Failed or
+    // Refused): the lock file, why, and for a refused one what to do.
+    QString FailureText() const;
 
 private:
     void fail(int error);
+    void refuse(const QString& reason);
+    bool refusesOpenFile(int fd);
+    void failToOpen(const QByteArray& path, int error);
     void writeHolder() const;
     void release();
 
@@ -48,4 +61,6 @@ private:
     int m_fd = -1;
     TState m_state = TState::Unlocked;
     QString m_reason;
+    // What the lock file held when another process was found holding it.
+    QByteArray m_heldText;
 };

@@ -6,14 +6,20 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
 
 constexpr char ActivateMessage[] = "activate\n";
+// What the running copy says first on every connection: the system accepts
+// connections for a copy that is stopped or hung, so only this shows that
+// the copy is there to come forward.
+constexpr char GreetingMessage[] = "ready\n";
 // Anything longer than the one message is not from a copy of this program.
 constexpr qint64 MaxMessageLength = 64;
 // Local sockets answer at once; the bound only guards against a hung copy.
@@ -83,13 +89,31 @@ TSingleInstanceGuard::TClaim TSingleInstanceGuard::Claim()
         listen();
         return TClaim::FirstCopy;
     }
-    return m_lock->State() == TRunLock::TState::HeldElsewhere ? TClaim::AnotherCopyRuns : TClaim::Unguarded;
+    switch (m_lock->State()) {
+    case TRunLock::TState::HeldElsewhere: return TClaim::AnotherCopyRuns;
+    case TRunLock::TState::Refused: return TClaim::Refused;
+    default: return TClaim::Unguarded;
+    }
 }
 
 bool TSingleInstanceGuard::ConnectToRunningCopy(QLocalSocket& socket) const
 {
     socket.connectToServer(m_serverName);
-    return socket.waitForConnected(SocketWaitMs);
+    if (!socket.waitForConnected(SocketWaitMs))
+        return false;
+    // Waited for in an event loop of its own, not blocked on: the copy
+    // asked may be served by this very thread (the tests run both in one).
+    QEventLoop loop;
+    const auto answered = [&socket] { return socket.canReadLine() || socket.bytesAvailable() > MaxMessageLength; };
+    QObject::connect(&socket, &QLocalSocket::readyRead, &loop, [&] {
+        if (answered())
+            loop.quit();
+    });
+    QObject::connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
+    QTimer::singleShot(SocketWaitMs, &loop, &QEventLoop::quit);
+    if (!answered())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return socket.canReadLine() && socket.readLine(MaxMessageLength + 1) == GreetingMessage;
 }
 
 QString TSingleInstanceGuard::LockFilePath() const
@@ -100,6 +124,11 @@ QString TSingleInstanceGuard::LockFilePath() const
 QString TSingleInstanceGuard::LockHolder() const
 {
     return m_lock->HeldLockText();
+}
+
+QString TSingleInstanceGuard::LockRefusal() const
+{
+    return m_lock->FailureText();
 }
 
 QString TSingleInstanceGuard::ServerName() const
@@ -129,6 +158,7 @@ void TSingleInstanceGuard::listen()
 void TSingleInstanceGuard::serve(QLocalSocket* socket)
 {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->write(GreetingMessage);
     const auto readMessage = [this, socket] {
         if (!socket->canReadLine()) {
             if (socket->bytesAvailable() > MaxMessageLength)
@@ -153,7 +183,12 @@ void ShowInstanceNotice(const QString& caption, const QString& text)
 TInstanceCheck CheckSingleInstance(TSingleInstanceGuard& guard, const QString& appTitle,
                                    const TInstanceNotice& notice)
 {
-    if (guard.Claim() != TSingleInstanceGuard::TClaim::AnotherCopyRuns)
+    const TSingleInstanceGuard::TClaim claim = guard.Claim();
+    if (claim == TSingleInstanceGuard::TClaim::Refused) {
+        notice(appTitle, guard.LockRefusal());
+        return TInstanceCheck::LockRefused;
+    }
+    if (claim != TSingleInstanceGuard::TClaim::AnotherCopyRuns)
         return TInstanceCheck::Continue;
     // Connected before the notice, which then can say whether the running
     // copy will come forward once the user has read it.

@@ -12,8 +12,9 @@ class QWidget;
 class TRunLock;
 
 inline constexpr char AlreadyRunningText[] = "Application is already running";
-// Added when the running copy cannot be asked to come forward (it is hung,
-// or its socket is gone), so the user knows why nothing came to the front.
+// Added when the running copy cannot be asked to come forward (it is hung
+// or stopped, or its socket is gone), so the user knows why nothing came to
+// the front.
 inline constexpr char NoAnswerText[] =
     "The running copy did not answer and could not be brought to the front. If no copy is to be seen, "
     "end it with the system's task manager.";
@@ -29,6 +30,7 @@ public:
         FirstCopy,       // this copy holds the lock and answers later copies
         AnotherCopyRuns, // a live copy holds the lock
         Unguarded,       // the lock cannot be taken at all (missing or read-only folder)
+        Refused,         // the lock file's name leads to no lock file of this user's
     };
 
     TSingleInstanceGuard(const QString& lockFolder, const QString& appName, QObject* parent = nullptr);
@@ -37,12 +39,15 @@ public:
     // Takes the lock when no live copy holds it, whatever a crashed copy
     // left in its file (see TRunLock); a copy that holds it already keeps it.
     TClaim Claim();
-    // Connects to the running copy; false when none answered.
+    // Connects to the running copy and waits for its greeting; false when
+    // none answered (none listens, or the copy is stopped or hung).
     bool ConnectToRunningCopy(QLocalSocket& socket) const;
 
     QString LockFilePath() const;
     // The lock file and the process that holds it, for the user.
     QString LockHolder() const;
+    // Why the lock file was refused and what to do, for the user.
+    QString LockRefusal() const;
     // The socket's path, derived from the application and the lock folder so
     // that copies sharing a settings folder meet. It lies in $XDG_RUNTIME_DIR,
     // or in the lock folder when that is not set: folders of this user only.
@@ -64,6 +69,7 @@ private:
 enum class TInstanceCheck {
     Continue,    // this is the only copy
     EndThisCopy, // another copy runs and was asked to come forward
+    LockRefused, // the lock file is not one this copy may use; the user was told which and why
 };
 
 // Tells the user something in a plain box with an OK button only.
@@ -73,8 +79,10 @@ void ShowInstanceNotice(const QString& caption, const QString& text);
 // When another copy runs: tells the user once, captioned with the
 // application's title and naming the lock file that the running copy
 // holds (and that it does not answer, when it does not), asks that copy to
-// come to the front and answers EndThisCopy. Never throws and never waits
-// long: a guard that cannot lock lets the program start.
+// come to the front and answers EndThisCopy. A lock file that is not one of
+// this user's (a link, a second name, another owner) is named to the user
+// with what to do, and answers LockRefused. Never throws and never waits
+// long: a guard that cannot make its lock file lets the program start.
 TInstanceCheck CheckSingleInstance(TSingleInstanceGuard& guard, const QString& appTitle,
                                    const TInstanceNotice& notice = ShowInstanceNotice);
 

@@ -6,6 +6,7 @@
 #include "data/NexusDbHandler.h"
 #include "library/core/FileHelpers.h"
 #include "tests/data/DbTestSupport.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/QStringPrinter.h"
 
@@ -24,8 +25,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <sys/resource.h>
 
+using testing::ElementsAreArray;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -59,6 +62,22 @@ void WriteFile(const QString& path, const QByteArray& content)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     ASSERT_EQ(file.write(content), content.size());
+}
+
+const QString StartChildTest = QStringLiteral("DatabaseMoveChild.StartsOnTheFolder");
+const QString StartRole = QStringLiteral("start-on-folder");
+const QString OtherSettingsFile = QStringLiteral("/other/profile/orvex.ini");
+const QString InUse = QStringLiteral("in use");
+
+// What another copy of the program, with settings of its own that name the
+// folder, finds when it starts: "opened <items>", "in use" or
+// "refused <the message>".
+QString StartElsewhere(const QString& folder)
+{
+    ChildProcess::TChild copy(StartChildTest, StartRole, folder);
+    const QString report = copy.WaitForReport(QStringLiteral("start "));
+    EXPECT_TRUE(copy.Succeeds()) << copy.Output().toStdString();
+    return report.isEmpty() ? QStringLiteral("no answer: ") + copy.Output() : report.mid(6);
 }
 
 class DatabaseMoveTest : public testing::Test {
@@ -283,4 +302,116 @@ TEST_F(DatabaseMoveTest, ASettingsFileThatCannotBeWrittenStopsTheMove)
     ExpectWorkingOn(oldFolder, InitialItems);
     EXPECT_TRUE(ObsoleteFilesIn(oldFolder).isEmpty());
     EXPECT_EQ(EntriesOf(target), QStringList()) << "the copies are removed";
+}
+
+// Another copy of the program with settings of its own that name the old or
+// the new folder (a second profile, a second account on a shared folder)
+// starts at every step of a move: it never opens the database while the move
+// runs, whether the move succeeds or fails on the way, and afterwards finds
+// it only in the new folder.
+TEST_F(DatabaseMoveTest, NoOtherCopyOpensEitherFolderWhileTheMoveRuns)
+{
+    using enum TMoveStep;
+    const QString oldFolder = Folder("old");
+    const QString blocker = Folder("blocker");
+    WriteFile(blocker, QByteArrayLiteral("a file, not a folder"));
+    const QString settingsFile = m_options.IniFileName;
+    // A database of some size, so that a disk too full for it still takes
+    // what the other copy and the reopened database write.
+    const QString longTitle(3000, QLatin1Char('x'));
+    constexpr int LongItems = 100;
+    for (int i = 0; i < LongItems; ++i)
+        TTempDatabase::InsertItem(m_db, longTitle);
+    const int items = InitialItems + LongItems;
+    std::unique_ptr<TFileSizeLimit> fullDisk;
+
+    struct Case {
+        const char* Name;
+        QString Target;
+        // Brings about the case's failure at a step, before the other copy starts.
+        std::function<void(TMoveStep)> AtStep;
+        std::vector<TMoveStep> Steps;
+        const char* Failure; // a part of the error; none when the move succeeds
+    };
+    const Case cases[] = {
+        {"the copy fails (a full disk)", Folder("full"),
+         [&](TMoveStep step) {
+             if (step == OldClosed)
+                 fullDisk = std::make_unique<TFileSizeLimit>(128 * 1024);
+             else
+                 fullDisk.reset();
+         },
+         {OldClosed, ReturnedToOld}, "Cannot write file"},
+        {"the copy cannot be opened", Folder("damaged"),
+         [&](TMoveStep step) {
+             if (step == Copied)
+                 WriteFile(QDir(Folder("damaged")).filePath(QStringLiteral("Vantrel.db")), "not a database");
+         },
+         {OldClosed, Copied, ReturnedToOld}, "is not a Vantrel database"},
+        {"the settings file cannot be written", Folder("unsaved"),
+         [&](TMoveStep step) {
+             if (step == OldClosed)
+                 m_options.IniFileName = blocker + QStringLiteral("/orvex.ini");
+             if (step == ReturnedToOld)
+                 m_options.IniFileName = settingsFile;
+         },
+         {OldClosed, Copied, OpenedAtTarget, ReturnedToOld}, "orvex.ini"},
+        {"the move succeeds", Folder("new"), [](TMoveStep) {}, {OldClosed, Copied, OpenedAtTarget, Retired}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<TMoveStep> steps;
+        const auto observe = [&](TMoveStep step) {
+            steps.push_back(step);
+            c.AtStep(step);
+            constexpr const char* StepNames[] = {"old closed", "copied", "opened at the target", "retired",
+                                                 "returned to the old folder"};
+            SCOPED_TRACE(StepNames[int(step)]);
+            EXPECT_EQ(StartElsewhere(oldFolder), InUse);
+            EXPECT_EQ(StartElsewhere(c.Target), InUse);
+        };
+        m_options.Options.SpecialDbLocation = true;
+        m_options.Options.DatabaseFolder = c.Target;
+        std::string failure;
+        try {
+            TDatabaseMove(m_db, m_options, observe).MoveDatabase(oldFolder, m_busy);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+
+        EXPECT_THAT(steps, ElementsAreArray(c.Steps));
+        if (c.Failure) {
+            EXPECT_THAT(failure, HasSubstr(c.Failure));
+            ExpectWorkingOn(oldFolder, items);
+            EXPECT_EQ(StartElsewhere(oldFolder), InUse) << "the old folder is still in use";
+            EXPECT_EQ(EntriesOf(c.Target), QStringList()) << "the copies and the lock file are gone";
+        } else {
+            EXPECT_EQ(failure, std::string());
+            ExpectWorkingOn(c.Target, items);
+            EXPECT_THAT(StartElsewhere(oldFolder).toStdString(),
+                        StartsWith("refused The database folder \"" + oldFolder.toStdString() + "\" holds no database"));
+            EXPECT_EQ(EntriesOf(oldFolder), QStringList{QStringLiteral("Vantrel.db.obsolete")});
+            m_db.Close();
+            EXPECT_EQ(StartElsewhere(c.Target), QStringLiteral("opened %1").arg(items));
+        }
+    }
+}
+
+// --- the children ---------------------------------------------------------------
+
+TEST(DatabaseMoveChild, StartsOnTheFolder)
+{
+    if (ChildProcess::Role() != StartRole)
+        GTEST_SKIP() << "runs only as the child of another test";
+    ChildProcess::ReportHome();
+    QString found;
+    try {
+        const std::unique_ptr<TNexusDbHandler> db = OpenDatabaseNotMovedAway(ChildProcess::Folder(), OtherSettingsFile);
+        found = QStringLiteral("opened %1").arg(TTempDatabase::CountItems(*db));
+    } catch (const EDatabaseInUse&) {
+        found = InUse;
+    } catch (const std::exception& error) {
+        found = QStringLiteral("refused ") + QString::fromUtf8(error.what()).simplified();
+    }
+    ChildProcess::Report(QStringLiteral("start ") + found);
 }

@@ -9,12 +9,16 @@
 #include "tests/data/AppHandlerTestSupport.h"
 #include "tests/data/OldDataWriter.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/WithoutRootPowers.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -655,11 +659,14 @@ TEST_F(AppHandler, AStartOnADatabaseFolderThatIsNotThereSaysSoAndMakesNothing)
     QDir().mkpath(mountPoint);
     const QString present = Folders.Root() + QStringLiteral("present");
     QDir().mkpath(present);
+    const QString aFile = Folders.Root() + QStringLiteral("Tasks.txt");
+    AppFolders::Write(aFile, QByteArrayLiteral("my tasks, typed by hand"));
     struct Case {
         const char* Name;
         QByteArray Settings; // after [General]
         QString Missing;     // the folder named in the refusal; empty when the start goes on
         QString Opened;
+        const char* Problem = "does not exist";
     };
     const Case cases[] = {
         {"a chosen folder on a drive that is not mounted",
@@ -667,6 +674,8 @@ TEST_F(AppHandler, AStartOnADatabaseFolderThatIsNotThereSaysSoAndMakesNothing)
          {}},
         {"a chosen folder under the home folder", "SpecialDbLocation=1\nDatabaseFolder=~/Moved/Tasks\n",
          QDir::homePath() + QStringLiteral("/Moved/Tasks"), {}},
+        {"a file where the chosen folder should be", "SpecialDbLocation=1\nDatabaseFolder=" + aFile.toUtf8() + "/\n",
+         aFile, {}, "is a file, not a folder"},
         {"a chosen folder that is there", "SpecialDbLocation=1\nDatabaseFolder=" + present.toUtf8() + "\n", {},
          present},
         {"a folder named but not chosen", "SpecialDbLocation=0\nDatabaseFolder=" + mountPoint.toUtf8() + "/Tasks/\n",
@@ -684,15 +693,43 @@ TEST_F(AppHandler, AStartOnADatabaseFolderThatIsNotThereSaysSoAndMakesNothing)
             EXPECT_TRUE(SameFolder(app->FNexusDb->Folder(), c.Opened)) << app->FNexusDb->Folder();
             continue;
         }
+        const bool existed = QFileInfo::exists(c.Missing);
         const std::string refusal = RefusedStart("a new, empty database");
-        EXPECT_THAT(refusal, HasSubstr("\"" + c.Missing.toStdString() + "\" does not exist"));
+        EXPECT_THAT(refusal, HasSubstr("\"" + c.Missing.toStdString() + "\" " + c.Problem));
         EXPECT_THAT(refusal, HasSubstr(Folders.SettingsFile().toStdString()));
-        EXPECT_FALSE(QFileInfo::exists(c.Missing)) << "no folder was made";
+        EXPECT_EQ(QFileInfo::exists(c.Missing), existed);
+        EXPECT_FALSE(QFileInfo(c.Missing).isDir()) << "no folder was made";
         EXPECT_EQ(QDir(mountPoint).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         QFile file(Folders.SettingsFile());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), settings) << "the settings stay as they were";
     }
+}
+
+// A chosen database folder that this user cannot reach (a folder above it
+// of another account, or shut by its permissions) may well hold the tasks:
+// the start says it is out of reach, not that it does not exist.
+TEST(DatabaseFolderAtStart, AFolderOutOfReachIsNamedAsSuch)
+{
+    QTemporaryDir shut;
+    const QString folder = shut.filePath(QStringLiteral("Tasks"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString settingsFile = QStringLiteral("/home/user/.config/orvex.ini");
+    ASSERT_TRUE(QFile::setPermissions(shut.path(), {}));
+    const QString refusal = WithoutRootPowers::Run([&] {
+        try {
+            RequireChosenDatabaseFolder(folder, true, settingsFile);
+        } catch (const EOwnHandledError& error) {
+            return QString::fromUtf8(error.what());
+        }
+        return QStringLiteral("the start went on");
+    });
+    QFile::setPermissions(shut.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("The database folder \"%1\" cannot be reached (%2).")
+                                       .arg(folder, QString::fromLocal8Bit(std::strerror(EACCES)))))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(settingsFile)) << refusal.toStdString();
 }
 
 // Folders in the settings as a user types them into the file: "~" means the

@@ -395,6 +395,7 @@ TEST_F(MainFormTest, AStartUpThatFailsShowsWhyAndEndsWithAnError)
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
 
+    const QString notes = QDir::homePath() + QStringLiteral("/notes.txt");
     struct Case {
         const char* Name;
         std::function<std::unique_ptr<TNexusDbHandler>()> Prepare;
@@ -425,6 +426,24 @@ TEST_F(MainFormTest, AStartUpThatFailsShowsWhyAndEndsWithAnError)
                                                         "There is probably another copy of Vyk already running.\n\n")))
                  << text.toStdString();
              EXPECT_TRUE(text.contains(DocumentsFolder + QLatin1String(DbFile::Lock))) << text.toStdString();
+         }},
+        {"a lock file that is a link to the user's notes",
+         [notes] {
+             QFile file(notes);
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("my notes\n");
+             file.close();
+             EXPECT_TRUE(QFile::link(notes, DocumentsFolder + QLatin1String(DbFile::Lock)));
+             return nullptr;
+         },
+         [notes](const QString& text) {
+             EXPECT_TRUE(text.startsWith(QStringLiteral("The lock file \"%1\" is a symbolic link")
+                                             .arg(DocumentsFolder + QLatin1String(DbFile::Lock))))
+                 << text.toStdString();
+             QFile file(notes);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             EXPECT_EQ(file.readAll(), QByteArray("my notes\n"));
+             EXPECT_TRUE(QFileInfo(DocumentsFolder + QLatin1String(DbFile::Lock)).isSymLink());
          }},
     };
     for (const Case& c : cases) {
@@ -469,6 +488,37 @@ TEST_F(MainFormTest, ASecondCopyTellsTheUserBringsTheFirstForwardAndEnds)
     EXPECT_EQ(Boxes[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_TRUE(activations.wait(3000));
     // Neither the settings nor the database were touched.
+    EXPECT_EQ(form.TodoApp(), nullptr);
+    EXPECT_FALSE(QFile::exists(SettingsFile()));
+    EXPECT_FALSE(QFile::exists(DatabaseFile()));
+}
+
+// The single-instance lock file is a link (to the user's notes): the start
+// names it and says what to do, ends with an error and writes nothing
+// through it, nor touches the settings or the database.
+TEST_F(MainFormTest, AnInstanceLockFileThatIsALinkStopsTheStartAndIsNamed)
+{
+    const QString notes = QDir::homePath() + QStringLiteral("/notes.txt");
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("my notes\n");
+    file.close();
+    const QString lockFile = TSingleInstanceGuard(AppDataFolder, QStringLiteral("Vantrel")).LockFilePath();
+    ASSERT_TRUE(QDir().mkpath(AppDataFolder));
+    ASSERT_TRUE(QFile::link(notes, lockFile));
+
+    TTodoMainForm& form = NewForm(false, true);
+    const StartResult result = form.FormCreate();
+    EXPECT_EQ(result, StartResult::Failed);
+    EXPECT_NE(StartUpExitCode(result).value_or(0), 0);
+
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, QStringLiteral("Vantrel"));
+    EXPECT_TRUE(Boxes[0].Text.startsWith(QStringLiteral("The lock file \"%1\" is a symbolic link").arg(lockFile)))
+        << Boxes[0].Text.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("my notes\n"));
+    EXPECT_TRUE(QFileInfo(lockFile).isSymLink());
     EXPECT_EQ(form.TodoApp(), nullptr);
     EXPECT_FALSE(QFile::exists(SettingsFile()));
     EXPECT_FALSE(QFile::exists(DatabaseFile()));

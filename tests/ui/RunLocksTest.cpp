@@ -5,12 +5,15 @@
 // named in the message. Two copies never hold one lock together, however
 // their starts interleave.
 
+#include "data/AppOptions.h"
+#include "data/Backup.h"
 #include "data/DatabaseLock.h"
 #include "data/NexusDbHandler.h"
 #include "library/ui/SingleInstance.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/KillAfterFileChange.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/WithoutRootPowers.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -26,12 +29,17 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -92,6 +100,124 @@ const TLockKind LockKinds[] = {
          return CheckSingleInstance(guard, AppName, notice) == TInstanceCheck::Continue;
      }},
 };
+
+// Every lock a start or a backup takes, as it takes it: true when it was
+// taken, else the message the user gets.
+struct TLockStart {
+    std::string Name;
+    std::function<QString(const QString& folder)> FilePath;
+    std::function<bool(const QString& folder, QString& message)> Take;
+};
+
+std::vector<TLockStart> LockStarts()
+{
+    std::vector<TLockStart> starts;
+    for (const TLockKind& kind : LockKinds)
+        starts.push_back({kind.Name, kind.FilePath, kind.Take});
+    starts.push_back({"backup lock",
+                      [](const QString& folder) { return QDir(folder).filePath(QStringLiteral("Vantrel.backup.lock")); },
+                      [](const QString& folder, QString& message) {
+                          QTemporaryDir databaseFolder;
+                          TNexusDbHandler db(databaseFolder.path());
+                          TTdAppOptionsHandler options(databaseFolder.filePath(QStringLiteral("orvex.ini")),
+                                                       {QSize(1000, 800), databaseFolder.path()});
+                          options.Options.BackupFolder = folder;
+                          const TBackupResult backup = TDatabaseBackup(db, options).BackupDatabase();
+                          message = backup.BackupFailureMsg;
+                          return backup.Kind == TBackupResult::Made;
+                      }});
+    return starts;
+}
+
+// What a file or folder is, down to the nanosecond of its last change.
+struct TFileState {
+    QByteArray Content; // a folder: its entries
+    timespec Changed{};
+    bool operator==(const TFileState& other) const
+    {
+        return Content == other.Content && Changed.tv_sec == other.Changed.tv_sec
+               && Changed.tv_nsec == other.Changed.tv_nsec;
+    }
+};
+
+// Everything in a folder and the folder itself, as the user's data that a
+// lock must never touch.
+std::map<QString, TFileState> Snapshot(const QString& folder)
+{
+    std::map<QString, TFileState> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QFile file(dir.filePath(name));
+        TFileState& state = files[name];
+        if (file.open(QIODevice::ReadOnly))
+            state.Content = file.readAll();
+        struct stat info {};
+        ::lstat(QFile::encodeName(file.fileName()).constData(), &info);
+        state.Changed = info.st_mtim;
+    }
+    struct stat info {};
+    ::stat(QFile::encodeName(folder).constData(), &info);
+    files[QStringLiteral(".")] = {dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u'/').toUtf8(),
+                                  info.st_mtim};
+    return files;
+}
+
+// The user's own folder beside the folder of the lock: a file of notes last
+// changed long ago, so that any write shows.
+class TOutside {
+public:
+    TOutside()
+    {
+        QDir(m_root.path()).mkpath(QStringLiteral("outside"));
+        QDir(m_root.path()).mkpath(QStringLiteral("locks"));
+        QFile notes(Notes());
+        EXPECT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("my notes\n");
+        notes.close();
+        const timespec longAgo[2] = {{1600000000, 0}, {1600000000, 0}};
+        for (const QString& path : {Notes(), Folder()})
+            EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), longAgo, 0), 0);
+    }
+
+    QString Folder() const { return m_root.filePath(QStringLiteral("outside")); }
+    QString Notes() const { return m_root.filePath(QStringLiteral("outside/notes.txt")); }
+    QString LockFolder() const { return m_root.filePath(QStringLiteral("locks")); }
+
+private:
+    QTemporaryDir m_root;
+};
+
+// What the name of a lock file leads to, as a start meets it.
+struct TPlanted {
+    const char* Name;
+    std::function<void(const QString& lockFile, const TOutside& outside)> Plant;
+    // What the refusal says the name is.
+    const char* What;
+};
+
+// Takes every kind of lock with planted under its name: the start (or the
+// backup) refuses it and says why, naming the file and what to do, and
+// nothing outside changes - not the planted name either.
+void ExpectRefusedAndNothingTouched(const TPlanted& planted)
+{
+    for (const TLockStart& start : LockStarts()) {
+        SCOPED_TRACE(start.Name + ", " + planted.Name);
+        const TOutside outside;
+        const QString lockFile = start.FilePath(outside.LockFolder());
+        planted.Plant(lockFile, outside);
+        const std::map<QString, TFileState> before = Snapshot(outside.Folder());
+        const std::map<QString, TFileState> lockFolderBefore = Snapshot(outside.LockFolder());
+
+        QString message;
+        EXPECT_FALSE(start.Take(outside.LockFolder(), message)) << "the lock was taken";
+        const QString shownFile = QDir::toNativeSeparators(lockFile);
+        EXPECT_TRUE(message.contains(QStringLiteral("\"%1\" %2").arg(shownFile, QLatin1String(planted.What))))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("remove \"%1\"").arg(shownFile))) << message.toStdString();
+        EXPECT_EQ(Snapshot(outside.Folder()), before) << "a file outside changed";
+        EXPECT_EQ(Snapshot(outside.LockFolder()), lockFolderBefore) << "the planted name was changed";
+    }
+}
 
 // A process number that no process has: a child that has ended and been reaped.
 qint64 EndedProcess()
@@ -271,6 +397,89 @@ TEST(RunLocks, ALockFileThatCannotBeMadeNamesTheSystemsReason)
         EXPECT_EQ(QString::fromUtf8(error.what()),
                   QStringLiteral("Cannot create the lock file \"%1\": Not a directory.")
                       .arg(QDir(notAFolder).filePath(QLatin1String(DbFile::Lock))));
+    }
+}
+
+// A name that leads elsewhere - planted by another account in a shared
+// folder, or left by the user's own tools - is never written through, never
+// taken over and never removed.
+TEST(RunLocks, ALockFileNameThatLeadsElsewhereIsRefusedAndNothingIsWritten)
+{
+    const TPlanted cases[] = {
+        {"a link to a file",
+         [](const QString& lockFile, const TOutside& outside) { ASSERT_TRUE(QFile::link(outside.Notes(), lockFile)); },
+         "is a symbolic link"},
+        {"a link to a folder",
+         [](const QString& lockFile, const TOutside& outside) { ASSERT_TRUE(QFile::link(outside.Folder(), lockFile)); },
+         "is a symbolic link"},
+        {"a link that leads nowhere",
+         [](const QString& lockFile, const TOutside& outside) {
+             ASSERT_TRUE(QFile::link(outside.Folder() + QStringLiteral("/not-yet.txt"), lockFile));
+         },
+         "is a symbolic link"},
+        {"a second name of a file (a hard link)",
+         [](const QString& lockFile, const TOutside& outside) {
+             ASSERT_EQ(::link(QFile::encodeName(outside.Notes()).constData(), QFile::encodeName(lockFile).constData()),
+                       0);
+         },
+         "has more than one name (a hard link)"},
+        {"a folder", [](const QString& lockFile, const TOutside&) { ASSERT_TRUE(QDir().mkdir(lockFile)); },
+         "is not a regular file"},
+    };
+    for (const TPlanted& c : cases)
+        ExpectRefusedAndNothingTouched(c);
+}
+
+TEST(RunLocks, ALockFileOfAnotherUserIsRefusedAndNothingIsWritten)
+{
+    const TPlanted ofAnotherUser{"a file of another user",
+                                 [](const QString& lockFile, const TOutside&) {
+                                     QFile file(lockFile);
+                                     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                                     file.write("12345\nVantrel\nelsewhere\n");
+                                     file.close();
+                                     const QByteArray path = QFile::encodeName(lockFile);
+                                     ASSERT_EQ(::chown(path.constData(), WithoutRootPowers::Nobody,
+                                                       WithoutRootPowers::Nobody), 0);
+                                     ASSERT_EQ(::chmod(path.constData(), 0666), 0);
+                                 },
+                                 "belongs to another user"};
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    ExpectRefusedAndNothingTouched(ofAnotherUser);
+}
+
+// A lock file of the user's own that cannot be written (mode 0400, as a
+// restored backup may leave it): named with the system's reason and what to
+// do, and left as it is.
+TEST(RunLocks, ALockFileThatCannotBeWrittenIsNamedWithWhatToDo)
+{
+    for (const TLockStart& start : LockStarts()) {
+        SCOPED_TRACE(start.Name);
+        const TOutside outside;
+        const QString lockFile = start.FilePath(outside.LockFolder());
+        QFile file(lockFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QByteArray path = QFile::encodeName(lockFile);
+        const uid_t user = WithoutRootPowers::User();
+        for (const QString& ownPath : {QFileInfo(outside.LockFolder()).path(), outside.LockFolder(), lockFile})
+            ASSERT_EQ(::chown(QFile::encodeName(ownPath).constData(), user, gid_t(-1)), 0);
+        ASSERT_EQ(::chmod(path.constData(), 0400), 0);
+
+        const QString message = WithoutRootPowers::Run([&] {
+            QString refusal;
+            return start.Take(outside.LockFolder(), refusal) ? QStringLiteral("taken") : refusal;
+        });
+        const QString shownFile = QDir::toNativeSeparators(lockFile);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("The lock file \"%1\" cannot be opened for writing (%2)")
+                                           .arg(shownFile, QString::fromLocal8Bit(std::strerror(EACCES)))))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("remove \"%1\"").arg(shownFile))) << message.toStdString();
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.constData(), &info), 0) << "the file is left where it was";
+        EXPECT_EQ(info.st_size, 0);
+        EXPECT_EQ(info.st_mode & 07777, 0400u);
     }
 }
 

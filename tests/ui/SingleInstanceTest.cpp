@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -287,6 +288,34 @@ TEST_F(SingleInstanceTest, CopyThatCrashedDoesNotBlockTheNextStart)
     RecordedNotices notices;
     EXPECT_EQ(CheckSingleInstance(later, AppName, notices.notice()), TInstanceCheck::EndThisCopy);
     EXPECT_TRUE(activations.wait(5000)) << "the new copy answers on the name the crashed one left";
+}
+
+// The running copy is stopped (a suspended job, a debugger): it holds the
+// lock but cannot answer, and the notice says so instead of promising that
+// it comes forward. Once it goes on, the next start brings it forward.
+TEST_F(SingleInstanceTest, ACopyThatIsStoppedIsToldNotToHaveAnswered)
+{
+    ChildProcess::TChild child(FirstCopyChildTest, FirstCopyRole, settings.path());
+    ASSERT_EQ(child.WaitForReport(QStringLiteral("ready")), QStringLiteral("ready")) << child.Output().toStdString();
+    struct Case {
+        const char* Name;
+        int Signal;
+        bool Answers;
+    };
+    const Case cases[] = {{"stopped", SIGSTOP, false}, {"going on again", SIGCONT, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        child.SendSignal(c.Signal);
+        TSingleInstanceGuard later(settings.path(), AppName);
+        RecordedNotices notices;
+        EXPECT_EQ(CheckSingleInstance(later, AppName, notices.notice()), TInstanceCheck::EndThisCopy);
+        ASSERT_EQ(notices.shown.size(), 1u);
+        EXPECT_EQ(notices.shown[0].second.contains(QLatin1String(NoAnswerText)), !c.Answers)
+            << notices.shown[0].second.toStdString();
+    }
+    EXPECT_EQ(child.WaitForReport(QStringLiteral("activated")), QStringLiteral("activated minimised=0 visible=1"))
+        << child.Output().toStdString();
+    EXPECT_TRUE(child.Succeeds()) << child.Output().toStdString();
 }
 
 TEST(SingleInstanceChild, RunsAsTheFirstCopy)
