@@ -171,15 +171,6 @@ QString Summary(const QStringList& titles, const QByteArray& settings)
     return titles.join(QStringLiteral(", ")) + QStringLiteral(" | ") + QString::fromUtf8(settings);
 }
 
-QStringList Titles(TNexusDbHandler& db)
-{
-    QStringList titles;
-    TDbQuery query = db.Query(QStringLiteral("SELECT sTitle FROM Items ORDER BY nID"));
-    while (query.Next())
-        titles << query.ColumnString(0);
-    return titles;
-}
-
 // Every file of the backup folder by name: for a zip the summary of what it
 // holds, for anything else its content.
 std::map<QString, QString> BackupFolderContent(const QString& folder)
@@ -342,7 +333,7 @@ TEST_F(BackupTest, DatabasesBackingUpIntoOneFolderOnOneDayKeepAZipEach)
             PrepareProfile(Db, Options, backupFolder);
             TTempDatabase::InsertItem(Db, QStringLiteral("Task of %1").arg(folder.dirName()));
         }
-        QString Summary() { return ::Summary(Titles(Db), ReadFile(Options.IniFileName)); }
+        QString Summary() { return ::Summary(TTempDatabase::Titles(Db), ReadFile(Options.IniFileName)); }
 
         TNexusDbHandler Db;
         TTdAppOptionsHandler Options;
@@ -432,7 +423,7 @@ TEST_F(BackupTest, ASecondBackupOfTheDayReplacesOnlyItsOwnZip)
         ASSERT_EQ(second.Kind, TBackupResult::Made) << second.BackupFailureMsg.toStdString();
         EXPECT_EQ(m_options.Options.LastBackup, QStringLiteral("2026-12-13 09:30"));
         std::map<QString, QString> expected = first;
-        const QString now = Summary(Titles(m_db), ReadFile(m_options.IniFileName));
+        const QString now = Summary(TTempDatabase::Titles(m_db), ReadFile(m_options.IniFileName));
         if (c.Replaced) {
             expected[QStringLiteral("2026-12-13_Vyk.zip")] = now;
         } else {
