@@ -398,8 +398,8 @@ TEST_F(BackupTest, ASecondBackupOfTheDayReplacesOnlyItsOwnZip)
          },
          false},
         {"a copy of the database in another folder", [&] { openElsewhere(true); }, false},
-        // The move is the day's backup's business no longer: a backup made
-        // again that day keeps the zip made before it.
+        // A moved database has made the day's backup already; should it make
+        // one again, it keeps the zip made in the old folder as it is.
         {"the database moved to another folder", [&] { openElsewhere(false); }, false},
     };
     for (const TCase& c : cases) {
