@@ -1,6 +1,7 @@
 #include "data/Backup.h"
 
 #include "data/AppOptions.h"
+#include "data/BackupMark.h"
 #include "data/DatabaseFiles.h"
 #include "data/NexusDbHandler.h"
 #include "data/TodoText.h"
@@ -56,9 +57,12 @@ bool BackupMadeOn(const QString& lastBackup, const QDate& day)
     return lastBackup.startsWith(DateToText(TDateTime::fromDate(day)) + QLatin1Char(' '));
 }
 
-QString ZipFileName(const QDate& day)
+// The day's zip is named by the date alone. Where a zip of that name holds
+// another database's backup, the next number follows: "2026-12-13_Vyk_2.zip".
+QString ZipFileName(const QDate& day, int number)
 {
-    return day.toString(StampDateFormat) + QLatin1String("_Vyk.zip");
+    const QString date = day.toString(StampDateFormat);
+    return number == 1 ? date + QLatin1String("_Vyk.zip") : QStringLiteral("%1_Vyk_%2.zip").arg(date).arg(number);
 }
 
 // The backup works in the backup folder under names of its own, never the
@@ -147,10 +151,10 @@ private:
 class TZipArchive {
 public:
     // Messages name shownPath, the file the user knows.
-    TZipArchive(const QString& path, const QString& shownPath) : m_path(shownPath)
+    TZipArchive(const QString& path, const QString& shownPath, int flags = 0) : m_path(shownPath)
     {
         int code = ZIP_ER_OK;
-        m_zip.reset(zip_open(QFile::encodeName(path).constData(), 0, &code));
+        m_zip.reset(zip_open(QFile::encodeName(path).constData(), flags, &code));
         if (m_zip)
             return;
         zip_error_t error;
@@ -195,6 +199,20 @@ public:
         return stat;
     }
 
+    QString Comment()
+    {
+        int length = 0;
+        const char* comment = zip_get_archive_comment(m_zip.get(), &length, ZIP_FL_ENC_RAW);
+        return comment ? QString::fromUtf8(comment, length) : QString();
+    }
+
+    void SetComment(const QString& comment)
+    {
+        const QByteArray text = comment.toUtf8();
+        if (zip_set_archive_comment(m_zip.get(), text.constData(), static_cast<zip_uint16_t>(text.size())) != 0)
+            Fail("mark");
+    }
+
     void Commit()
     {
         if (zip_close(m_zip.get()) != 0)
@@ -226,6 +244,20 @@ private:
     std::unique_ptr<zip_t, TDiscard> m_zip;
 };
 
+// The zip this backup writes: the day's name when no file has it or its zip
+// holds this database's own backup, else the first numbered name that is so.
+// Any other zip of the day is left as it is, however it was made.
+QString OwnZipOfTheDay(const QDir& folder, const QDate& day, const TBackupMark& mark)
+{
+    for (int number = 1;; ++number) {
+        const QString path = folder.filePath(ZipFileName(day, number));
+        if (const QFileInfo taken(path); !taken.exists() && !taken.isSymLink())
+            return path;
+        if (mark.IsOwnZip(TZipArchive(path, path, ZIP_RDONLY).Comment()))
+            return path;
+    }
+}
+
 } // namespace
 
 TDatabaseBackup::TDatabaseBackup(TNexusDbHandler& db, TTdAppOptionsHandler& options) : m_db(db), m_options(options)
@@ -249,9 +281,11 @@ TBackupResult TDatabaseBackup::BackupDatabase()
                                              .arg(Shown(folder))
                                        : backupLock.FailureText());
         RemoveFiles(QDir(folder), LeftoverNames);
+        TBackupMark mark(m_db);
+        const QString zipPath = OwnZipOfTheDay(QDir(folder), stamp.date(), mark);
         const TScratchCopy databaseCopy{QDir(folder)};
         m_db.CopyDatabaseTo(databaseCopy.Path());
-        WriteZip(QDir(folder).filePath(ZipFileName(stamp.date())), databaseCopy.Path());
+        WriteZip(zipPath, databaseCopy.Path(), mark);
     } catch (const std::exception& error) {
         return {TBackupResult::Failed, QString::fromUtf8(error.what())};
     }
@@ -259,7 +293,7 @@ TBackupResult TDatabaseBackup::BackupDatabase()
     return {TBackupResult::Made, {}};
 }
 
-void TDatabaseBackup::WriteZip(const QString& zipPath, const QString& databaseCopy) const
+void TDatabaseBackup::WriteZip(const QString& zipPath, const QString& databaseCopy, TBackupMark& mark) const
 {
     struct TEntry {
         QString Name;
@@ -271,6 +305,7 @@ void TDatabaseBackup::WriteZip(const QString& zipPath, const QString& databaseCo
 
     TUnfinishedZip unfinished(QFileInfo(zipPath).dir(), zipPath);
     TZipArchive deflated(unfinished.Path(), zipPath);
+    deflated.SetComment(mark.NextZipComment());
     for (const TEntry& entry : entries) {
         deflated.AddFile(entry.Name, entry.File);
         deflated.SetCompression(entry.Name, ZIP_CM_DEFLATE, FastestDeflate);
@@ -286,5 +321,9 @@ void TDatabaseBackup::WriteZip(const QString& zipPath, const QString& databaseCo
             checked.SetCompression(entry.Name, ZIP_CM_STORE, 0);
     }
     checked.Commit();
+    // Kept before the zip takes its name: a backup cut short in between
+    // leaves the zip it was to replace whole, no longer its own, and the
+    // next backup of the day writes under the next name.
+    mark.KeepNextMark();
     unfinished.ReplaceDayZip();
 }

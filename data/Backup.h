@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class TBackupMark;
 class TNexusDbHandler;
 class TTdAppOptionsHandler;
 
@@ -15,22 +16,25 @@ struct TBackupResult {
 
 // The daily backup: a zip named by the local date ("2026-12-13_Vyk.zip") in
 // the backup folder, holding a consistent copy of the database and the
-// settings file under their bare names. Whether a backup is wanted at all
-// (first run, automatic backup, converted data) is the caller's decision.
+// settings file under their bare names. Another database that backs up into
+// the same folder keeps its zip of the day: this one then takes the next
+// number ("2026-12-13_Vyk_2.zip"). Whether a backup is wanted at all (first
+// run, automatic backup, converted data) is the caller's decision.
 class TDatabaseBackup {
 public:
     // The database must be open: the copy is read through its connection.
     TDatabaseBackup(TNexusDbHandler& db, TTdAppOptionsHandler& options);
 
-    // Makes the backup unless LastBackup already names today. A zip of the
-    // same day is extended, entries of the same name replaced. LastBackup
+    // Makes the backup unless LastBackup already names today. This
+    // database's own zip of the day is extended, entries of the same name
+    // replaced; a zip it cannot tell for its own is never touched. LastBackup
     // becomes the present time ("yyyy-MM-dd hh:mm") only after the zip is
-    // complete. Never raises: a failure changes nothing but the zip's
-    // temporary files and comes back as the result's message.
+    // complete. Never raises: a failure leaves every zip as it was and
+    // comes back as the result's message.
     TBackupResult BackupDatabase();
 
 private:
-    void WriteZip(const QString& zipPath, const QString& databaseCopy) const;
+    void WriteZip(const QString& zipPath, const QString& databaseCopy, TBackupMark& mark) const;
 
     TNexusDbHandler& m_db;
     TTdAppOptionsHandler& m_options;

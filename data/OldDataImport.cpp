@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -74,22 +73,17 @@ std::vector<std::unique_ptr<TTodo>> ReadOldTasks(const QString& fileName)
     return tasks;
 }
 
-// Gives the tasks, in list order, identifiers firstID, firstID + 1 ... and
-// sort indexes 1, 2, 3 ..., and points parent and template links at the new
+// Gives the tasks, in list order, the identifiers ids (one each) and sort
+// indexes 1, 2, 3 ..., and points parent and template links at the new
 // identifiers. A link to an identifier that no task of the file had, or a
 // task's link to itself, becomes 0. Of tasks sharing an old identifier the
 // first one is linked to.
-void Renumber(std::vector<std::unique_ptr<TTodo>>& tasks, std::int32_t firstID)
+void Renumber(std::vector<std::unique_ptr<TTodo>>& tasks, const std::vector<std::int32_t>& ids)
 {
-    if (tasks.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - firstID) + 1)
-        throw EDatabaseError(QStringLiteral("The task tables have no identifiers left for the converted tasks."));
-    const auto idAt = [firstID](std::size_t p) {
-        return static_cast<std::int32_t>(firstID + static_cast<std::int64_t>(p));
-    };
     std::unordered_map<std::int32_t, std::int32_t> newIds;
     newIds.reserve(tasks.size());
     for (std::size_t p = 0; p < tasks.size(); ++p)
-        newIds.emplace(tasks[p]->ID, idAt(p));
+        newIds.emplace(tasks[p]->ID, ids[p]);
     const auto relink = [&](std::int32_t oldId, std::int32_t ownId) {
         if (oldId == 0)
             return 0;
@@ -98,7 +92,7 @@ void Renumber(std::vector<std::unique_ptr<TTodo>>& tasks, std::int32_t firstID)
     };
     for (std::size_t p = 0; p < tasks.size(); ++p) {
         TTodo& task = *tasks[p];
-        task.ID = idAt(p);
+        task.ID = ids[p];
         task.SortIndex = static_cast<std::int32_t>(p + 1);
         task.ParentID = relink(task.ParentID, task.ID);
         task.ClonedFromTemplateID = relink(task.ClonedFromTemplateID, task.ID);
@@ -160,7 +154,7 @@ void TTodoHandler::ImportOldFile(const QString& fileName)
     TDbTransaction transaction(FDb);
     CreateTable();
     // The archive, converted after the live tasks, numbers its tasks on from theirs.
-    Renumber(tasks, NextTaskID());
+    Renumber(tasks, NewTaskIDs(tasks.size()));
     for (const auto& task : tasks)
         DbInsertWithID(*task, table);
     transaction.Commit();

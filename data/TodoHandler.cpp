@@ -425,7 +425,8 @@ void insertRow(TNexusDbHandler& db, TTodo& task, const QString& tableName, std::
 // A task keeps its identifier when it moves between the live and the archive
 // table, so a parent or template link names the same task wherever it is.
 // For that no identifier may name a row in each table: a new row of either
-// table takes one above every identifier either table has given.
+// table takes one above every identifier either table has given, or, once
+// those are used up, one that nothing has or names.
 
 // The database's user version from which on the two task tables share one
 // identifier space. Databases written before have 0, and their archive has
@@ -433,6 +434,16 @@ void insertRow(TNexusDbHandler& db, TTodo& task, const QString& tableName, std::
 constexpr int SharedIdentifiersVersion = 1;
 
 const QString NoIdentifierLeft = QStringLiteral("The task tables have no identifier left for a new task.");
+
+// The task tables the database has: the archive is made by the first start.
+QStringList existingTaskTables(TNexusDbHandler& db)
+{
+    QStringList tables;
+    for (const char* table : {TodoTable::Live, TodoTable::Archive})
+        if (db.TableExists(QLatin1String(table)))
+            tables << QLatin1String(table);
+    return tables;
+}
 
 std::int64_t storedInteger(TDbQuery& query)
 {
@@ -448,21 +459,11 @@ std::int64_t highestTaskID(TNexusDbHandler& db)
         QStringLiteral("SELECT COALESCE(MAX(seq),0) FROM sqlite_sequence WHERE name COLLATE NOCASE IN (?,?)"));
     sequences.Bind(QString::fromLatin1(TodoTable::Live)).Bind(QString::fromLatin1(TodoTable::Archive));
     std::int64_t highest = storedInteger(sequences);
-    for (const char* table : {TodoTable::Live, TodoTable::Archive}) {
-        if (!db.TableExists(QLatin1String(table)))
-            continue;
-        TDbQuery largest = db.Query(QStringLiteral("SELECT COALESCE(MAX(nTdoID),0) FROM %1").arg(QLatin1String(table)));
+    for (const QString& table : existingTaskTables(db)) {
+        TDbQuery largest = db.Query(QStringLiteral("SELECT COALESCE(MAX(nTdoID),0) FROM %1").arg(table));
         highest = std::max(highest, storedInteger(largest));
     }
     return highest;
-}
-
-std::int32_t nextTaskID(TNexusDbHandler& db)
-{
-    const std::int64_t given = highestTaskID(db);
-    if (given >= std::numeric_limits<std::int32_t>::max())
-        throw EDatabaseError(NoIdentifierLeft);
-    return static_cast<std::int32_t>(given + 1);
 }
 
 int userVersion(TNexusDbHandler& db)
@@ -494,13 +495,15 @@ std::vector<TStoredLinks> readLinks(TNexusDbHandler& db, const QString& table)
     return rows;
 }
 
-// Identifiers for count renumbered rows: those above every identifier
-// given, as a new row would take them, as far as they reach; then, near the
-// limit, identifiers that no row has and no link names, from the lowest up.
-// There are about 2^31 of them, so the carry-over never locks the tasks away.
-std::vector<std::int32_t> freeTaskIDs(std::size_t count, std::int64_t highest, const std::vector<TStoredLinks>& liveRows,
-                                      const std::vector<TStoredLinks>& archivedRows)
+// Identifiers for count new rows of either task table: those above every
+// identifier given, as far as they reach; then, near the limit, identifiers
+// that no row has, no link names and no copy kept for undo has (kept), from
+// the lowest up. There are about 2^31 of them, so neither new tasks nor the
+// carry-over are ever refused while most of them are free.
+std::vector<std::int32_t> freeTaskIDs(TNexusDbHandler& db, std::size_t count,
+                                      const std::unordered_set<std::int32_t>& kept = {})
 {
+    const std::int64_t highest = highestTaskID(db);
     std::vector<std::int32_t> free;
     free.reserve(count);
     constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
@@ -508,9 +511,9 @@ std::vector<std::int32_t> freeTaskIDs(std::size_t count, std::int64_t highest, c
         free.push_back(static_cast<std::int32_t>(id));
     if (free.size() == count)
         return free;
-    std::unordered_set<std::int32_t> named;
-    for (const auto* rows : {&liveRows, &archivedRows})
-        for (const TStoredLinks& row : *rows)
+    std::unordered_set<std::int32_t> named = kept;
+    for (const QString& table : existingTaskTables(db))
+        for (const TStoredLinks& row : readLinks(db, table))
             named.insert({row.ID, row.ParentID, row.TemplateID});
     for (std::int64_t id = 1; id <= std::min(highest, limit) && free.size() < count; ++id)
         if (!named.contains(static_cast<std::int32_t>(id)))
@@ -556,7 +559,7 @@ void shareIdentifierSpace(TNexusDbHandler& db)
     std::sort(colliding.begin(), colliding.end());
     std::unordered_map<std::int32_t, std::int32_t> renumbered;
     if (!colliding.empty()) {
-        const std::vector<std::int32_t> free = freeTaskIDs(colliding.size(), highestTaskID(db), liveRows, archivedRows);
+        const std::vector<std::int32_t> free = freeTaskIDs(db, colliding.size());
         for (std::size_t i = 0; i < colliding.size(); ++i)
             renumbered.emplace(colliding[i], free[i]);
     }
@@ -668,9 +671,27 @@ void TTodoHandler::LoadTemplatePassTasks()
     FList = std::move(loaded);
 }
 
+std::vector<std::int32_t> TTodoHandler::NewTaskIDs(std::size_t count) const
+{
+    std::unordered_set<std::int32_t> kept;
+    for (int slot = 0; slot < FUndoCount; ++slot)
+        kept.insert(FUndo[static_cast<std::size_t>(slot)]->ID);
+    return freeTaskIDs(FDb, count, kept);
+}
+
 std::int32_t TTodoHandler::NextTaskID() const
 {
-    return nextTaskID(FDb);
+    return NewTaskIDs(1).front();
+}
+
+bool TTodoHandler::TaskIDInUse(std::int32_t id) const
+{
+    for (const QString& table : existingTaskTables(FDb)) {
+        TDbQuery row = FDb.Query(QStringLiteral("SELECT 1 FROM %1 WHERE nTdoID=?").arg(table));
+        if (row.Bind(id).Next())
+            return true;
+    }
+    return false;
 }
 
 void TTodoHandler::DbInsert(TTodo& task, const QString& tableName, bool getNewID)

@@ -77,18 +77,23 @@ public:
     // templates not completed and the single instances not done, which hold
     // their templates back. Parents are not linked: the list serves one pass.
     void LoadTemplatePassTasks();
-    // Inserts the task into the named task table under a new identifier, one
-    // above every identifier either task table has given (a task keeps its
-    // identifier when it moves between them); with getNewID the task's ID
-    // becomes it. Changed is written as it stands. When no identifier is
-    // left, nothing is written.
+    // Inserts the task into the named task table under a new identifier
+    // (NextTaskID; a task keeps its identifier when it moves between the
+    // tables); with getNewID the task's ID becomes it. Changed is written as
+    // it stands. When no identifier is left, nothing is written.
     void DbInsert(TTodo& task, const QString& tableName, bool getNewID);
-    // The identifier a new row of either task table takes: one above every
-    // identifier either table has given. Raises when none is left.
+    // The identifiers count new rows of either task table take: above every
+    // identifier either table has given; once that range is used up, the
+    // lowest that no row has, no link names and no copy kept for undo has.
+    // Raises when not enough are left.
+    std::vector<std::int32_t> NewTaskIDs(std::size_t count) const;
+    // The identifier a new row takes: the first of NewTaskIDs.
     std::int32_t NextTaskID() const;
+    // Whether a row of either task table has the identifier.
+    bool TaskIDInUse(std::int32_t id) const;
     // Fills the handler's table, which must not exist yet, from an old task
     // file: the records in ascending old identifier (compared unsigned) get
-    // identifiers from NextTaskID on and sort indexes 1, 2, 3 ..., and parent
+    // the identifiers of NewTaskIDs in order and sort indexes 1, 2, 3 ..., and parent
     // and template links follow them to the new identifiers. The table and its rows are written
     // whole or not at all; the handler's list is left alone.
     void ImportOldFile(const QString& fileName);

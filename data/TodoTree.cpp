@@ -471,9 +471,12 @@ TTodo* TTodoHandler::PopUndo()
     TTodo* const parent = parentOf(*this, *task);
     if (!parent)
         task->ParentID = 0;
-    // Its old identifier is still free (identifiers are never reused), and
-    // links and children kept elsewhere name it.
-    if (task->ID != 0)
+    // Its old identifier is kept for it (new tasks pass over the copies kept
+    // here), and links and children kept elsewhere name it. Only near the
+    // identifier limit can a task made meanwhile through another handler (a
+    // template's instance while the archive is shown) have taken it; then it
+    // comes back under a new one rather than share it.
+    if (task->ID != 0 && !TaskIDInUse(task->ID))
         DbInsertWithID(*task, GetTableName());
     else
         DbInsert(*task, GetTableName(), true);

@@ -25,6 +25,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using testing::ElementsAre;
@@ -79,17 +80,39 @@ std::map<QString, TZipEntry> ReadZip(const QString& path)
     return entries;
 }
 
-// A zip as an earlier backup of the same day may have left it.
-void WriteZip(const QString& path, const std::map<QString, QByteArray>& entries)
+// The compressed size libzip gives the content as a new entry deflated at
+// its fastest level.
+zip_uint64_t FastestDeflatedSize(const QByteArray& content)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reference.zip"));
+    int code = ZIP_ER_OK;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE, &code);
+    if (!zip) {
+        ADD_FAILURE() << "cannot create the zip " << path.toStdString() << ", libzip error " << code;
+        return 0;
+    }
+    zip_source_t* source = zip_source_buffer(zip, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
+    EXPECT_EQ(zip_file_add(zip, "entry", source, 0), 0);
+    EXPECT_EQ(zip_set_file_compression(zip, 0, ZIP_CM_DEFLATE, 1), 0);
+    EXPECT_EQ(zip_close(zip), 0);
+    return ReadZip(path)[QStringLiteral("entry")].CompressedSize;
+}
+
+// A zip changed by hand, or by an earlier version of the program.
+void ChangeZip(const QString& path, const std::function<void(zip_t*)>& change)
 {
     int code = ZIP_ER_OK;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, content] : entries) {
-        zip_source_t* source = zip_source_buffer(zip, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
-        ASSERT_GE(zip_file_add(zip, name.toUtf8().constData(), source, 0), 0);
-    }
-    ASSERT_EQ(zip_close(zip), 0);
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), 0, &code);
+    ASSERT_NE(zip, nullptr) << path.toStdString();
+    change(zip);
+    ASSERT_EQ(zip_close(zip), 0) << zip_strerror(zip);
+}
+
+// Earlier versions marked no zip as their database's.
+void RemoveMark(zip_t* zip)
+{
+    ASSERT_EQ(zip_set_archive_comment(zip, nullptr, 0), 0);
 }
 
 // The database entry written to a file and opened as a database: proves
@@ -107,6 +130,14 @@ struct TRestoredCopy {
         return QString::fromStdString(Db.execAndGet("PRAGMA integrity_check").getString());
     }
     int CountItems() { return Db.execAndGet("SELECT count(*) FROM Items").getInt(); }
+    QStringList Titles()
+    {
+        QStringList titles;
+        SQLite::Statement query(Db, "SELECT sTitle FROM Items ORDER BY nID");
+        while (query.executeStep())
+            titles << QString::fromStdString(query.getColumn(0).getString());
+        return titles;
+    }
     QString LastTitle()
     {
         return QString::fromStdString(Db.execAndGet("SELECT sTitle FROM Items ORDER BY nID DESC LIMIT 1").getString());
@@ -116,18 +147,53 @@ struct TRestoredCopy {
     SQLite::Database Db;
 };
 
+TTdAppOptionsHandler SettingsIn(const QDir& folder)
+{
+    QDir().mkpath(folder.path());
+    return TTdAppOptionsHandler(folder.filePath(QStringLiteral("orvex.ini")),
+                                TTdOptionsContext{QSize(1000, 800), folder.filePath(QStringLiteral("docs/"))});
+}
+
+// A settings file of the profile's own, a database with a table of items,
+// and the day before as the time of the last backup.
+void PrepareProfile(TNexusDbHandler& db, TTdAppOptionsHandler& options, const QString& backupFolder)
+{
+    WriteFile(options.IniFileName, QByteArrayLiteral("[General]\nAutoBackup=1\n; ") + options.IniFileName.toUtf8());
+    options.Options.BackupFolder = backupFolder + QLatin1Char('/');
+    options.Options.LastBackup = QStringLiteral("2026-12-12 18:00");
+    TTempDatabase::CreateItems(db);
+}
+
+// What a zip holds, or a database and a settings file would put into one:
+// the titles of the items, then the settings.
+QString Summary(const QStringList& titles, const QByteArray& settings)
+{
+    return titles.join(QStringLiteral(", ")) + QStringLiteral(" | ") + QString::fromUtf8(settings);
+}
+
+// Every file of the backup folder by name: for a zip the summary of what it
+// holds, for anything else its content.
+std::map<QString, QString> BackupFolderContent(const QString& folder)
+{
+    std::map<QString, QString> content;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (!file.fileName().endsWith(QLatin1String(".zip"))) {
+            content[file.fileName()] = QString::fromUtf8(ReadFile(file.filePath()));
+            continue;
+        }
+        std::map<QString, TZipEntry> entries = ReadZip(file.filePath());
+        content[file.fileName()] = Summary(TRestoredCopy(entries[QStringLiteral("Vantrel.db")].Content).Titles(),
+                                           entries[QStringLiteral("orvex.ini")].Content);
+    }
+    return content;
+}
+
 class BackupTest : public testing::Test {
 protected:
-    BackupTest()
-        : m_options(m_root.filePath(QStringLiteral("settings/orvex.ini")),
-                    TTdOptionsContext{QSize(1000, 800), m_root.filePath(QStringLiteral("docs")) + QLatin1Char('/')})
+    BackupTest() : m_options(SettingsIn(QDir(m_root.filePath(QStringLiteral("settings")))))
     {
-        QDir().mkpath(m_root.filePath(QStringLiteral("settings")));
-        WriteFile(m_options.IniFileName, QByteArrayLiteral("[General]\nAutoBackup=1\n"));
         // A folder that does not exist yet: the backup creates it.
-        m_options.Options.BackupFolder = BackupFolder() + QLatin1Char('/');
-        m_options.Options.LastBackup = QStringLiteral("2026-12-12 18:00");
-        TTempDatabase::CreateItems(m_db);
+        PrepareProfile(m_db, m_options, BackupFolder());
     }
 
     QString BackupFolder() const { return m_root.filePath(QStringLiteral("backups/daily")); }
@@ -227,15 +293,23 @@ TEST_F(BackupTest, TheTimeItWritesHoldsOffTheRestOfTheDay)
     EXPECT_EQ(m_options.Options.LastBackup, QStringLiteral("2026-12-14 00:01"));
 }
 
-TEST_F(BackupTest, ZipOfTheSameDayIsExtendedAndItsEntriesReplaced)
+// A second backup of the same day (the first one's LastBackup was lost with
+// a crash) goes into the database's own zip of the day.
+TEST_F(BackupTest, ItsOwnZipOfTheSameDayIsExtendedAndItsEntriesReplaced)
 {
+    ASSERT_EQ(Backup().Kind, TBackupResult::Made);
+    ChangeZip(ZipPath("2026-12-13_Vyk.zip"), [](zip_t* zip) {
+        static constexpr char Kept[] = "kept";
+        zip_source_t* source = zip_source_buffer(zip, Kept, sizeof Kept - 1, 0);
+        ASSERT_GE(zip_file_add(zip, "notes.txt", source, 0), 0);
+    });
     InsertItems(3);
-    QDir().mkpath(BackupFolder());
-    WriteZip(ZipPath("2026-12-13_Vyk.zip"), {{QStringLiteral("Vantrel.db"), QByteArrayLiteral("stale copy")},
-                                             {QStringLiteral("notes.txt"), QByteArrayLiteral("kept")}});
+    m_options.Options.LastBackup = QStringLiteral("2026-12-12 18:00");
 
     ASSERT_EQ(Backup().Kind, TBackupResult::Made);
 
+    EXPECT_EQ(QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("2026-12-13_Vyk.zip")});
     std::map<QString, TZipEntry> entries = ReadZip(ZipPath("2026-12-13_Vyk.zip"));
     ASSERT_THAT(entries, ElementsAre(Key(QStringLiteral("Vantrel.db")), Key(QStringLiteral("notes.txt")),
                                      Key(QStringLiteral("orvex.ini"))));
@@ -244,6 +318,120 @@ TEST_F(BackupTest, ZipOfTheSameDayIsExtendedAndItsEntriesReplaced)
     TRestoredCopy copy(entries[QStringLiteral("Vantrel.db")].Content);
     EXPECT_EQ(copy.IntegrityCheck(), QStringLiteral("ok"));
     EXPECT_EQ(copy.CountItems(), 3);
+}
+
+// Two settings profiles, each with a database of its own, back up into one
+// folder on the same day: the first one's zip has the day's name, the
+// second one's the next number, and neither replaces the other's, in
+// either order. Each settings file records the backup of its own database.
+TEST_F(BackupTest, DatabasesBackingUpIntoOneFolderOnOneDayKeepAZipEach)
+{
+    struct TProfile {
+        explicit TProfile(const QDir& folder, const QString& backupFolder)
+            : Db(folder.filePath(QStringLiteral("db"))), Options(SettingsIn(folder))
+        {
+            PrepareProfile(Db, Options, backupFolder);
+            TTempDatabase::InsertItem(Db, QStringLiteral("Task of %1").arg(folder.dirName()));
+        }
+        QString Summary() { return ::Summary(TTempDatabase::Titles(Db), ReadFile(Options.IniFileName)); }
+
+        TNexusDbHandler Db;
+        TTdAppOptionsHandler Options;
+    };
+    for (const bool workFirst : {true, false}) {
+        SCOPED_TRACE(workFirst ? "work first" : "home first");
+        const QTemporaryDir root;
+        const QString backupFolder = QDir(root.path()).filePath(QStringLiteral("backups"));
+        TProfile work(QDir(root.filePath(QStringLiteral("work"))), backupFolder);
+        TProfile home(QDir(root.filePath(QStringLiteral("home"))), backupFolder);
+        TProfile& first = workFirst ? work : home;
+        TProfile& second = workFirst ? home : work;
+
+        for (TProfile* profile : {&first, &second}) {
+            const TBackupResult result = TDatabaseBackup(profile->Db, profile->Options).BackupDatabase();
+            EXPECT_EQ(result.Kind, TBackupResult::Made) << result.BackupFailureMsg.toStdString();
+            EXPECT_EQ(profile->Options.Options.LastBackup, QStringLiteral("2026-12-13 09:30"));
+        }
+
+        EXPECT_EQ(BackupFolderContent(backupFolder),
+                  (std::map<QString, QString>{{QStringLiteral("2026-12-13_Vyk.zip"), first.Summary()},
+                                              {QStringLiteral("2026-12-13_Vyk_2.zip"), second.Summary()}}));
+    }
+}
+
+// A second backup of the same day replaces a zip only when that zip holds
+// an earlier backup of the very database in the very folder: a zip it
+// cannot tell for its own is kept whole, and the backup takes the next name.
+TEST_F(BackupTest, ASecondBackupOfTheDayReplacesOnlyItsOwnZip)
+{
+    const QString folder = m_db.Folder();
+    const QString otherFolder = m_root.filePath(QStringLiteral("other-db"));
+    const auto openElsewhere = [&](bool keepTheOld) {
+        m_db.Close();
+        QDir().mkpath(otherFolder);
+        for (const char* name : DbFile::All) {
+            const QString file = QDir(folder).filePath(QLatin1String(name));
+            if (QFileInfo::exists(file)) {
+                ASSERT_TRUE(QFile::copy(file, QDir(otherFolder).filePath(QLatin1String(name))));
+            }
+        }
+        if (!keepTheOld) {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        }
+        m_db.Open(otherFolder);
+    };
+    struct TCase {
+        const char* What;
+        std::function<void()> Between; // what happens between the two backups
+        bool Replaced;
+    };
+    const TCase cases[] = {
+        {"the same database", [] {}, true},
+        {"the zip as an earlier version wrote it, unmarked",
+         [&] { ChangeZip(ZipPath("2026-12-13_Vyk.zip"), RemoveMark); }, false},
+        {"a database made anew in the same folder",
+         [&] {
+             m_db.Close();
+             ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral("-old")));
+             m_db.Open(folder);
+             TTempDatabase::CreateItems(m_db);
+         },
+         false},
+        {"a copy of the database in another folder", [&] { openElsewhere(true); }, false},
+        // A moved database has made the day's backup already; should it make
+        // one again, it keeps the zip made in the old folder as it is.
+        {"the database moved to another folder", [&] { openElsewhere(false); }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        m_db.Close();
+        for (const QString& used : {BackupFolder(), folder, folder + QStringLiteral("-old"), otherFolder})
+            QDir(used).removeRecursively();
+        m_db.Open(folder);
+        TTempDatabase::CreateItems(m_db);
+        TTempDatabase::InsertItem(m_db, QStringLiteral("Before the first backup"));
+        m_options.Options.LastBackup = QStringLiteral("2026-12-12 18:00");
+        ASSERT_EQ(Backup().Kind, TBackupResult::Made);
+        const std::map<QString, QString> first = BackupFolderContent(BackupFolder());
+        m_options.Options.LastBackup = QStringLiteral("2026-12-12 18:00");
+
+        c.Between();
+        const QByteArray firstZip = ReadFile(ZipPath("2026-12-13_Vyk.zip"));
+        TTempDatabase::InsertItem(m_db, QStringLiteral("After the first backup"));
+        const TBackupResult second = Backup();
+
+        ASSERT_EQ(second.Kind, TBackupResult::Made) << second.BackupFailureMsg.toStdString();
+        EXPECT_EQ(m_options.Options.LastBackup, QStringLiteral("2026-12-13 09:30"));
+        std::map<QString, QString> expected = first;
+        const QString now = Summary(TTempDatabase::Titles(m_db), ReadFile(m_options.IniFileName));
+        if (c.Replaced) {
+            expected[QStringLiteral("2026-12-13_Vyk.zip")] = now;
+        } else {
+            expected[QStringLiteral("2026-12-13_Vyk_2.zip")] = now;
+            EXPECT_EQ(ReadFile(ZipPath("2026-12-13_Vyk.zip")), firstZip) << "kept whole";
+        }
+        EXPECT_EQ(BackupFolderContent(BackupFolder()), expected);
+    }
 }
 
 TEST_F(BackupTest, WithoutASettingsFileOnlyTheDatabaseIsTaken)
@@ -309,11 +497,13 @@ TEST_F(BackupTest, ReplacedEntriesAreDeflatedAtTheFastestLevelLikeNewOnes)
 
     m_options.Options.LastBackup = QStringLiteral("2026-12-12 18:00");
     ASSERT_EQ(Backup().Kind, TBackupResult::Made);
+    ASSERT_EQ(QDir(BackupFolder()).entryList(QDir::Files), QStringList{QStringLiteral("2026-12-13_Vyk.zip")});
     const TZipEntry replaced = ReadZip(ZipPath("2026-12-13_Vyk.zip"))[QStringLiteral("Vantrel.db")];
 
-    ASSERT_EQ(replaced.Content, first.Content) << "the same database, so the same bytes to compress";
+    // Each backup leaves a new mark in the database, so the two copies differ in a few bytes.
+    ASSERT_NE(replaced.Content, first.Content) << "the entry was replaced";
     EXPECT_EQ(replaced.Method, ZIP_CM_DEFLATE);
-    EXPECT_EQ(replaced.CompressedSize, first.CompressedSize);
+    EXPECT_EQ(replaced.CompressedSize, FastestDeflatedSize(replaced.Content));
 }
 
 // The copy of the database is made in the backup folder, not in the system's

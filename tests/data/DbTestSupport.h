@@ -2,6 +2,7 @@
 
 #include "data/NexusDbHandler.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A database in a fresh temporary folder with one table that has a column of
@@ -24,6 +25,16 @@ struct TTempDatabase {
     {
         db.Exec(QStringLiteral("INSERT INTO Items(sTitle,dDue,bFlag,nCount) VALUES(?,?,?,?)"), title, due, false, 0);
         return db.GetLastAutoInc(QStringLiteral("Items"));
+    }
+
+    // The titles of the items in the order they were inserted.
+    static QStringList Titles(TNexusDbHandler& db)
+    {
+        QStringList titles;
+        TDbQuery query = db.Query(QStringLiteral("SELECT sTitle FROM Items ORDER BY nID"));
+        while (query.Next())
+            titles << query.ColumnString(0);
+        return titles;
     }
 
     static int CountItems(TNexusDbHandler& db)

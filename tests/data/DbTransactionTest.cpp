@@ -5,19 +5,6 @@
 
 #include <stdexcept>
 
-namespace {
-
-QStringList Titles(TNexusDbHandler& db)
-{
-    QStringList titles;
-    TDbQuery query = db.Query(QStringLiteral("SELECT sTitle FROM Items ORDER BY nID"));
-    while (query.Next())
-        titles << query.ColumnString(0);
-    return titles;
-}
-
-} // namespace
-
 TEST(DbTransaction, KeepsAllOrNothing)
 {
     TTempDatabase t;
@@ -38,13 +25,13 @@ TEST(DbTransaction, KeepsAllOrNothing)
             throw std::runtime_error("failure halfway");
         },
         std::runtime_error);
-    EXPECT_EQ(Titles(t.Db), QStringList({"a", "b"}));
+    EXPECT_EQ(TTempDatabase::Titles(t.Db), QStringList({"a", "b"}));
 
     // The data survive a reopen: the commit reached the file.
     const QString folder = t.Db.Folder();
     t.Db.Close();
     t.Db.Open(folder);
-    EXPECT_EQ(Titles(t.Db), QStringList({"a", "b"}));
+    EXPECT_EQ(TTempDatabase::Titles(t.Db), QStringList({"a", "b"}));
 }
 
 TEST(DbTransaction, NestedScopesAreSavepoints)
@@ -64,7 +51,7 @@ TEST(DbTransaction, NestedScopesAreSavepoints)
         }
         outer.Commit();
     }
-    EXPECT_EQ(Titles(t.Db), QStringList({"outer", "inner kept"}));
+    EXPECT_EQ(TTempDatabase::Titles(t.Db), QStringList({"outer", "inner kept"}));
 
     {
         TDbTransaction outer(t.Db);
@@ -72,7 +59,7 @@ TEST(DbTransaction, NestedScopesAreSavepoints)
         TTempDatabase::InsertItem(t.Db, QStringLiteral("committed inside a rolled back scope"));
         inner.Commit();
     }
-    EXPECT_EQ(Titles(t.Db), QStringList({"outer", "inner kept"}));
+    EXPECT_EQ(TTempDatabase::Titles(t.Db), QStringList({"outer", "inner kept"}));
 }
 
 TEST(DbTransaction, MisuseIsRefused)

@@ -310,6 +310,34 @@ TEST_F(OldDataConversionTest, ArchiveFileFillsTheArchiveTable)
     EXPECT_EQ(archive.GetTodo(0)->StatusID, TodoStatus::OK);
 }
 
+// The database already holds a task near the identifier limit: the archive's
+// tasks take the identifiers above it as far as they reach, then the lowest
+// free ones, rather than be refused; their parent links follow.
+TEST_F(OldDataConversionTest, ArchiveFileNearTheIdentifierLimitTakesFreeIdentifiers)
+{
+    constexpr std::int32_t Limit = std::numeric_limits<std::int32_t>::max();
+    TTodoHandler live(Db);
+    live.CreateTable();
+    for (const std::int32_t id : {1, Limit - 1}) {
+        TTodo task;
+        task.ID = id;
+        task.Title = QStringLiteral("Live %1").arg(id);
+        live.DbInsertWithID(task, QLatin1String(TodoTable::Live));
+    }
+    const double created = At(2021, 1, 1).value();
+    Write("archive.tbl", OldTaskFile({{.ID = 30, .Title = "Project", .StatusID = 5, .Created = created},
+                                      {.ID = 40, .ParentID = 30, .Title = "Step", .StatusID = 5, .Created = created},
+                                      {.ID = 50, .Title = "Other", .StatusID = 5, .Created = created}}));
+
+    Convert();
+    TArchiveHandler archive(Db);
+    archive.LoadAll();
+
+    EXPECT_THAT(TreeOf(archive), ElementsAre(TTreeRow{Limit, 1, 0, QStringLiteral("Project")},
+                                             TTreeRow{2, 2, Limit, QStringLiteral("Step")},
+                                             TTreeRow{3, 3, 0, QStringLiteral("Other")}));
+}
+
 // A template record carries 56 bytes more than a plain one: a reader that
 // took any other size would read the next record from the wrong place.
 TEST_F(OldDataConversionTest, TemplateBlockIsFiftySixBytes)

@@ -128,14 +128,8 @@ TEST(OutOfRangeNumbers, AnInsertRefusedForWantOfAnIdentifierLeavesNoRow)
         const char* Table;
         std::function<void(TEditedDatabase&)> Insert;
     };
+    // A task is not refused there: it takes a free identifier below the limit.
     const TCase cases[] = {
-        {"a task", "Todos",
-         [](TEditedDatabase& d) {
-             TTodoHandler handler(d.Db);
-             TTodo task;
-             task.Title = QStringLiteral("New");
-             handler.DbInsert(task, Live, true);
-         }},
         {"a category", "Categories", [](TEditedDatabase& d) { d.Categories.Add(QStringLiteral("New"), 0); }},
     };
     for (const TCase& c : cases) {

@@ -326,7 +326,7 @@ TEST(TemplateLinksCarryOver, ArchivedRowsThatShareALiveIdentifierAreRenumberedWi
 // say: near the limit it takes free ones below it rather than refuse the
 // tasks, and a sequence row that is missing or behind the largest
 // identifier moves no row onto a live one. A new task then takes the next
-// identifier of both tables, or is refused at the limit.
+// identifier of both tables, or at the limit the lowest free one.
 TEST(TemplateLinksCarryOver, RenumberedRowsTakeFreeIdentifiersWhateverTheSequencesSay)
 {
     constexpr std::int32_t NearLimit = std::numeric_limits<std::int32_t>::max() - 1;
@@ -335,10 +335,10 @@ TEST(TemplateLinksCarryOver, RenumberedRowsTakeFreeIdentifiersWhateverTheSequenc
         std::vector<std::int32_t> LiveIDs;
         const char* Edit;
         QStringList Archived; // after the carry-over
-        std::int32_t Added;   // the next new task's identifier; 0: none is left
+        std::int32_t Added;   // the next new task's identifier
     } cases[] = {
         {"one live row near the limit", {1, 2, 3, NearLimit}, "",
-         {"4 ^2147483647 >0 Step", "5 ^0 >0 Other", "2147483647 ^0 >0 Project"}, 0},
+         {"4 ^2147483647 >0 Step", "5 ^0 >0 Other", "2147483647 ^0 >0 Project"}, 6},
         {"the live sequence row missing", {1, 2, 3, 4, 5}, "DELETE FROM sqlite_sequence WHERE name='Todos'",
          {"6 ^0 >0 Project", "7 ^6 >0 Step", "8 ^0 >0 Other"}, 9},
         {"the live sequence behind", {1, 2, 3, 4, 5}, "UPDATE sqlite_sequence SET seq=1 WHERE name='Todos'",
@@ -378,11 +378,125 @@ TEST(TemplateLinksCarryOver, RenumberedRowsTakeFreeIdentifiersWhateverTheSequenc
         EXPECT_EQ(UserVersion(db), 1);
 
         TTodo added;
-        if (c.Added == 0) {
-            EXPECT_THROW(todos.DbInsert(added, Live, true), EDatabaseError);
-        } else {
-            todos.DbInsert(added, Live, true);
-            EXPECT_EQ(added.ID, c.Added);
+        todos.DbInsert(added, Live, true);
+        EXPECT_EQ(added.ID, c.Added);
+    }
+}
+
+// Near the limit, after the carry-over has taken free identifiers from the
+// lowest up, every road that gives a task a new identifier takes them too,
+// rather than refuse the task while about 2^31 identifiers are free. None
+// takes one that a row has or a link names, nor one that a deleted task
+// kept for undo will want back; the two tables never share one.
+TEST(TemplateLinksCarryOver, NearTheLimitEveryNewTaskTakesTheLowestFreeIdentifier)
+{
+    constexpr std::int32_t NearLimit = std::numeric_limits<std::int32_t>::max() - 1;
+    const Clock::Pinned clock(Today9);
+    // Live: two errands, a daily template due today, one task near the
+    // limit. Archive, numbered on its own: three tasks, carried over to
+    // 2147483647, 4 and 5. The lowest identifier no row has and no link
+    // names is then 6.
+    const auto prepare = [](TNexusDbHandler& db) {
+        std::vector<std::unique_ptr<TTodo>> live;
+        Row(live, 1, QStringLiteral("Post a letter"), TodoStatus::Open);
+        Row(live, 2, QStringLiteral("Buy bread"), TodoStatus::Open);
+        Row(live, 3, Plants, TodoStatus::Open, [](TTodo& t) {
+            SingleInstanceTemplate(t);
+            t.TemplateLastDueDateCreated = TDateTime();
+        });
+        Row(live, NearLimit, QStringLiteral("Far up"), TodoStatus::Open);
+        std::vector<std::unique_ptr<TTodo>> archived;
+        Row(archived, 1, QStringLiteral("Project"), TodoStatus::OK);
+        Row(archived, 2, QStringLiteral("Step"), TodoStatus::OK, [](TTodo& t) { t.ParentID = 1; });
+        Row(archived, 3, QStringLiteral("Other"), TodoStatus::OK);
+        WriteTables(db, live, archived);
+    };
+    const auto addTask = [](TTodoHandler& handler) {
+        TTodo task;
+        task.Title = QStringLiteral("New");
+        handler.DbInsert(task, Live, true);
+    };
+    // As the timer pass does: it reads the live templates on a handler of its own.
+    const auto makeInstanceWhileTheArchiveIsShown = [](TArchiveHandler& archive) {
+        TTodoHandler pass(archive.Db());
+        pass.LoadTemplatePassTasks();
+        EXPECT_EQ(pass.CreateDueTemplateInstances(), 1);
+    };
+    const auto find = [](TTodoHandler& handler, const char* title) -> TTodo& {
+        for (const auto& task : handler.List().Tasks())
+            if (task->Title == QLatin1String(title))
+                return *task;
+        throw std::runtime_error(std::string("no such task: ") + title);
+    };
+    const QStringList liveBefore = {"1 ^0 >0 Post a letter", "2 ^0 >0 Buy bread", "3 ^0 >0 " + Plants,
+                                    "2147483646 ^0 >0 Far up"};
+    const QStringList archiveBefore = {"4 ^2147483647 >0 Step", "5 ^0 >0 Other", "2147483647 ^0 >0 Project"};
+    const auto with = [](QStringList rows, const QStringList& added) {
+        rows << added;
+        std::sort(rows.begin(), rows.end(), [](const QString& a, const QString& b) {
+            return a.section(QLatin1Char(' '), 0, 0).toLongLong() < b.section(QLatin1Char(' '), 0, 0).toLongLong();
+        });
+        return rows;
+    };
+    struct TRoad {
+        const char* Name;
+        std::function<void(TTodoHandler& todos, TArchiveHandler& archive)> Take;
+        QStringList Live;
+        QStringList Archive;
+    };
+    const TRoad roads[] = {
+        {"a task added", [&](TTodoHandler& todos, TArchiveHandler&) { addTask(todos); },
+         with(liveBefore, {"6 ^0 >0 New"}), archiveBefore},
+        {"a template's instance",
+         [](TTodoHandler& todos, TArchiveHandler&) { EXPECT_EQ(todos.CreateDueTemplateInstances(), 1); },
+         with(liveBefore, {"6 ^0 >3 " + Plants}), archiveBefore},
+        {"a template's instance while the archive is shown",
+         [&](TTodoHandler&, TArchiveHandler& archive) { makeInstanceWhileTheArchiveIsShown(archive); },
+         with(liveBefore, {"6 ^0 >3 " + Plants}), archiveBefore},
+        {"a deleted task brought back after a task was added",
+         [&](TTodoHandler& todos, TArchiveHandler&) {
+             todos.DeleteTask(find(todos, "Post a letter"));
+             addTask(todos);
+             ASSERT_NE(todos.PopUndo(), nullptr);
+         },
+         with(liveBefore, {"6 ^0 >0 New"}), archiveBefore},
+        // The pass cannot know what the archive's undo keeps: the task comes back under a new identifier.
+        {"a task deleted in the archive and brought back after the pass made an instance",
+         [&](TTodoHandler&, TArchiveHandler& archive) {
+             archive.DeleteTask(find(archive, "Other"));
+             makeInstanceWhileTheArchiveIsShown(archive);
+             ASSERT_NE(archive.PopUndo(), nullptr);
+         },
+         with(liveBefore, {"5 ^0 >3 " + Plants}),
+         {"4 ^2147483647 >0 Step", "6 ^0 >0 Other", "2147483647 ^0 >0 Project"}},
+        {"a task restored from the archive after a task was added",
+         [&](TTodoHandler& todos, TArchiveHandler& archive) {
+             addTask(todos);
+             archive.RestoreTask(find(archive, "Other"));
+         },
+         with(liveBefore, {"5 ^0 >0 Other", "6 ^0 >0 New"}),
+         {"4 ^2147483647 >0 Step", "2147483647 ^0 >0 Project"}},
+    };
+    for (const TRoad& road : roads) {
+        SCOPED_TRACE(road.Name);
+        QTemporaryDir dir;
+        TNexusDbHandler db(dir.path());
+        prepare(db);
+        TTodoHandler todos(db);
+        todos.LoadAll();
+        TArchiveHandler archive(db);
+        archive.LoadAll();
+        ASSERT_EQ(StoredLinks(db, Live), liveBefore);
+        ASSERT_EQ(StoredLinks(db, Archive), archiveBefore);
+
+        try {
+            road.Take(todos, archive);
+        } catch (const EDatabaseError& error) {
+            ADD_FAILURE() << "refused: " << error.Message().toStdString();
+            continue;
         }
+
+        EXPECT_EQ(StoredLinks(db, Live), road.Live);
+        EXPECT_EQ(StoredLinks(db, Archive), road.Archive);
     }
 }
