@@ -269,9 +269,10 @@ private:
     bool StoreNotesBeingTyped();
     // The same before the pane turns to the task next; a failure is reported here.
     void StoreNotesOfTaskLeft(const TTodo* next) noexcept;
-    // Commits a title being edited in place and stores the notes being
-    // typed: what the user has typed and sees is what is stored. Every
-    // rebuild of the rows and every end of the program runs it first.
+    // Commits a title being edited in place, carries out what the user did
+    // on the rows that the model still holds back, and stores the notes
+    // being typed: what the user has typed and sees is what is stored.
+    // Every command, every rebuild of the rows and every end runs it first.
     void FinishUserInput();
     // After the rows were rebuilt: the notes pane shows the current row's
     // task, or, without one, stays empty and read-only.
@@ -282,7 +283,8 @@ private:
     bool TreeAndNotesEvent(QObject* watched, QEvent* event);
     void ToggleFlag(TTodo& todo, int column);
     // The row of a task whose done box changed: filtered, put in its sorted
-    // place or dropped, the focus kept near it.
+    // place or dropped. The current task stays current; when the filter
+    // hides it, the row next to it becomes current.
     void ShowCheckedRow(TTodo& todo);
     void ApplyMenuStyle();
     void ApplyHeaderStyle();

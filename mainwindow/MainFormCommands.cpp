@@ -291,16 +291,21 @@ void TTodoMainForm::VTreeChecked(TTodo& todo, bool checked)
 
 void TTodoMainForm::ShowCheckedRow(TTodo& todo)
 {
+    // The keys may have moved on to another row since the click: that row
+    // stays current.
+    TTodo* const current = FocusedTodo() ? FocusedTodo() : &todo;
     const TTdAppOptions& options = Options();
     if (options.FilterOn && options.FilterHidesCompleted()) {
         // The row, and rows above or below it, may have to vanish.
-        TTodo* const neighbour = NeighbourOf(todo);
+        TTodo* const neighbour = NeighbourOf(*current);
         RefreshRootNodes();
-        FocusTodoByID(neighbour);
+        FocusTodoByID(current);
+        if (FocusedTodo() != current)
+            FocusTodoByID(neighbour);
         VTreeFocusChanged(FocusedTodo());
     } else {
         VTree->ReinitNodeAndParents(FTreeModel->IndexOfTodo(&todo));
-        VTree->SelectTodo(&todo);
+        VTree->SelectTodo(current);
     }
     VTree->ApplySort(false);
     VTree->AutoFitColumns();

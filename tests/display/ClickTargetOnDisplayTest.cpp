@@ -31,6 +31,12 @@ protected:
         o.SortElement1 = TodoColumn::Title;
         o.SortAsc1 = true;
     }
+    // A filter that lets only unfinished tasks through.
+    static void HideFinished(TTdAppOptions& o)
+    {
+        o.FilterOn = true;
+        o.FilterStatus = {TodoStatus::Created, TodoStatus::Open, 4};
+    }
 
     // The title of the top-level row at the position.
     QString TopLevelTitle(int row) const
@@ -179,10 +185,8 @@ TEST_F(ClickTargetOnDisplayTest, ADoubleClickOnADoneBoxChangesOnlyThatTaskAndIts
                 StartShown([&](TTdAppOptions& o) {
                     SortByChanged(o);
                     o.DisplayDone = true;
-                    if (hideFinished) {
-                        o.FilterOn = true;
-                        o.FilterStatus = {TodoStatus::Created, TodoStatus::Open, 4};
-                    }
+                    if (hideFinished)
+                        HideFinished(o);
                 });
                 ASSERT_TRUE(!hideFinished || Form->Tree()->Model().Options().FilterHidesCompleted());
                 const QString clicked = QStringLiteral("Call plumber");
@@ -219,5 +223,31 @@ TEST_F(ClickTargetOnDisplayTest, ADoubleClickOnADoneBoxChangesOnlyThatTaskAndIts
                 Form.reset();
             }
         }
+    }
+}
+
+TEST_F(ClickTargetOnDisplayTest, KeysPressedRightAfterADoneBoxClickKeepTheRowTheyMovedTo)
+{
+    for (const bool hideFinished : {false, true}) {
+        SCOPED_TRACE(hideFinished ? "finished tasks hidden" : "no filter");
+        StartShown([&](TTdAppOptions& o) {
+            SortByTitle(o);
+            o.DisplayDone = true;
+            if (hideFinished)
+                HideFinished(o);
+        });
+        const QString clicked = QStringLiteral("Call plumber");
+        ClickAt(DoneBoxCenter(clicked));
+        ASSERT_EQ(Form->FocusedTodo(), Task(clicked));
+        // The rows move once no second click can come; the keys act before that.
+        QTest::keyClick(&Tree(), Qt::Key_End);
+        TTodo* const movedTo = Form->FocusedTodo();
+        ASSERT_NE(movedTo, nullptr);
+        ASSERT_NE(movedTo, Task(clicked));
+        WaitPastDoubleClick();
+
+        EXPECT_EQ(Task(clicked)->StatusID, TodoStatus::OK);
+        EXPECT_EQ(Form->FocusedTodo(), movedTo);
+        Form.reset();
     }
 }

@@ -2,8 +2,6 @@
 #include "tests/mainwindow/TaskCommandFixture.h"
 
 
-#include <QLineEdit>
-
 #include <gmock/gmock.h>
 
 using testing::ElementsAre;
@@ -175,13 +173,8 @@ TEST_F(ArchiveCommands, ViewSwitchesStoreATitleBeingEditedFirst)
     // The archive view last: it shows no title to edit.
     for (const char* command : {"acViewTemplates", "acViewArchived"}) {
         SCOPED_TRACE(command);
-        const QModelIndex title = Model().IndexOfTodo(Todos().List().FindByID(id), TodoColumn::Title);
-        Form->Tree()->setCurrentIndex(title);
-        Form->Tree()->edit(title);
-        auto* const editor = qobject_cast<QLineEdit*>(Form->Tree()->InPlaceEditor());
-        ASSERT_NE(editor, nullptr);
         const QString typed = QStringLiteral("Buy milk before ") + QLatin1String(command);
-        editor->setText(typed);
+        ASSERT_NE(EditTitleInPlace(*Form->Tree(), Todos().List().FindByID(id), typed), nullptr);
         const bool wasChecked = Action(command)->isChecked();
 
         Action(command)->trigger();

@@ -155,13 +155,8 @@ TEST_F(DialogCommands, CommandsStoreATitleBeingEditedInPlaceAndThenAct)
          {"acFilterOnOff", "acSortTodo", "acEditTodoFilter", "acEditTodoOptions", "acFilePrint", "acEditStatus"}) {
         SCOPED_TRACE(command);
         Form->Tree()->SelectTodo(milk);
-        const QModelIndex title = Form->Tree()->Model().IndexOfTodo(milk, TodoColumn::Title);
-        Form->Tree()->setCurrentIndex(title);
-        Form->Tree()->edit(title);
-        auto* const editor = qobject_cast<QLineEdit*>(Form->Tree()->InPlaceEditor());
-        ASSERT_NE(editor, nullptr);
         const QString typed = QStringLiteral("Buy milk for ") + QLatin1String(command);
-        editor->setText(typed);
+        ASSERT_NE(EditTitleInPlace(*Form->Tree(), milk, typed), nullptr);
         const bool filterOn = Held().FilterOn;
 
         // The title is stored by the time the dialog shows the tasks.

@@ -10,9 +10,11 @@
 #include "library/ui/CommonModule.h"
 #include "library/ui/MessageBoxes.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/TaskTreeView.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -203,6 +205,19 @@ public:
         if (const TTodo* const stored = todos.List().FindByID(id))
             copy->Assign(*stored);
         return copy;
+    }
+
+    // Opens the in-place editor on the task's title and puts text in it, as
+    // typed over the whole title; gives the editor.
+    static QLineEdit* EditTitleInPlace(TTaskTreeView& tree, const TTodo* task, const QString& text)
+    {
+        const QModelIndex title = tree.Model().IndexOfTodo(task, TodoColumn::Title);
+        tree.setCurrentIndex(title);
+        tree.edit(title);
+        auto* const editor = qobject_cast<QLineEdit*>(tree.InPlaceEditor());
+        if (editor)
+            editor->setText(text);
+        return editor;
     }
 
     // Lets the event loop run until done() holds or the time is up.

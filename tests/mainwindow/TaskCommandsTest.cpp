@@ -320,12 +320,8 @@ TEST_F(TaskCommands, WithoutConfirmationDeleteAndUndoAskNothing)
 TEST_F(TaskCommands, DeleteTaskWhileATitleIsEditedStoresTheTitleAndDeletesTheTaskAfterItsQuestion)
 {
     StartOnFixture();
-    const QModelIndex title = Row(QStringLiteral("Buy milk"), TodoColumn::Title);
-    Form->Tree()->setCurrentIndex(title);
-    Form->Tree()->edit(title);
-    auto* const editor = Form->Tree()->viewport()->findChild<QLineEdit*>();
+    QLineEdit* const editor = EditTitleInPlace(*Form->Tree(), Task(QStringLiteral("Buy milk")), QStringLiteral("Buy oat milk"));
     ASSERT_NE(editor, nullptr);
-    editor->setText(QStringLiteral("Buy oat milk"));
     // The Delete key pressed in the editor takes a letter and deletes nothing.
     editor->setCursorPosition(0);
     QTest::keyClick(editor, Qt::Key_Delete);
