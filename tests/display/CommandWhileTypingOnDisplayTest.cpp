@@ -210,7 +210,9 @@ TEST_F(CommandWhileTypingOnDisplayTest, EveryCommandStoresWhatWasTypedFirstAndTh
             if (Reachable(reach, Action(command.Action), command.MenuKey))
                 ways.emplace_back(&command, reach);
 
-    for (const auto& [command, reach] : ways) {
+    for (const auto& way : ways) {
+        const TCommand* const command = way.first;
+        const TReach reach = way.second;
         for (const TTyping typing : {TTyping::Title, TTyping::Notes}) {
             if (typing == TTyping::Title && !command->TitleEditable)
                 continue;
