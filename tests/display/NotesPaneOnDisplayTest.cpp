@@ -52,22 +52,10 @@ TEST_F(NotesPaneOnDisplayTest, TypedNotesAreStoredBeforeAnyPathReloadsTheRows)
              o.FilterCategoryIncl = {static_cast<std::uint32_t>(FixtureID::Home),
                                      static_cast<std::uint32_t>(FixtureID::Work)};
          }},
-        {"options", [this] {
-             const DialogCloser ok(true);
-             Action("acEditTodoOptions")->trigger();
-         }},
-        {"sort dialog", [this] {
-             const DialogCloser ok(true);
-             Action("acSortTodo")->trigger();
-         }},
-        {"filter dialog", [this] {
-             const DialogCloser ok(true);
-             Action("acEditTodoFilter")->trigger();
-         }},
-        {"lookup-list editor", [this] {
-             const DialogCloser cancel(false);
-             Action("acEditCategory")->trigger();
-         }},
+        {"options", [this] { TriggerClosingDialogs("acEditTodoOptions", true); }},
+        {"sort dialog", [this] { TriggerClosingDialogs("acSortTodo", true); }},
+        {"filter dialog", [this] { TriggerClosingDialogs("acEditTodoFilter", true); }},
+        {"lookup-list editor", [this] { TriggerClosingDialogs("acEditCategory", false); }},
         {"the timer's rebuild", [this] {
              Form->RefreshTree();
              WaitUntil([this] { return Notes().toPlainText() != QStringLiteral("Oat milk"); });

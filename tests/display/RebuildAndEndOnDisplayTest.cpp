@@ -85,18 +85,9 @@ TEST_F(RebuildAndEndOnDisplayTest, EveryRebuildAndEveryEndKeepsWhatWasTypedAndLe
         {"grouping from the menu", [this] { Action("acByStatus")->trigger(); }},
         {"grouping from the toolbar", [this] { ClickButton("btnByStatus"); }},
         {"filter switch", [this] { ClickButton("btnToggleFilter"); }},
-        {"filter dialog", [this] {
-             const DialogCloser ok(true);
-             Action("acEditTodoFilter")->trigger();
-         }},
-        {"sort dialog", [this] {
-             const DialogCloser ok(true);
-             Action("acSortTodo")->trigger();
-         }},
-        {"options", [this] {
-             const DialogCloser ok(true);
-             Action("acEditTodoOptions")->trigger();
-         }},
+        {"filter dialog", [this] { TriggerClosingDialogs("acEditTodoFilter", true); }},
+        {"sort dialog", [this] { TriggerClosingDialogs("acSortTodo", true); }},
+        {"options", [this] { TriggerClosingDialogs("acEditTodoOptions", true); }},
         {"undo", [this] { Action("acEditUndoDelete")->trigger(); },
          false,
          [this] {

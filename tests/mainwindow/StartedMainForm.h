@@ -17,6 +17,23 @@
 #include <functional>
 #include <memory>
 
+// Ends every modal dialog that opens while it lives: with OK, or with Cancel.
+class DialogCloser {
+public:
+    explicit DialogCloser(bool accept)
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [accept] {
+            if (auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                accept ? dialog->accept() : dialog->reject();
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
 // A test on the main window started on the fixture database, with helpers
 // to reach its rows, actions and tasks and to read a task back from the
 // database once the window has gone.
@@ -84,6 +101,13 @@ protected:
     // The change time the fixture gives every task.
     static TDateTime Untouched() { return Clock::Now() - 10.0; }
 
+    // Triggers the action and ends every dialog it opens with OK, or with Cancel.
+    void TriggerClosingDialogs(const char* action, bool accept) const
+    {
+        const DialogCloser closer(accept);
+        Action(action)->trigger();
+    }
+
     // A left click in the middle of the task's title cell.
     void ClickRow(const QString& title)
     {
@@ -117,19 +141,3 @@ private:
     int m_rejected = 0;
 };
 
-// Ends every modal dialog that opens while it lives: with OK, or with Cancel.
-class DialogCloser {
-public:
-    explicit DialogCloser(bool accept)
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [accept] {
-            if (auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                accept ? dialog->accept() : dialog->reject();
-        });
-        m_timer.start();
-    }
-
-private:
-    QTimer m_timer;
-};
