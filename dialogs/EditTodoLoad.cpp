@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -373,7 +374,14 @@ void TEditTodoDialog::ShowTemplateReminderLine()
 void TEditTodoDialog::ShowPages()
 {
     const TTdAppOptions& options = Options();
-    PageControl->setTabVisible(LinkPage, options.UseAssociation);
-    PageControl->setTabVisible(RecurringPage, FTodo.GetIsTemplate());
-    PageControl->setTabVisible(ReminderPage, options.UseDTReminder);
+    const std::pair<TPage, bool> pages[] = {{LinkPage, options.UseAssociation},
+                                            {RecurringPage, FTodo.GetIsTemplate()},
+                                            {ReminderPage, options.UseDTReminder}};
+    // The page keys (Ctrl+Tab, Ctrl+Shift+Tab, the arrows on the tabs) step
+    // over disabled pages but not over hidden ones: a page that does not
+    // apply is both.
+    for (const auto& [page, shown] : pages) {
+        PageControl->setTabVisible(page, shown);
+        PageControl->setTabEnabled(page, shown);
+    }
 }
