@@ -115,6 +115,8 @@ private:
     // Puts a chosen name into edit; nothing for none, and a message for a
     // name too long to store.
     void PutNameInto(QLineEdit& edit, const QString& name);
+    bool HasDueDate() const;
+    void ShowDue();
     void ShowProposedDue();
     // The title field grows with its font, as a single-line edit does.
     void SetTitleFontSize(int size);

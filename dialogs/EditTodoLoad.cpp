@@ -216,15 +216,8 @@ void TEditTodoDialog::LoadGeneralPage()
     SetLabelText(*lblTheChanged, DateTimeToText(FTodo.Changed));
     UpdateCompletedLabel();
 
-    // Any day counts as a due date, midnight included; the time alone does not.
-    const bool hasDueDate = FTodo.Due.datePart().isSet();
-    chkUseDueDate->setChecked(hasDueDate);
-    if (hasDueDate) {
-        txtDueDate->SetValue(FTodo.Due);
-        txtDueTime->setTime(FTodo.Due.time());
-    } else {
-        ShowProposedDue();
-    }
+    chkUseDueDate->setChecked(HasDueDate());
+    ShowDue();
 }
 
 void TEditTodoDialog::LoadReminderPage()

@@ -145,6 +145,11 @@ TEST_F(EditTodoSave, DueDateIsZeroWithoutTheBoxAndWholeMinutesWithIt)
     ASSERT_TRUE(PressOK(*dialog));
     EXPECT_EQ(task.Due, At(2026, 3, 20, 12, 0)) << "seconds dropped";
 
+    auto reticked = Open(task);
+    Tick(*reticked, {"chkUseDueDate", "chkUseDueDate"});
+    ASSERT_TRUE(PressOK(*reticked));
+    EXPECT_EQ(task.Due, At(2026, 3, 20, 12, 0)) << "the box cleared and ticked again keeps the due date";
+
     auto cleared = Open(task);
     Tick(*cleared, {"chkUseDueDate"});
     ASSERT_TRUE(PressOK(*cleared));

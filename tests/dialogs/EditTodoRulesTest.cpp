@@ -20,6 +20,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -284,29 +286,56 @@ TEST_F(EditTodoRules, AnEmptyTitleCannotBeSaved)
     EXPECT_TRUE(Enabled(*dialog, "CmdOK"));
 }
 
-TEST_F(EditTodoRules, TickingDueDateProposesTheDefaultMomentAndEnablesThePickers)
+TEST_F(EditTodoRules, TickingDueDateBringsBackTheTasksMomentOrProposesTheDefault)
 {
+    struct Case {
+        const char* name;
+        TDateTime due;
+        // What the user does while the box is ticked, before clearing it.
+        std::function<void(QWidget&)> edit;
+        QDateTime reticked;
+    };
+    const auto none = [](QWidget&) {};
+    const Case cases[] = {
+        {"a task with a due date", At(2026, 4, 1, 8, 0), none, {QDate(2026, 4, 1), QTime(8, 0)}},
+        {"a task due at midnight", At(2026, 4, 1), none, {QDate(2026, 4, 1), QTime(0, 0)}},
+        {"a task whose due date was edited first", At(2026, 4, 1, 8, 0),
+         [](QWidget& d) {
+             Find<QDateEdit>(d, "txtDueDate").setDate(QDate(2026, 5, 2));
+             Find<QTimeEdit>(d, "txtDueTime").setTime(QTime(7, 30));
+         },
+         {QDate(2026, 4, 1), QTime(8, 0)}},
+        {"a task without a due date, ticked a day after it was opened", TDateTime(),
+         [this](QWidget&) { PinnedClock.advance(1); }, {QDate(2026, 3, 12), QTime(18, 0)}},
+    };
     Options().DefaultDueDateDelta = 2;
     Options().DefaultDueHour = 18;
-    TTodo task;
-    task.Due = At(2026, 4, 1, 8, 0);
-    auto dialog = Open(task);
-    auto& useDue = Find<QCheckBox>(*dialog, "chkUseDueDate");
-    auto& date = Find<QDateEdit>(*dialog, "txtDueDate");
-    auto& time = Find<QTimeEdit>(*dialog, "txtDueTime");
-    EXPECT_TRUE(date.isEnabled());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTodo task;
+        task.Due = c.due;
+        auto dialog = Open(task);
+        auto& useDue = Find<QCheckBox>(*dialog, "chkUseDueDate");
+        auto& date = Find<QDateEdit>(*dialog, "txtDueDate");
+        auto& time = Find<QTimeEdit>(*dialog, "txtDueTime");
+        if (!useDue.isChecked())
+            useDue.click();
+        ASSERT_TRUE(useDue.isChecked());
+        c.edit(*dialog);
+        const QDate shown = date.date();
 
-    useDue.click();
-    EXPECT_FALSE(date.isEnabled());
-    EXPECT_FALSE(time.isEnabled());
-    EXPECT_EQ(date.date(), QDate(2026, 4, 1)) << "clearing the box proposes nothing";
+        useDue.click();
+        EXPECT_FALSE(date.isEnabled());
+        EXPECT_FALSE(time.isEnabled());
+        EXPECT_EQ(date.date(), shown) << "clearing the box proposes nothing";
 
-    useDue.click();
-    EXPECT_TRUE(date.isEnabled());
-    EXPECT_TRUE(time.isEnabled());
-    EXPECT_EQ(date.date(), QDate(2026, 3, 11));
-    EXPECT_EQ(time.time().toString(QStringLiteral("HH:mm")), QStringLiteral("18:00"));
-    EXPECT_EQ(task.Due, At(2026, 4, 1, 8, 0)) << "the task changes only on OK";
+        useDue.click();
+        EXPECT_TRUE(date.isEnabled());
+        EXPECT_TRUE(time.isEnabled());
+        EXPECT_EQ(date.date(), c.reticked.date());
+        EXPECT_EQ(time.time().toString(QStringLiteral("HH:mm")), c.reticked.time().toString(QStringLiteral("HH:mm")));
+        EXPECT_EQ(task.Due, c.due) << "the task changes only on OK";
+    }
 }
 
 TEST_F(EditTodoRules, ATemplatesDueDatesComeFromItsRule)
