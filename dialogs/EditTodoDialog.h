@@ -129,6 +129,8 @@ private:
     // The message of the first recurrence check that fails; empty when all pass.
     QString RecurrenceError() const;
     void SaveInto(TTodo& todo) const;
+    // wasOn: the task's reminder switch before this OK.
+    void SaveReminder(TTodo& todo, bool wasOn) const;
     // 0 daily, 1 weekly, 2 monthly by the radio button checked; none when no button is.
     std::optional<std::int32_t> CheckedRecurKind() const;
     std::int32_t WeekdayMask() const;
