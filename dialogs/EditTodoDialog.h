@@ -97,6 +97,7 @@ private:
     void btnUpDownClick();
     void txtHeaderExit();
     void meNotesExit();
+    void meNotesContentsChange(int position, int removed, int added);
     void CmdSelReminderPathClick();
     void CmdPlayClick();
     void CmdTestReminderClick();
@@ -158,6 +159,10 @@ private:
     // The memo's text as loading left it: unchanged notes are saved as stored,
     // line ends included.
     QString FLoadedNotes;
+    // The notes' first character was typed since the field was entered: only
+    // such a character is capitalised when the field is left, so notes that
+    // begin with a link stay as they are.
+    bool FNotesStartTyped = false;
 
     QWidget* Panel1 = nullptr;
     QWidget* Panel2 = nullptr;

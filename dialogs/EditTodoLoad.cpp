@@ -198,6 +198,7 @@ void TEditTodoDialog::LoadGeneralPage()
     meNotes->SetText(FTodo.Notes);
     meNotes->SetMaxLength(TodoTextLength::Notes);
     FLoadedNotes = meNotes->toPlainText();
+    FNotesStartTyped = false;
 
     FillLookup(*cmbCategory, *FAppHandler.Categories, FTodo.CatID);
     FillLookup(*cmbResource, *FAppHandler.Resources, FTodo.ResID);

@@ -322,16 +322,23 @@ void TEditTodoDialog::txtHeaderExit()
 
 void TEditTodoDialog::meNotesExit()
 {
-    if (!Options().AlwaysCapitalizeFirst || meNotes->isReadOnly())
+    if (!Options().AlwaysCapitalizeFirst || meNotes->isReadOnly() || !FNotesStartTyped)
         return;
     const QString text = meNotes->toPlainText();
     const QString capitalized = CapitalizeFirst(text);
-    if (capitalized == text)
-        return;
-    // Through a cursor, so the change can be undone like typing.
-    QTextCursor cursor(meNotes->document());
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(capitalized);
+    if (capitalized != text) {
+        // Through a cursor, so the change can be undone like typing.
+        QTextCursor cursor(meNotes->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(capitalized);
+    }
+    FNotesStartTyped = false;
+}
+
+void TEditTodoDialog::meNotesContentsChange(int position, int /*removed*/, int added)
+{
+    if (position == 0 && added > 0)
+        FNotesStartTyped = true;
 }
 
 void TEditTodoDialog::PickFileInto(QLineEdit& edit)

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTimeEdit>
 
 #include <gmock/gmock.h>
@@ -41,11 +42,13 @@ protected:
 
     static bool Enabled(QWidget& dialog, const char* name) { return Find<QWidget>(dialog, name).isEnabled(); }
 
-    static void LeaveField(QWidget& field)
+    static void SendFocus(QWidget& field, QEvent::Type type, Qt::FocusReason reason)
     {
-        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(&field, &leave);
+        QFocusEvent focus(type, reason);
+        QCoreApplication::sendEvent(&field, &focus);
     }
+
+    static void LeaveField(QWidget& field) { SendFocus(field, QEvent::FocusOut, Qt::TabFocusReason); }
 };
 
 TEST_F(EditTodoRules, StatusSetsThePercentageAndCompletionTime)
@@ -271,6 +274,25 @@ TEST_F(EditTodoRules, TitleAndNotesGetACapitalWhenLeft)
     title.setText(QStringLiteral("buy milk"));
     LeaveField(title);
     EXPECT_EQ(title.text(), QStringLiteral("buy milk"));
+}
+
+TEST_F(EditTodoRules, AMenuOrAnotherWindowTakingTheFocusNeitherLeavesNorEntersTheNotes)
+{
+    Options().AlwaysCapitalizeFirst = true;
+    for (const Qt::FocusReason away : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+        TTodo task;
+        task.Notes = QStringLiteral("http://example.org");
+        auto dialog = Open(task);
+        auto& notes = Find<QPlainTextEdit>(*dialog, "meNotes");
+        SendFocus(notes, QEvent::FocusIn, Qt::TabFocusReason);
+        notes.moveCursor(QTextCursor::Start);
+        QTest::keyClicks(&notes, QStringLiteral("see "));
+        SendFocus(notes, QEvent::FocusOut, away);
+        EXPECT_EQ(notes.toPlainText(), QStringLiteral("see http://example.org")) << away;
+        SendFocus(notes, QEvent::FocusIn, away);
+        LeaveField(notes);
+        EXPECT_EQ(notes.toPlainText(), QStringLiteral("See http://example.org")) << away;
+    }
 }
 
 TEST_F(EditTodoRules, AnEmptyTitleCannotBeSaved)

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -273,6 +274,52 @@ TEST_F(EditTodoKeyboardOnDisplay, PageKeysStepOnlyThroughThePagesShown)
             EXPECT_TRUE(pages.isTabVisible(pages.currentIndex())) << "press " << press + 1;
         }
         EXPECT_EQ(shown, c.pages);
+    }
+}
+
+TEST_F(EditTodoKeyboardOnDisplay, LeavingTheNotesCapitalisesOnlyAFirstLetterTyped)
+{
+    struct Case {
+        const char* name;
+        const char* stored;
+        // Pressed after the field is entered with Tab, before it is left with Tab.
+        std::vector<KeyStroke> keys;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"entered and left without typing", "http://example.org/manual", {}, "http://example.org/manual"},
+        {"a caret moved about", "http://example.org/manual", {Qt::Key_End, Qt::Key_Home, Qt::Key_Right},
+         "http://example.org/manual"},
+        {"typed after a link", "http://example.org", {Qt::Key_End, " read it"}, "http://example.org read it"},
+        {"a new line typed above a link", "http://example.org", {Qt::Key_Home, Qt::Key_Return},
+         "\nhttp://example.org"},
+        {"typed into empty notes", "", {"buy milk"}, "Buy milk"},
+        {"typed before a stored note", "milk", {Qt::Key_Home, "buy "}, "Buy milk"},
+        {"the first letter typed anew", "http://example.org", {Qt::Key_Home, Qt::Key_Delete, "h"},
+         "Http://example.org"},
+    };
+    Options().AlwaysCapitalizeFirst = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTodo task;
+        task.Title = QStringLiteral("Read the manual");
+        task.Notes = QString::fromUtf8(c.stored);
+        auto dialog = OpenActive(task);
+        auto& notes = Find<QPlainTextEdit>(*dialog, "meNotes");
+        ASSERT_TRUE(Find<QWidget>(*dialog, "txtHeader").hasFocus());
+        // From the title, past whatever stands between it and the notes.
+        for (int press = 0; press < 3 && !notes.hasFocus(); ++press)
+            Press({Qt::Key_Tab});
+        ASSERT_TRUE(notes.hasFocus());
+        Press(c.keys);
+        Press({Qt::Key_Tab});
+        ASSERT_FALSE(notes.hasFocus());
+
+        const QString shown = QString::fromUtf8(c.shown);
+        EXPECT_EQ(notes.toPlainText(), shown);
+        Click(*dialog, "CmdOK");
+        ASSERT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(task.Notes, shown);
     }
 }
 
