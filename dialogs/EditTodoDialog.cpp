@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <algorithm>
@@ -397,6 +398,7 @@ void TEditTodoDialog::ConnectHandlers()
     connect(btnUpDown, &TUpDownButtons::Click, this, &TEditTodoDialog::btnUpDownClick);
     txtHeader->installEventFilter(this);
     meNotes->installEventFilter(this);
+    connect(meNotes->document(), &QTextDocument::contentsChange, this, &TEditTodoDialog::meNotesContentsChange);
 
     connect(CmdSelReminderPath, &QToolButton::clicked, this, &TEditTodoDialog::CmdSelReminderPathClick);
     connect(CmdPlay, &QToolButton::clicked, this, &TEditTodoDialog::CmdPlayClick);
@@ -434,14 +436,19 @@ void TEditTodoDialog::showEvent(QShowEvent* event)
 
 bool TEditTodoDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        // A pop-up menu or another window taking the focus does not leave the field.
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // A pop-up menu or another window taking the focus and giving it
+        // back neither leaves nor enters the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (watched == txtHeader)
+            if (event->type() == QEvent::FocusIn) {
+                if (watched == meNotes)
+                    FNotesStartTyped = false;
+            } else if (watched == txtHeader) {
                 txtHeaderExit();
-            else if (watched == meNotes)
+            } else if (watched == meNotes) {
                 meNotesExit();
+            }
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -97,6 +97,7 @@ private:
     void btnUpDownClick();
     void txtHeaderExit();
     void meNotesExit();
+    void meNotesContentsChange(int position, int removed, int added);
     void CmdSelReminderPathClick();
     void CmdPlayClick();
     void CmdTestReminderClick();
@@ -115,6 +116,8 @@ private:
     // Puts a chosen name into edit; nothing for none, and a message for a
     // name too long to store.
     void PutNameInto(QLineEdit& edit, const QString& name);
+    bool HasDueDate() const;
+    void ShowDue();
     void ShowProposedDue();
     // The title field grows with its font, as a single-line edit does.
     void SetTitleFontSize(int size);
@@ -127,6 +130,8 @@ private:
     // The message of the first recurrence check that fails; empty when all pass.
     QString RecurrenceError() const;
     void SaveInto(TTodo& todo) const;
+    // wasOn: the task's reminder switch before this OK.
+    void SaveReminder(TTodo& todo, bool wasOn) const;
     // 0 daily, 1 weekly, 2 monthly by the radio button checked; none when no button is.
     std::optional<std::int32_t> CheckedRecurKind() const;
     std::int32_t WeekdayMask() const;
@@ -154,6 +159,10 @@ private:
     // The memo's text as loading left it: unchanged notes are saved as stored,
     // line ends included.
     QString FLoadedNotes;
+    // The notes' first character was typed since the field was entered: only
+    // such a character is capitalised when the field is left, so notes that
+    // begin with a link stay as they are.
+    bool FNotesStartTyped = false;
 
     QWidget* Panel1 = nullptr;
     QWidget* Panel2 = nullptr;

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -197,6 +198,7 @@ void TEditTodoDialog::LoadGeneralPage()
     meNotes->SetText(FTodo.Notes);
     meNotes->SetMaxLength(TodoTextLength::Notes);
     FLoadedNotes = meNotes->toPlainText();
+    FNotesStartTyped = false;
 
     FillLookup(*cmbCategory, *FAppHandler.Categories, FTodo.CatID);
     FillLookup(*cmbResource, *FAppHandler.Resources, FTodo.ResID);
@@ -215,15 +217,8 @@ void TEditTodoDialog::LoadGeneralPage()
     SetLabelText(*lblTheChanged, DateTimeToText(FTodo.Changed));
     UpdateCompletedLabel();
 
-    // Any day counts as a due date, midnight included; the time alone does not.
-    const bool hasDueDate = FTodo.Due.datePart().isSet();
-    chkUseDueDate->setChecked(hasDueDate);
-    if (hasDueDate) {
-        txtDueDate->SetValue(FTodo.Due);
-        txtDueTime->setTime(FTodo.Due.time());
-    } else {
-        ShowProposedDue();
-    }
+    chkUseDueDate->setChecked(HasDueDate());
+    ShowDue();
 }
 
 void TEditTodoDialog::LoadReminderPage()
@@ -373,7 +368,14 @@ void TEditTodoDialog::ShowTemplateReminderLine()
 void TEditTodoDialog::ShowPages()
 {
     const TTdAppOptions& options = Options();
-    PageControl->setTabVisible(LinkPage, options.UseAssociation);
-    PageControl->setTabVisible(RecurringPage, FTodo.GetIsTemplate());
-    PageControl->setTabVisible(ReminderPage, options.UseDTReminder);
+    const std::pair<TPage, bool> pages[] = {{LinkPage, options.UseAssociation},
+                                            {RecurringPage, FTodo.GetIsTemplate()},
+                                            {ReminderPage, options.UseDTReminder}};
+    // The page keys (Ctrl+Tab, Ctrl+Shift+Tab, the arrows on the tabs) step
+    // over disabled pages but not over hidden ones: a page that does not
+    // apply is both.
+    for (const auto& [page, shown] : pages) {
+        PageControl->setTabVisible(page, shown);
+        PageControl->setTabEnabled(page, shown);
+    }
 }

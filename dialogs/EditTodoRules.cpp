@@ -236,7 +236,7 @@ void TEditTodoDialog::cmbPercentChange()
     UpdateStatus();
 }
 
-// The proposal stays in the pickers until OK, so Cancel leaves the task's
+// The due moment stays in the pickers until OK, so Cancel leaves the task's
 // due date as it was.
 void TEditTodoDialog::chkUseDueDateClick()
 {
@@ -244,9 +244,27 @@ void TEditTodoDialog::chkUseDueDateClick()
         return;
     if (chkUseDueDate->isChecked()) {
         const QScopedValueRollback<bool> updating(FUpdating, true);
-        ShowProposedDue();
+        ShowDue();
     }
     UpdateStatus();
+}
+
+// Any day counts as a due date, midnight included; the time alone does not.
+bool TEditTodoDialog::HasDueDate() const
+{
+    return FTodo.Due.datePart().isSet();
+}
+
+// The task's own due moment, so that clearing the box and ticking it again
+// gives it back; a proposal only for a task that has none.
+void TEditTodoDialog::ShowDue()
+{
+    if (!HasDueDate()) {
+        ShowProposedDue();
+        return;
+    }
+    txtDueDate->SetValue(FTodo.Due);
+    txtDueTime->setTime(FTodo.Due.time());
 }
 
 // The default due moment for a task that gets a due date now: the default
@@ -304,16 +322,23 @@ void TEditTodoDialog::txtHeaderExit()
 
 void TEditTodoDialog::meNotesExit()
 {
-    if (!Options().AlwaysCapitalizeFirst || meNotes->isReadOnly())
+    if (!Options().AlwaysCapitalizeFirst || meNotes->isReadOnly() || !FNotesStartTyped)
         return;
     const QString text = meNotes->toPlainText();
     const QString capitalized = CapitalizeFirst(text);
-    if (capitalized == text)
-        return;
-    // Through a cursor, so the change can be undone like typing.
-    QTextCursor cursor(meNotes->document());
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(capitalized);
+    if (capitalized != text) {
+        // Through a cursor, so the change can be undone like typing.
+        QTextCursor cursor(meNotes->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(capitalized);
+    }
+    FNotesStartTyped = false;
+}
+
+void TEditTodoDialog::meNotesContentsChange(int position, int /*removed*/, int added)
+{
+    if (position == 0 && added > 0)
+        FNotesStartTyped = true;
 }
 
 void TEditTodoDialog::PickFileInto(QLineEdit& edit)

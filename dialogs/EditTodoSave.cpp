@@ -114,6 +114,8 @@ void TEditTodoDialog::SaveInto(TTodo& todo) const
     todo.ResID = SelectedID(*FAppHandler.Resources, *cmbResource, todo.ResID);
     todo.TypID = SelectedID(*FAppHandler.Types, *cmbType, todo.TypID);
     todo.PriorityID = SelectedID(*FAppHandler.Priorities, *cmbPriority, todo.PriorityID);
+    // Read before a completed status switches the reminder off.
+    const bool reminderWasOn = todo.GetReminderActivated();
     // A change of status brings its completion time, percentage and reminder
     // switch; the steps below then set those from the dialog.
     todo.SetStatus(SelectedStatus());
@@ -126,17 +128,8 @@ void TEditTodoDialog::SaveInto(TTodo& todo) const
     todo.BlueFlag = chkBlueFlag->isChecked();
     todo.Due = chkUseDueDate->isChecked() ? JoinToMinute(txtDueDate->date(), txtDueTime->time()) : TDateTime();
 
-    if (options.UseDTReminder) {
-        todo.Reminder = JoinToMinute(txtReminderDate->date(), txtReminderTime->time());
-        // The type is kept also while the reminder is off.
-        todo.ReminderType = TTodo::ReminderTypeFromFlags(
-            chkReminderBeep->isChecked(), chkReminderSound->isChecked(), chkReminderSpeech->isChecked());
-        // Switching on re-arms a reminder that was given before.
-        todo.SetReminderActivated(chkUseReminder->isChecked() && todo.ReminderType != 0);
-        if (todo.GetReminderActivated())
-            todo.SetReminderAccepted(false);
-        todo.ReminderSoundPath = txtReminderPath->text();
-    }
+    if (options.UseDTReminder)
+        SaveReminder(todo, reminderWasOn);
     if (todo.IsCompleted())
         todo.Completed = FCompleted;
     if (options.UseAssociation)
@@ -169,4 +162,29 @@ void TEditTodoDialog::SaveInto(TTodo& todo) const
     // Without reminders the field was never loaded, and the stored days stay.
     if (todo.GetIsTemplate() && options.UseDTReminder)
         todo.TemplateReminderFactor = txtTemplateReminder->value();
+}
+
+// A reminder switched on, or moved to another minute, is new: neither given
+// nor accepted. Otherwise it keeps its moment to the second and what became
+// of it, so that OK on a snoozed task neither loses the snooze nor shows the
+// reminder as never given.
+void TEditTodoDialog::SaveReminder(TTodo& todo, bool wasOn) const
+{
+    const TDateTime shown = JoinToMinute(txtReminderDate->date(), txtReminderTime->time());
+    const bool moved = shown != JoinToMinute(todo.Reminder.date(), todo.Reminder.time());
+    if (moved)
+        todo.Reminder = shown;
+    // The type is kept also while the reminder is off.
+    todo.ReminderType = TTodo::ReminderTypeFromFlags(chkReminderBeep->isChecked(), chkReminderSound->isChecked(),
+                                                     chkReminderSpeech->isChecked());
+    const bool on = chkUseReminder->isChecked() && todo.ReminderType != 0;
+    const bool given = todo.GetReminderGiven();
+    const bool accepted = todo.GetReminderAccepted();
+    // Switching on clears both.
+    todo.SetReminderActivated(on);
+    if (on && wasOn && !moved) {
+        todo.SetReminderGiven(given);
+        todo.SetReminderAccepted(accepted);
+    }
+    todo.ReminderSoundPath = txtReminderPath->text();
 }

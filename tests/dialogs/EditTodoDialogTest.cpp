@@ -145,6 +145,11 @@ TEST_F(EditTodoSave, DueDateIsZeroWithoutTheBoxAndWholeMinutesWithIt)
     ASSERT_TRUE(PressOK(*dialog));
     EXPECT_EQ(task.Due, At(2026, 3, 20, 12, 0)) << "seconds dropped";
 
+    auto reticked = Open(task);
+    Tick(*reticked, {"chkUseDueDate", "chkUseDueDate"});
+    ASSERT_TRUE(PressOK(*reticked));
+    EXPECT_EQ(task.Due, At(2026, 3, 20, 12, 0)) << "the box cleared and ticked again keeps the due date";
+
     auto cleared = Open(task);
     Tick(*cleared, {"chkUseDueDate"});
     ASSERT_TRUE(PressOK(*cleared));
@@ -173,6 +178,72 @@ TEST_F(EditTodoSave, ReminderTypeIsKeptWhileTheReminderIsOff)
     ASSERT_TRUE(PressOK(*refused));
     EXPECT_EQ(task.ReminderType, 1);
     EXPECT_FALSE(task.GetReminderActivated());
+}
+
+TEST_F(EditTodoSave, OnlyAReminderSwitchedOnOrMovedIsArmedAnew)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TTodo&)> prepare;
+        std::function<void(TEditTodoDialog&)> edit;
+        TDateTime reminder;
+        bool activated;
+        bool given;
+        bool accepted;
+    };
+    // Snoozed in the reminder window to 10:37:42 (the clock stands at 09:41:30).
+    const auto snoozed = [](TTodo& task) {
+        task.ReminderType = 1;
+        task.Reminder = At(2026, 3, 9, 10, 37, 42);
+        task.SetReminderActivated(true);
+        task.SetReminderGiven(true);
+    };
+    // Answered with "OK, I've got it" an hour ago.
+    const auto answered = [](TTodo& task) {
+        task.ReminderType = 1;
+        task.Reminder = At(2026, 3, 9, 8, 41, 12);
+        task.SetReminderGiven(true);
+        task.SetReminderAccepted(true);
+    };
+    const auto untouched = [](TEditTodoDialog&) {};
+    const TDateTime snoozedTo = At(2026, 3, 9, 10, 37, 42);
+    const Case cases[] = {
+        {"a snoozed reminder, nothing changed", snoozed, untouched, snoozedTo, true, true, false},
+        {"a snoozed reminder, the title changed", snoozed,
+         [](TEditTodoDialog& d) { Find<QLineEdit>(d, "txtHeader").setText(QStringLiteral("Another title")); },
+         snoozedTo, true, true, false},
+        {"a snoozed reminder, its alert changed", snoozed, [](TEditTodoDialog& d) { Tick(d, {"chkReminderSpeech"}); },
+         snoozedTo, true, true, false},
+        {"a snoozed reminder, the task completed", snoozed,
+         [this](TEditTodoDialog& d) { ChooseStatus(d, TodoStatus::OK); }, snoozedTo, true, true, false},
+        {"a snoozed reminder, switched off", snoozed, [](TEditTodoDialog& d) { Tick(d, {"chkUseReminder"}); },
+         snoozedTo, false, true, false},
+        {"a snoozed reminder, moved to another time", snoozed,
+         [](TEditTodoDialog& d) { Find<QTimeEdit>(d, "txtReminderTime").setTime(QTime(11, 0)); },
+         At(2026, 3, 9, 11, 0), true, false, false},
+        {"a snoozed reminder, moved to another day", snoozed,
+         [](TEditTodoDialog& d) { Find<QDateEdit>(d, "txtReminderDate").setDate(QDate(2026, 3, 10)); },
+         At(2026, 3, 10, 10, 37), true, false, false},
+        {"an answered reminder, nothing changed", answered, untouched, At(2026, 3, 9, 8, 41, 12), false, true,
+         true},
+        {"an answered reminder, switched on again", answered, [](TEditTodoDialog& d) { Tick(d, {"chkUseReminder"}); },
+         At(2026, 3, 9, 8, 41, 12), true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTodo task;
+        task.Title = QStringLiteral("Take the cake out");
+        task.StatusID = TodoStatus::Open;
+        c.prepare(task);
+        auto dialog = Open(task);
+        Find<QTabWidget>(*dialog, "PageControl").setCurrentIndex(TEditTodoDialog::ReminderPage);
+        c.edit(*dialog);
+        ASSERT_TRUE(PressOK(*dialog));
+        EXPECT_EQ(task.Reminder, c.reminder);
+        EXPECT_EQ(task.GetReminderActivated(), c.activated);
+        EXPECT_EQ(task.GetReminderGiven(), c.given);
+        EXPECT_EQ(task.GetReminderAccepted(), c.accepted);
+    }
 }
 
 TEST_F(EditTodoSave, PercentageOffTheStepsStaysWhenLeftAlone)

@@ -16,9 +16,12 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTimeEdit>
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -39,11 +42,13 @@ protected:
 
     static bool Enabled(QWidget& dialog, const char* name) { return Find<QWidget>(dialog, name).isEnabled(); }
 
-    static void LeaveField(QWidget& field)
+    static void SendFocus(QWidget& field, QEvent::Type type, Qt::FocusReason reason)
     {
-        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(&field, &leave);
+        QFocusEvent focus(type, reason);
+        QCoreApplication::sendEvent(&field, &focus);
     }
+
+    static void LeaveField(QWidget& field) { SendFocus(field, QEvent::FocusOut, Qt::TabFocusReason); }
 };
 
 TEST_F(EditTodoRules, StatusSetsThePercentageAndCompletionTime)
@@ -271,6 +276,25 @@ TEST_F(EditTodoRules, TitleAndNotesGetACapitalWhenLeft)
     EXPECT_EQ(title.text(), QStringLiteral("buy milk"));
 }
 
+TEST_F(EditTodoRules, AMenuOrAnotherWindowTakingTheFocusNeitherLeavesNorEntersTheNotes)
+{
+    Options().AlwaysCapitalizeFirst = true;
+    for (const Qt::FocusReason away : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+        TTodo task;
+        task.Notes = QStringLiteral("http://example.org");
+        auto dialog = Open(task);
+        auto& notes = Find<QPlainTextEdit>(*dialog, "meNotes");
+        SendFocus(notes, QEvent::FocusIn, Qt::TabFocusReason);
+        notes.moveCursor(QTextCursor::Start);
+        QTest::keyClicks(&notes, QStringLiteral("see "));
+        SendFocus(notes, QEvent::FocusOut, away);
+        EXPECT_EQ(notes.toPlainText(), QStringLiteral("see http://example.org")) << away;
+        SendFocus(notes, QEvent::FocusIn, away);
+        LeaveField(notes);
+        EXPECT_EQ(notes.toPlainText(), QStringLiteral("See http://example.org")) << away;
+    }
+}
+
 TEST_F(EditTodoRules, AnEmptyTitleCannotBeSaved)
 {
     TTodo task;
@@ -284,29 +308,56 @@ TEST_F(EditTodoRules, AnEmptyTitleCannotBeSaved)
     EXPECT_TRUE(Enabled(*dialog, "CmdOK"));
 }
 
-TEST_F(EditTodoRules, TickingDueDateProposesTheDefaultMomentAndEnablesThePickers)
+TEST_F(EditTodoRules, TickingDueDateBringsBackTheTasksMomentOrProposesTheDefault)
 {
+    struct Case {
+        const char* name;
+        TDateTime due;
+        // What the user does while the box is ticked, before clearing it.
+        std::function<void(QWidget&)> edit;
+        QDateTime reticked;
+    };
+    const auto none = [](QWidget&) {};
+    const Case cases[] = {
+        {"a task with a due date", At(2026, 4, 1, 8, 0), none, {QDate(2026, 4, 1), QTime(8, 0)}},
+        {"a task due at midnight", At(2026, 4, 1), none, {QDate(2026, 4, 1), QTime(0, 0)}},
+        {"a task whose due date was edited first", At(2026, 4, 1, 8, 0),
+         [](QWidget& d) {
+             Find<QDateEdit>(d, "txtDueDate").setDate(QDate(2026, 5, 2));
+             Find<QTimeEdit>(d, "txtDueTime").setTime(QTime(7, 30));
+         },
+         {QDate(2026, 4, 1), QTime(8, 0)}},
+        {"a task without a due date, ticked a day after it was opened", TDateTime(),
+         [this](QWidget&) { PinnedClock.advance(1); }, {QDate(2026, 3, 12), QTime(18, 0)}},
+    };
     Options().DefaultDueDateDelta = 2;
     Options().DefaultDueHour = 18;
-    TTodo task;
-    task.Due = At(2026, 4, 1, 8, 0);
-    auto dialog = Open(task);
-    auto& useDue = Find<QCheckBox>(*dialog, "chkUseDueDate");
-    auto& date = Find<QDateEdit>(*dialog, "txtDueDate");
-    auto& time = Find<QTimeEdit>(*dialog, "txtDueTime");
-    EXPECT_TRUE(date.isEnabled());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTodo task;
+        task.Due = c.due;
+        auto dialog = Open(task);
+        auto& useDue = Find<QCheckBox>(*dialog, "chkUseDueDate");
+        auto& date = Find<QDateEdit>(*dialog, "txtDueDate");
+        auto& time = Find<QTimeEdit>(*dialog, "txtDueTime");
+        if (!useDue.isChecked())
+            useDue.click();
+        ASSERT_TRUE(useDue.isChecked());
+        c.edit(*dialog);
+        const QDate shown = date.date();
 
-    useDue.click();
-    EXPECT_FALSE(date.isEnabled());
-    EXPECT_FALSE(time.isEnabled());
-    EXPECT_EQ(date.date(), QDate(2026, 4, 1)) << "clearing the box proposes nothing";
+        useDue.click();
+        EXPECT_FALSE(date.isEnabled());
+        EXPECT_FALSE(time.isEnabled());
+        EXPECT_EQ(date.date(), shown) << "clearing the box proposes nothing";
 
-    useDue.click();
-    EXPECT_TRUE(date.isEnabled());
-    EXPECT_TRUE(time.isEnabled());
-    EXPECT_EQ(date.date(), QDate(2026, 3, 11));
-    EXPECT_EQ(time.time().toString(QStringLiteral("HH:mm")), QStringLiteral("18:00"));
-    EXPECT_EQ(task.Due, At(2026, 4, 1, 8, 0)) << "the task changes only on OK";
+        useDue.click();
+        EXPECT_TRUE(date.isEnabled());
+        EXPECT_TRUE(time.isEnabled());
+        EXPECT_EQ(date.date(), c.reticked.date());
+        EXPECT_EQ(time.time().toString(QStringLiteral("HH:mm")), c.reticked.time().toString(QStringLiteral("HH:mm")));
+        EXPECT_EQ(task.Due, c.due) << "the task changes only on OK";
+    }
 }
 
 TEST_F(EditTodoRules, ATemplatesDueDatesComeFromItsRule)

@@ -7,7 +7,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -64,6 +66,9 @@ protected:
         return true;
     }
 };
+
+// Ctrl+Shift+Tab as the X server delivers it.
+constexpr Qt::KeyboardModifiers ControlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
 const QString SoundFile = QStringLiteral("/usr/share/sounds/alarm-clock-elapsed.oga");
 
@@ -202,6 +207,120 @@ TEST_F(EditTodoKeyboardOnDisplay, ATypedSoundPathIsStoredByOK)
     EXPECT_EQ(task.ReminderSoundPath, SoundFile);
     EXPECT_TRUE(task.GetReminderActivated());
     EXPECT_EQ(task.ReminderType, 2);
+}
+
+TEST_F(EditTodoKeyboardOnDisplay, PageKeysStepOnlyThroughThePagesShown)
+{
+    struct Case {
+        const char* name;
+        bool isTemplate;
+        std::function<void(TTdAppOptions&)> options;
+        // Where the keys are pressed: the title field or the row of page tabs.
+        bool onTabs;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        // The page in front after each press.
+        std::vector<int> pages;
+    };
+    const auto all = [](TTdAppOptions&) {};
+    const auto noLink = [](TTdAppOptions& o) { o.UseAssociation = false; };
+    const auto generalOnly = [](TTdAppOptions& o) {
+        o.UseAssociation = false;
+        o.UseDTReminder = false;
+    };
+    using P = TEditTodoDialog::TPage;
+    const Case cases[] = {
+        {"a task, Ctrl+Tab", false, all, false, Qt::Key_Tab, Qt::ControlModifier,
+         {P::ReminderPage, P::LinkPage, P::GeneralPage, P::ReminderPage}},
+        {"a task, Ctrl+Shift+Tab", false, all, false, Qt::Key_Backtab, ControlShift,
+         {P::LinkPage, P::ReminderPage, P::GeneralPage, P::LinkPage}},
+        {"a template, Ctrl+Tab", true, all, false, Qt::Key_Tab, Qt::ControlModifier,
+         {P::RecurringPage, P::ReminderPage, P::LinkPage, P::GeneralPage}},
+        {"a template, Ctrl+Shift+Tab", true, all, false, Qt::Key_Backtab, ControlShift,
+         {P::LinkPage, P::ReminderPage, P::RecurringPage, P::GeneralPage}},
+        {"a task without links, Ctrl+Tab", false, noLink, false, Qt::Key_Tab, Qt::ControlModifier,
+         {P::ReminderPage, P::GeneralPage, P::ReminderPage}},
+        {"a task without links, Ctrl+Shift+Tab", false, noLink, false, Qt::Key_Backtab, ControlShift,
+         {P::ReminderPage, P::GeneralPage}},
+        {"a task with one page, Ctrl+Tab", false, generalOnly, false, Qt::Key_Tab, Qt::ControlModifier,
+         {P::GeneralPage, P::GeneralPage}},
+        {"a task with one page, Ctrl+Shift+Tab", false, generalOnly, false, Qt::Key_Backtab, ControlShift,
+         {P::GeneralPage}},
+        {"a task, right arrow on the tabs", false, all, true, Qt::Key_Right, Qt::NoModifier,
+         {P::ReminderPage, P::LinkPage}},
+        {"a task, Ctrl+Tab on the tabs", false, all, true, Qt::Key_Tab, Qt::ControlModifier,
+         {P::ReminderPage, P::LinkPage, P::GeneralPage}},
+    };
+    const TTdAppOptions defaults = Options();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options() = defaults;
+        c.options(Options());
+        TTodo task;
+        task.Title = QStringLiteral("Renew the passport");
+        task.SetIsTemplate(c.isTemplate);
+        auto dialog = OpenActive(task);
+        auto& pages = Find<QTabWidget>(*dialog, "PageControl");
+        if (c.onTabs)
+            pages.tabBar()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(c.onTabs ? pages.tabBar()->hasFocus() : Find<QWidget>(*dialog, "txtHeader").hasFocus());
+
+        std::vector<int> shown;
+        for (std::size_t press = 0; press < c.pages.size(); ++press) {
+            QWidget* const focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr) << "no control has the keyboard focus";
+            QTest::keyClick(focus, c.key, c.modifiers);
+            shown.push_back(pages.currentIndex());
+            EXPECT_TRUE(pages.isTabVisible(pages.currentIndex())) << "press " << press + 1;
+        }
+        EXPECT_EQ(shown, c.pages);
+    }
+}
+
+TEST_F(EditTodoKeyboardOnDisplay, LeavingTheNotesCapitalisesOnlyAFirstLetterTyped)
+{
+    struct Case {
+        const char* name;
+        const char* stored;
+        // Pressed after the field is entered with Tab, before it is left with Tab.
+        std::vector<KeyStroke> keys;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"entered and left without typing", "http://example.org/manual", {}, "http://example.org/manual"},
+        {"a caret moved about", "http://example.org/manual", {Qt::Key_End, Qt::Key_Home, Qt::Key_Right},
+         "http://example.org/manual"},
+        {"typed after a link", "http://example.org", {Qt::Key_End, " read it"}, "http://example.org read it"},
+        {"a new line typed above a link", "http://example.org", {Qt::Key_Home, Qt::Key_Return},
+         "\nhttp://example.org"},
+        {"typed into empty notes", "", {"buy milk"}, "Buy milk"},
+        {"typed before a stored note", "milk", {Qt::Key_Home, "buy "}, "Buy milk"},
+        {"the first letter typed anew", "http://example.org", {Qt::Key_Home, Qt::Key_Delete, "h"},
+         "Http://example.org"},
+    };
+    Options().AlwaysCapitalizeFirst = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTodo task;
+        task.Title = QStringLiteral("Read the manual");
+        task.Notes = QString::fromUtf8(c.stored);
+        auto dialog = OpenActive(task);
+        auto& notes = Find<QPlainTextEdit>(*dialog, "meNotes");
+        ASSERT_TRUE(Find<QWidget>(*dialog, "txtHeader").hasFocus());
+        // From the title, past whatever stands between it and the notes.
+        for (int press = 0; press < 3 && !notes.hasFocus(); ++press)
+            Press({Qt::Key_Tab});
+        ASSERT_TRUE(notes.hasFocus());
+        Press(c.keys);
+        Press({Qt::Key_Tab});
+        ASSERT_FALSE(notes.hasFocus());
+
+        const QString shown = QString::fromUtf8(c.shown);
+        EXPECT_EQ(notes.toPlainText(), shown);
+        Click(*dialog, "CmdOK");
+        ASSERT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(task.Notes, shown);
+    }
 }
 
 } // namespace
