@@ -9,6 +9,7 @@
 #include "library/ui/HelpContext.h"
 #include "library/ui/SingleInstance.h"
 #include "library/ui/SpeechVoice.h"
+#include "library/ui/WindowPlacement.h"
 #include "mainwindow/ColumnPositions.h"
 #include "mainwindow/CommandIcons.h"
 #include "mainwindow/DeferredRebuild.h"
@@ -507,7 +508,13 @@ TTodoMainForm::TStartResult TTodoMainForm::StartUp()
         case TInstanceCheck::LockRefused: return TStartResult::Failed;
         }
         connect(FInstanceGuard, &TSingleInstanceGuard::ActivationRequested, this,
-                [this] { Guarded([this] { BringWindowToFront(this); }); });
+                [this] {
+                    Guarded([this] {
+                        // A screen may have gone since the window was last placed.
+                        KeepOnScreens(*this);
+                        BringWindowToFront(this);
+                    });
+                });
     }
 
     TVantrelApplication::SetErrorHandler([this](const std::exception& error) { ReportError(error); });
@@ -543,6 +550,8 @@ void TTodoMainForm::ApplyWindowBounds()
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+    // A place kept from a screen that is no longer attached.
+    KeepOnScreens(*this);
 }
 
 void TTodoMainForm::ApplyNotificationArea()
