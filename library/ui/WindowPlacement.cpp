@@ -57,14 +57,12 @@ QRect PlaceOnScreens(const QRect& frame, const QList<QRect>& areas)
     const auto showing =
         std::find_if(areas.begin(), areas.end(), [&frame](const QRect& area) { return titleBarShowsOn(frame, area); });
     const bool reachable = showing != areas.end();
-    const QRect area = reachable ? *showing
-                                 : *std::min_element(areas.begin(), areas.end(), [&frame](const QRect& a, const QRect& b) {
-                                       return distanceBetween(frame, a) < distanceBetween(frame, b);
-                                   });
-    if (reachable && wholeOnScreens(frame, areas))
-        return frame;
+    const auto nearer = [&frame](const QRect& a, const QRect& b) {
+        return distanceBetween(frame, a) < distanceBetween(frame, b);
+    };
+    const QRect area = reachable ? *showing : *std::min_element(areas.begin(), areas.end(), nearer);
     const QSize size = frame.size().boundedTo(area.size());
-    if (reachable && size == frame.size())
+    if (reachable && (size == frame.size() || wholeOnScreens(frame, areas)))
         return frame;
     const int left = std::clamp(frame.left(), area.left(), area.left() + area.width() - size.width());
     const int top = std::clamp(frame.top(), area.top(), area.top() + area.height() - size.height());

@@ -597,8 +597,11 @@ TEST_F(MainFormTest, AWindowKeptOffTheScreenComesBackOnIt)
     first.move(-3000, -2000);
     ASSERT_FALSE(onScreen(first));
 
-    TTodoMainForm second(
-        TMainFormSetup{.Services = FakeServices(), .SingleInstance = true, .SystemTrayAvailable = [] { return false; }});
+    TTodoMainForm second(TMainFormSetup{
+        .Services = FakeServices(),
+        .SingleInstance = true,
+        .SystemTrayAvailable = [] { return false; },
+    });
     EXPECT_EQ(second.FormCreate(), StartResult::AnotherCopyRuns);
     ASSERT_TRUE(activations.wait(3000));
     EXPECT_TRUE(onScreen(first)) << first.frameGeometry().x() << "," << first.frameGeometry().y();
