@@ -9,6 +9,7 @@
 #include "library/ui/HelpContext.h"
 #include "library/ui/SingleInstance.h"
 #include "library/ui/SpeechVoice.h"
+#include "library/ui/WindowPlacement.h"
 #include "mainwindow/ColumnPositions.h"
 #include "mainwindow/CommandIcons.h"
 #include "mainwindow/DeferredRebuild.h"
@@ -63,6 +64,8 @@ const QString StatementLine = u"\nStatement: "_s;
 constexpr QSize DesignedClientSize(697, 561);
 constexpr QSize SmallestSize(600, 400);
 constexpr int MenuBarHeight = 24;
+// How often a start without a notification area asks whether one has come.
+constexpr int NotificationAreaWaitMs = 5000;
 constexpr std::array<int, TTodoMainForm::StatusPanelCount> StatusPanelWidths = {180, 100, 80, 150};
 
 // The first of the families that the machine has, so the layout does not
@@ -507,7 +510,13 @@ TTodoMainForm::TStartResult TTodoMainForm::StartUp()
         case TInstanceCheck::LockRefused: return TStartResult::Failed;
         }
         connect(FInstanceGuard, &TSingleInstanceGuard::ActivationRequested, this,
-                [this] { Guarded([this] { BringWindowToFront(this); }); });
+                [this] {
+                    Guarded([this] {
+                        // A screen may have gone since the window was last placed.
+                        KeepOnScreens(*this);
+                        BringWindowToFront(this);
+                    });
+                });
     }
 
     TVantrelApplication::SetErrorHandler([this](const std::exception& error) { ReportError(error); });
@@ -543,6 +552,8 @@ void TTodoMainForm::ApplyWindowBounds()
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+    // A place kept from a screen that is no longer attached.
+    KeepOnScreens(*this);
 }
 
 void TTodoMainForm::ApplyNotificationArea()
@@ -551,8 +562,11 @@ void TTodoMainForm::ApplyNotificationArea()
     FHideOnClose = false;
     FHideOnMinimize = false;
     FStartHidden = false;
-    if (!FTrayIcon)
+    if (!FTrayIcon) {
+        if (options.UseSystemTray)
+            WaitForNotificationArea();
         return;
+    }
     if (options.UseSystemTray) {
         FHideOnClose = true;
         if (options.MinimizeOnStart) {
@@ -563,6 +577,28 @@ void TTodoMainForm::ApplyNotificationArea()
     } else {
         FTrayIcon->hide();
     }
+}
+
+void TTodoMainForm::WaitForNotificationArea()
+{
+    // Started before the desktop's panel, the program gets its icon once
+    // the panel is there; the window stays as it was shown.
+    auto* const wait = new QTimer(this);
+    wait->setObjectName(u"FNotificationAreaWait"_s);
+    wait->setInterval(NotificationAreaWaitMs);
+    connect(wait, &QTimer::timeout, this, [this, wait] {
+        Guarded([this, wait] {
+            if (!FTodoApp)
+                return;
+            CreateTrayIcon();
+            if (!FTrayIcon)
+                return;
+            wait->stop();
+            wait->deleteLater();
+            ApplyNotificationArea();
+        });
+    });
+    wait->start();
 }
 
 void TTodoMainForm::ShowAtStart()

@@ -196,6 +196,8 @@ private:
     void ConnectActions();
     void ApplyWindowBounds();
     void ApplyNotificationArea();
+    // Gives the icon to a notification area that comes after the start.
+    void WaitForNotificationArea();
     void ApplyToolBar();
     void ApplyNotesPane();
     void ApplySplitterPercent(int percent);

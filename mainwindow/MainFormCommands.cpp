@@ -258,7 +258,10 @@ void TTodoMainForm::acEditTodoExecute()
             TTodo* const neighbour = NeighbourOf(*task);
             if (moved) {
                 BuildTabs();
-                FocusTodoByID(neighbour);
+                // The edited task stays current where it is still listed.
+                FocusTodoByID(task);
+                if (FocusedTodo() != task)
+                    FocusTodoByID(neighbour);
             } else {
                 VTree->SelectTodo(task);
             }

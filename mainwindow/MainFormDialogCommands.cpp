@@ -135,6 +135,7 @@ void TTodoMainForm::acEditTodoFilterExecute()
         SwitchFilter();
     } else if (Options().FilterOn) {
         const TWaitCursor waitCursor;
+        // The task the user has current stays current over the new pages.
         RebuildFilteredRows();
     }
     VTree->AutoFitColumns();
@@ -204,7 +205,8 @@ void TTodoMainForm::EditLookupList(TLookupKind kind)
     const std::int32_t mode = Options().QuickFilterMode;
     if (command.RebuildTabsInMode == GroupMode::None || command.RebuildTabsInMode == mode) {
         const TWaitCursor waitCursor;
-        BuildTabs();
+        // The task the user has current stays current over the new pages.
+        RebuildFilteredRows();
     }
     if (command.Kind != TLookupKind::Category) {
         // Names and pictures changed, and a deleted item moved its tasks to

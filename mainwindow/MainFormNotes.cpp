@@ -37,8 +37,11 @@ void KeepWithinLength(QPlainTextEdit& pane, qsizetype maxLength)
     qsizetype start = std::max<qsizetype>(0, cursor.position() - excess);
     if (start > 0 && text.at(start - 1).isHighSurrogate())
         --start;
+    // The cut joins the paste or typing it shortens: one undo takes both back.
+    cursor.joinPreviousEditBlock();
     cursor.setPosition(static_cast<int>(start), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+    cursor.endEditBlock();
     if (pane.toPlainText().size() > maxLength)
         pane.setPlainText(CutToLength(pane.toPlainText(), maxLength));
     QApplication::beep();

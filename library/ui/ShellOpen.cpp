@@ -91,9 +91,11 @@ bool OpenOnDesktop(const QUrl& url)
 
 void ShellOpen(const QString& Target)
 {
-    if (Target.isEmpty())
+    // Blanks and a line break pasted along with a link are no part of it.
+    const QString target = Target.trimmed();
+    if (target.isEmpty())
         return;
-    const QUrl url = targetUrl(Target);
+    const QUrl url = targetUrl(target);
     if (missingLocalFile(url) || !OpenOnDesktop(url))
         beep();
 }

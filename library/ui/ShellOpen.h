@@ -9,8 +9,9 @@
 // A path that exists (also one relative to the working folder, or below the
 // home folder written as "~/...") is that file or folder. Otherwise Target
 // is an internet address only when it has a scheme ("https://...",
-// "mailto:...") or begins with "www."; any other text names a file. Nothing
-// happens for an empty Target; when the target is a file that does not exist
+// "mailto:...") or begins with "www."; any other text names a file. Blanks
+// and line breaks around Target are left out. Nothing happens for an empty
+// or blank Target; when the target is a file that does not exist
 // or cannot be opened the program beeps once and shows nothing.
 void ShellOpen(const QString& Target);
 

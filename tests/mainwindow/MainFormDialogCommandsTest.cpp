@@ -238,7 +238,7 @@ TEST_F(DialogCommands, ALookupListChangeRebuildsThePagesWhereTheGroupingShowsIt)
         const char* Command;
         std::int32_t Mode;
         bool AddItem;
-        // Rebuilt pages leave no row selected.
+        // Whether the pages are built again.
         bool Rebuilt;
         bool NewPage;
     };
@@ -277,7 +277,8 @@ TEST_F(DialogCommands, ALookupListChangeRebuildsThePagesWhereTheGroupingShowsIt)
             }
             Click(dialog, "CmdClose");
         }));
-        EXPECT_EQ(SelectedTitle().isEmpty(), c.Rebuilt);
+        // Rebuilt pages or not, the task that was current stays current.
+        EXPECT_EQ(SelectedTitle(), first);
         EXPECT_EQ(TabCaptions().contains(QStringLiteral("Zed (0)")), c.NewPage);
         if (!c.Rebuilt) {
             EXPECT_EQ(TabCaptions(), pages);

@@ -552,6 +552,61 @@ TEST_F(MainFormTest, TheWindowOpensWhereItWasOrCentred)
     }
 }
 
+// A place kept from a screen that has gone, or a size the screen cannot
+// hold: the start puts the window on the screen, and so does a second start
+// that brings it forward after the screen has gone.
+TEST_F(MainFormTest, AWindowKeptOffTheScreenComesBackOnIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto onScreen = [&screen](const QWidget& window) {
+        return screen.contains(window.frameGeometry().topLeft()) && screen.contains(window.frameGeometry());
+    };
+    struct Case {
+        std::int32_t Left, Top, Width, Height;
+    };
+    const Case cases[] = {
+        {-900, -700, 640, 480},
+        {-900, 100, 640, 480},
+        {100, -700, 640, 480},
+        {screen.right() + 500, 100, 640, 480},
+        {100, screen.bottom() + 500, 640, 480},
+        {0, 0, screen.width() + 600, screen.height() + 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Left << "," << c.Top << " " << c.Width << "x" << c.Height);
+        WriteSettings([&](TTdAppOptions& o) {
+            o.Left = c.Left;
+            o.Top = c.Top;
+            o.Width = c.Width;
+            o.Height = c.Height;
+        });
+        Start();
+        ASSERT_EQ(Result, StartResult::Started);
+        EXPECT_TRUE(onScreen(*Form)) << Form->frameGeometry().x() << "," << Form->frameGeometry().y() << " "
+                                     << Form->width() << "x" << Form->height();
+        Form.reset();
+    }
+
+    WriteSettings();
+    TTodoMainForm& first = NewForm(false, true);
+    ASSERT_EQ(first.FormCreate(), StartResult::Started);
+    first.ShowAtStart();
+    auto* const guard = first.findChild<TSingleInstanceGuard*>();
+    ASSERT_NE(guard, nullptr);
+    QSignalSpy activations(guard, &TSingleInstanceGuard::ActivationRequested);
+    first.move(-3000, -2000);
+    ASSERT_FALSE(onScreen(first));
+
+    TTodoMainForm second(TMainFormSetup{
+        .Services = FakeServices(),
+        .SingleInstance = true,
+        .SystemTrayAvailable = [] { return false; },
+    });
+    EXPECT_EQ(second.FormCreate(), StartResult::AnotherCopyRuns);
+    ASSERT_TRUE(activations.wait(3000));
+    EXPECT_TRUE(onScreen(first)) << first.frameGeometry().x() << "," << first.frameGeometry().y();
+}
+
 TEST_F(MainFormTest, ClosingTheWindowStoresBoundsColumnPositionsAndSplitter)
 {
     WriteSettings();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+
+class QWidget;
+
+// Where a window goes so that the user can reach it. frame is the window
+// with its frame; areas are the available areas of the screens (without
+// panels). A window whose title bar shows on none of them moves onto the
+// area nearest to it. A window larger than the area it shows on, or is
+// moved onto, shrinks to that area, unless it lies wholly on the screens
+// (spread over two side by side). A window the user can reach otherwise
+// stays where it is, partly off a screen included. Without screens nothing
+// changes.
+QRect PlaceOnScreens(const QRect& frame, const QList<QRect>& areas);
+
+// Moves and shrinks window by PlaceOnScreens over the screens attached now.
+void KeepOnScreens(QWidget& window);
