@@ -252,7 +252,16 @@ void TTodoAppHandler::ConvertOldDataOnce(const TSettingsFileLocation& settings)
         FServices.ConvertOldData(*FNexusDb, oldDataFolder);
     }
     options.Converted = true;
-    if (settings.Existed) {
+    // Settings that lost their conversion mark may hold this version's
+    // identifiers already. They are the older version's only when they were
+    // copied from its folder, or when they came with its data converted in
+    // this start (or in one that ended before noting so): no start has loaded
+    // those tables since, so the status table, made only by loading, is not
+    // there yet.
+    const bool olderSettings =
+        settings.Migrated || (OldDataAlreadyConverted(*FNexusDb, oldDataFolder) &&
+                              !FNexusDb->TableExists(QLatin1String(LookupTableDef(TLookupKind::Status).TableName)));
+    if (settings.Existed && olderSettings) {
         options.BackupFolder = options.DatabaseFolder;
         ShiftConvertedIdentifiers(*FOptions);
     }
