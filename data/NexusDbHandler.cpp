@@ -105,7 +105,8 @@ void RequireNoJournalWithout(const QString& file, bool missing)
 {
     for (const char* suffix : {"-wal", "-journal"}) {
         const QFileInfo journal(file + QLatin1String(suffix));
-        if (!journal.exists() && !journal.isSymLink())
+        // An empty journal holds nothing to lose.
+        if ((!journal.exists() && !journal.isSymLink()) || (journal.isFile() && journal.size() == 0))
             continue;
         throw EDatabaseError(
             QStringLiteral("The database file \"%1\" is %2, but \"%3\" beside it holds changes made to it. The "

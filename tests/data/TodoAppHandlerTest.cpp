@@ -850,6 +850,7 @@ TEST_F(AppHandler, AJournalWithoutItsDatabaseStopsTheStartAndChangesNothing)
          QStringLiteral("Vantrel.db-journal")},
         {"a zero-byte database alone, as a start cut short leaves it", {{"Vantrel.db", {}}}, {}},
         {"a -shm without its database", {{"Vantrel.db-shm", QByteArray(32768, '\1')}}, {}},
+        {"an empty -wal without its database", {{"Vantrel.db-wal", {}}}, {}},
     };
     int number = 0;
     for (const Case& c : cases) {
