@@ -253,14 +253,14 @@ void TTodoAppHandler::ConvertOldDataOnce(const TSettingsFileLocation& settings)
     }
     options.Converted = true;
     // Settings that lost their conversion mark may hold this version's
-    // identifiers already. They are the older version's only when they were
-    // copied from its folder, or when they came with its data converted in
-    // this start (or in one that ended before noting so): no start has loaded
-    // those tables since, so the status table, made only by loading, is not
-    // there yet.
+    // identifiers already: a start that got as far as loading the tables
+    // (only loading makes the status table) shifted and marked them. Before
+    // that, they are the older version's when they were copied from its
+    // folder or came with its data, converted in this start or in one that
+    // ended before noting so.
     const bool olderSettings =
-        settings.Migrated || (OldDataAlreadyConverted(*FNexusDb, oldDataFolder) &&
-                              !FNexusDb->TableExists(QLatin1String(LookupTableDef(TLookupKind::Status).TableName)));
+        !FNexusDb->TableExists(QLatin1String(LookupTableDef(TLookupKind::Status).TableName)) &&
+        (settings.Migrated || OldDataAlreadyConverted(*FNexusDb, oldDataFolder));
     if (settings.Existed && olderSettings) {
         options.BackupFolder = options.DatabaseFolder;
         ShiftConvertedIdentifiers(*FOptions);

@@ -904,10 +904,17 @@ TEST_F(SettingsWithoutTheirMark, OnlyOlderDataConvertedInThisStartShiftTheIdenti
              StartForReal().reset();
          },
          false},
+        {"settings copied from the older folder by an earlier start",
+         [this] {
+             AppFolders::Write(Folders.OlderSettingsFolder() + QLatin1String(SettingsFileName), OlderSettings);
+             StartForReal().reset();
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         QDir(DocumentsFolder).removeRecursively();
+        QDir(Folders.OlderSettingsFolder()).removeRecursively();
         QFile::remove(Folders.SettingsFile());
         c.Before();
         AppFolders::Write(Folders.SettingsFile(), settings);
