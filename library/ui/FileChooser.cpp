@@ -88,8 +88,8 @@ void TakeOverOutputFileChooser(QPrintDialog& dialog, TNameOnlyIconProvider& icon
     QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
     QObject::connect(browse, &QAbstractButton::clicked, field, [&dialog, field] {
         // The print dialog asks itself before it replaces a file.
-        const QString file =
-            SaveFile({&dialog, QPrintDialog::tr("Print To File ..."), field->text(), {}}, {}, TOverwrite::CallerConfirms);
+        const TRequest request{&dialog, QPrintDialog::tr("Print To File ..."), field->text(), {}};
+        const QString file = SaveFile(request, {}, TOverwrite::CallerConfirms);
         if (!file.isEmpty())
             field->setText(file);
     });

@@ -121,7 +121,8 @@ private:
             return false;
         for (int row = 0; row < files->rowCount(folder); ++row) {
             const QModelIndex entry = files->index(row, 0, folder);
-            if (files->data(entry, Qt::DecorationRole).isNull() || files->data(entry.siblingAtColumn(2)).toString().isEmpty())
+            const QModelIndex type = entry.siblingAtColumn(2);
+            if (files->data(entry, Qt::DecorationRole).isNull() || files->data(type).toString().isEmpty())
                 return false;
         }
         return true;
