@@ -98,12 +98,35 @@ QString ExpandForLog(const QString& sql, const std::vector<QString>& literals)
     return text;
 }
 
+// A journal holds changes made to its database. Beside a missing or empty
+// database file SQLite would start a new database and delete the journal,
+// and the changes would be gone once the database is put back.
+void RequireNoJournalWithout(const QString& file, bool missing)
+{
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const QFileInfo journal(file + QLatin1String(suffix));
+        // An empty journal holds nothing to lose.
+        if ((!journal.exists() && !journal.isSymLink()) || (journal.isFile() && journal.size() == 0))
+            continue;
+        throw EDatabaseError(
+            QStringLiteral("The database file \"%1\" is %2, but \"%3\" beside it holds changes made to it. The "
+                           "program did not start and changed nothing in the folder, so that these changes are not "
+                           "lost.\n\nPut the database file back beside \"%3\" and start again. To start with a "
+                           "new, empty database instead, move \"%3\" out of the folder first.")
+                .arg(Shown(file), missing ? QStringLiteral("missing") : QStringLiteral("empty"),
+                     Shown(journal.filePath())));
+    }
+}
+
 // A file that is not a database must not reach SQLite at all: a stray
 // journal beside it would be played back into it on the first read.
 void RequireDatabaseFile(const QString& file)
 {
     const QFileInfo info(file);
-    if (!info.exists() && !info.isSymLink())
+    const bool missing = !info.exists() && !info.isSymLink();
+    if (missing || (info.isFile() && info.size() == 0))
+        RequireNoJournalWithout(file, missing);
+    if (missing)
         return;
     if (!info.isFile())
         throw EDatabaseError(QStringLiteral("\"%1\" is not a database file.").arg(Shown(file)));

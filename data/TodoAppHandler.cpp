@@ -252,7 +252,16 @@ void TTodoAppHandler::ConvertOldDataOnce(const TSettingsFileLocation& settings)
         FServices.ConvertOldData(*FNexusDb, oldDataFolder);
     }
     options.Converted = true;
-    if (settings.Existed) {
+    // Settings that lost their conversion mark may hold this version's
+    // identifiers already: a start that got as far as loading the tables
+    // (only loading makes the status table) shifted and marked them. Before
+    // that, they are the older version's when they were copied from its
+    // folder or came with its data, converted in this start or in one that
+    // ended before noting so.
+    const bool olderSettings =
+        !FNexusDb->TableExists(QLatin1String(LookupTableDef(TLookupKind::Status).TableName)) &&
+        (settings.Migrated || OldDataAlreadyConverted(*FNexusDb, oldDataFolder));
+    if (settings.Existed && olderSettings) {
         options.BackupFolder = options.DatabaseFolder;
         ShiftConvertedIdentifiers(*FOptions);
     }

@@ -1,11 +1,11 @@
 #include "dialogs/EditTodoPlatform.h"
 
 #include "library/ui/AlertOutput.h"
+#include "library/ui/FileChooser.h"
 #include "library/ui/MessageBoxes.h"
 #include "library/ui/SpeechVoice.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 
 #include <utility>
@@ -57,7 +57,7 @@ QString ChooseFile(QWidget* parent, const QString& startFile, const QString& fil
 {
     if (const FileChooser& chooser = fileChooser())
         return chooser(parent, startFile, filter);
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), startFile, filter);
+    return ::FileChooser::OpenFile({parent, QStringLiteral("Open"), startFile, filter});
 }
 
 QString ChooseFolder(QWidget* parent)
@@ -65,7 +65,7 @@ QString ChooseFolder(QWidget* parent)
     if (const FolderChooser& chooser = folderChooser())
         return chooser(parent);
     // Any folder may be chosen; browsing starts where the user's own files are.
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Select a folder"), QDir::homePath());
+    return ::FileChooser::Folder({parent, QStringLiteral("Select a folder"), QDir::homePath(), {}});
 }
 
 void WithAlertOutput(const std::function<void(IAlertOutput&)>& action)

@@ -1,6 +1,7 @@
 #include "dialogs/OptionsDialogChoosers.h"
 
-#include <QFileDialog>
+#include "library/ui/FileChooser.h"
+
 #include <QMessageBox>
 
 #include <utility>
@@ -21,7 +22,7 @@ void RealMessage(QWidget* parent, const QString& text)
 
 std::optional<QString> RealFolder(QWidget* parent, const QString& prompt, const QString& start)
 {
-    const QString folder = QFileDialog::getExistingDirectory(parent, prompt, start);
+    const QString folder = FileChooser::Folder({parent, prompt, start, {}});
     if (folder.isEmpty())
         return std::nullopt;
     return folder;
@@ -29,7 +30,7 @@ std::optional<QString> RealFolder(QWidget* parent, const QString& prompt, const 
 
 std::optional<QString> RealFile(QWidget* parent, const QString& fileName, const QString& filter)
 {
-    const QString file = QFileDialog::getOpenFileName(parent, QString(), fileName, filter);
+    const QString file = FileChooser::OpenFile({parent, QString(), fileName, filter});
     if (file.isEmpty())
         return std::nullopt;
     return file;

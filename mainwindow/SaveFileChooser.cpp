@@ -1,6 +1,8 @@
 #include "mainwindow/SaveFileChooser.h"
 
-#include <QFileDialog>
+#include "library/ui/FileChooser.h"
+
+#include <QDir>
 
 #include <utility>
 
@@ -8,15 +10,9 @@ namespace {
 
 QString RealSaveFileChooser(const TSaveFileRequest& request)
 {
-    QFileDialog dialog(request.Parent, request.Caption, request.Directory, request.Filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(request.DefaultSuffix);
-    if (!request.FileName.isEmpty())
-        dialog.selectFile(request.FileName);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
+    const QString start =
+        request.FileName.isEmpty() ? request.Directory : QDir(request.Directory).filePath(request.FileName);
+    return FileChooser::SaveFile({request.Parent, request.Caption, start, request.Filter}, request.DefaultSuffix);
 }
 
 TSaveFileChooser& saveFileChooser()

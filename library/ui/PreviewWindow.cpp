@@ -1,3 +1,4 @@
+#include "library/ui/FileChooser.h"
 #include "library/ui/MessageBoxes.h"
 #include "library/ui/PreviewWindow.h"
 
@@ -36,7 +37,9 @@ bool RunPrintDialog(QPrinter& printer, QWidget* parent)
 {
     if (PrintDialogSlot())
         return PrintDialogSlot()(printer, parent);
+    FileChooser::TNameOnlyIconProvider icons;
     QPrintDialog dialog(&printer, parent);
+    FileChooser::TakeOverOutputFileChooser(dialog, icons);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -19,6 +19,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -792,4 +794,144 @@ TEST_F(AppHandler, FoldersInTheSettingsAreTakenFromTheHomeFolderOrRefusedWhenRel
             << "nothing is made in the folder the program was started from";
     }
     QDir::setCurrent(previousCurrent);
+}
+
+namespace {
+
+// Every file of the folder with its content, hidden ones included.
+std::map<QString, QByteArray> FolderFiles(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        files[name] = ReadFileContent(dir.filePath(name));
+    return files;
+}
+
+// The write-ahead log of a database whose program ended before folding it
+// back: the changes of its last session.
+QByteArray LeftWriteAheadLog(const QString& folder)
+{
+    QDir().mkpath(folder);
+    TNexusDbHandler db(folder);
+    db.Exec(QStringLiteral("CREATE TABLE Notes (Text TEXT)"));
+    db.Exec(QStringLiteral("INSERT INTO Notes VALUES ('the last session')"));
+    QByteArray log = ReadFileContent(QDir(folder).filePath(QStringLiteral("Vantrel.db-wal")));
+    db.Close();
+    QDir(folder).removeRecursively();
+    return log;
+}
+
+} // namespace
+
+// A journal is the user's data: beside a missing or empty database the
+// start names both files and leaves the folder as it found it, instead of
+// starting an empty database that would take the journal's changes away.
+TEST_F(AppHandler, AJournalWithoutItsDatabaseStopsTheStartAndChangesNothing)
+{
+    const QByteArray log = LeftWriteAheadLog(Folders.Root() + QStringLiteral("scratch"));
+    ASSERT_FALSE(log.isEmpty());
+    const QByteArray journal = QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + QByteArray(504, '\0');
+    struct Case {
+        const char* Name;
+        std::map<QString, QByteArray> Files;
+        // The journal named in the refusal; empty when the start goes on.
+        QString Journal;
+    };
+    const Case cases[] = {
+        {"a -wal without its database", {{"Vantrel.db-wal", log}}, QStringLiteral("Vantrel.db-wal")},
+        {"a -wal and a -shm without their database",
+         {{"Vantrel.db-wal", log}, {"Vantrel.db-shm", QByteArray(32768, '\1')}},
+         QStringLiteral("Vantrel.db-wal")},
+        {"a -wal beside a zero-byte database", {{"Vantrel.db", {}}, {"Vantrel.db-wal", log}},
+         QStringLiteral("Vantrel.db-wal")},
+        {"a -journal without its database", {{"Vantrel.db-journal", journal}}, QStringLiteral("Vantrel.db-journal")},
+        {"a -journal beside a zero-byte database", {{"Vantrel.db", {}}, {"Vantrel.db-journal", journal}},
+         QStringLiteral("Vantrel.db-journal")},
+        {"a zero-byte database alone, as a start cut short leaves it", {{"Vantrel.db", {}}}, {}},
+        {"a -shm without its database", {{"Vantrel.db-shm", QByteArray(32768, '\1')}}, {}},
+        {"an empty -wal without its database", {{"Vantrel.db-wal", {}}}, {}},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString folder = Folders.Root() + QStringLiteral("tasks%1/").arg(++number);
+        for (const auto& [name, content] : c.Files)
+            AppFolders::Write(folder + name, content);
+        AppFolders::Write(Folders.SettingsFile(), "[General]\nFirstTime=0\nConverted=1\nAutoBackup=0\n"
+                                                  "SpecialDbLocation=1\nDatabaseFolder=" + folder.toUtf8() + "\n");
+        const std::map<QString, QByteArray> before = FolderFiles(folder);
+
+        if (c.Journal.isEmpty()) {
+            EXPECT_TRUE(Start()->Started());
+            continue;
+        }
+        try {
+            Start();
+            ADD_FAILURE() << "the program started on an empty database";
+        } catch (const EDatabaseError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("\"" + (folder + QStringLiteral("Vantrel.db")).toStdString() + "\""));
+            EXPECT_THAT(error.what(), HasSubstr("\"" + (folder + c.Journal).toStdString() + "\""));
+        }
+        EXPECT_EQ(FolderFiles(folder), before);
+    }
+}
+
+// Settings whose conversion mark was lost (the top of the file damaged, or
+// its first section deleted by hand to reset the window) hold this
+// version's identifiers, unless they came with the older version's data.
+class SettingsWithoutTheirMark : public OldDataOnDisk {
+protected:
+    QString OldDataFolder() const override { return DocumentsFolder; }
+};
+
+TEST_F(SettingsWithoutTheirMark, OnlyOlderDataConvertedInThisStartShiftTheIdentifiers)
+{
+    const QString backupFolder = Folders.Root() + QStringLiteral("stick/");
+    const QByteArray settings = "[General]\nFirstTime=0\nAutoBackup=0\nBackupFolder=" + backupFolder.toUtf8() +
+                                "\n[Defaults]\nDefaultStatus=4\nDefaultPriority=2\n[Filter]\nFilterStatus=3;4\n";
+    struct Case {
+        const char* Name;
+        std::function<void()> Before;
+        bool Shifted;
+    };
+    const Case cases[] = {
+        {"older data present and converted in this start", [this] { WriteOldData(); }, true},
+        {"no older data, the database the program's own", [this] { StartForReal().reset(); }, false},
+        {"older data converted by an earlier start",
+         [this] {
+             WriteOldData();
+             StartForReal().reset();
+         },
+         false},
+        {"settings copied from the older folder by an earlier start",
+         [this] {
+             AppFolders::Write(Folders.OlderSettingsFolder() + QLatin1String(SettingsFileName), OlderSettings);
+             StartForReal().reset();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDir(DocumentsFolder).removeRecursively();
+        QDir(Folders.OlderSettingsFolder()).removeRecursively();
+        QFile::remove(Folders.SettingsFile());
+        c.Before();
+        AppFolders::Write(Folders.SettingsFile(), settings);
+
+        auto app = StartForReal();
+
+        const auto expectIdentifiers = [&](const TTdAppOptions& o) {
+            EXPECT_TRUE(o.Converted);
+            EXPECT_EQ(o.DefaultStatus, c.Shifted ? 6 : 4);
+            EXPECT_EQ(o.DefaultPriority, c.Shifted ? 3 : 2);
+            EXPECT_THAT(o.FilterStatus, c.Shifted ? ElementsAre(5u, 6u) : ElementsAre(3u, 4u));
+        };
+        const TTdAppOptions& options = app->FOptions->Options;
+        expectIdentifiers(options);
+        expectIdentifiers(OptionsOnDisk(Folders.SettingsFile()));
+        EXPECT_EQ(options.BackupFolder, c.Shifted ? options.DatabaseFolder : backupFolder);
+        if (QFileInfo::exists(DocumentsFolder + QLatin1String(OldDataFile::Todos)))
+            ExpectOldTasks(*app);
+    }
 }
