@@ -213,7 +213,8 @@ TEST_F(NotesPaneOnDisplayTest, NotesWithLineEndsOfAnyKindTypedAndTakenBackAreNot
     const QString typedFor = QStringLiteral("Call plumber");
     for (const QString& notes : {QStringLiteral("First line\r\nSecond line"), QStringLiteral("First line\rSecond line"),
                                  QStringLiteral("First line\nSecond line")}) {
-        SCOPED_TRACE(QString(notes).replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n")).toStdString());
+        SCOPED_TRACE(
+            QString(notes).replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n")).toStdString());
         StartShown({}, false, [&] {
             TNexusDbHandler db(DocumentsFolder);
             TTodoHandler todos(db);

@@ -48,7 +48,9 @@ protected:
         TNexusDbHandler db(DocumentsFolder);
         TTodoHandler todos(db);
         todos.LoadAll();
-        for (const QString& title : {Alpha, Bravo, QStringLiteral("Charlie task"), QStringLiteral("Delta task"), Golf}) {
+        const QString charlie = QStringLiteral("Charlie task");
+        const QString delta = QStringLiteral("Delta task");
+        for (const QString& title : {Alpha, Bravo, charlie, delta, Golf}) {
             TTodo* const task = todos.NewTodo();
             task->Title = title;
             task->Notes = title.section(u' ', 0, 0).toLower() + QStringLiteral(" notes");
@@ -62,7 +64,10 @@ protected:
             todos.DbInsert(*task, QLatin1String(TodoTable::Live), true);
         }
     }
-    static QString LinkOf(const QString& title) { return DocumentsFolder + title.section(u' ', 0, 0) + QStringLiteral(".txt"); }
+    static QString LinkOf(const QString& title)
+    {
+        return DocumentsFolder + title.section(u' ', 0, 0) + QStringLiteral(".txt");
+    }
 
     // The Home page of the category grouping, sorted by titles or by notes.
     void Start(int sortColumn)
@@ -167,7 +172,9 @@ TEST_F(PressTargetOnDisplayTest, APressActsOnTheTaskUnderThePointerWhenTheButton
              EXPECT_EQ(bravo->StatusID, TodoStatus::OK);
          }},
         {"drag with Ctrl onto a row",
-         [&] { DragOnRows(CellCenter(Bravo, TodoColumn::Due), CellCenter(Golf, TodoColumn::Due), Qt::ControlModifier); },
+         [&] {
+             DragOnRows(CellCenter(Bravo, TodoColumn::Due), CellCenter(Golf, TodoColumn::Due), Qt::ControlModifier);
+         },
          std::nullopt,
          [&](const TTodo* bravo) {
              ASSERT_NE(bravo, nullptr);
