@@ -288,6 +288,9 @@ void TTodoMainForm::VTreeChecked(TTodo& todo, bool checked)
     // click lands on the task the first one ticked. Notes or a title the
     // user has started to type meanwhile are finished first.
     FPointerHold->RunWhenFree([this, task = &todo] {
+        // The window may have let its tasks go by now.
+        if (!FDeferredCheckedRows)
+            return;
         FCheckedTodos.push_back(task);
         FDeferredCheckedRows->Request();
     });
