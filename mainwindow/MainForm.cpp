@@ -101,7 +101,7 @@ TTodoMainForm::TTodoMainForm(TMainFormSetup setup) : FSetup(std::move(setup))
     CreateLayout();
     ConnectActions();
     ConnectDialogCommands();
-    FPointerHold = new TPointerHold(this);
+    FPointerHold = new TPointerHold(*this);
     FDeferredRefresh = new TDeferredRebuild([this] { return RebuildMustWait(); },
                                             [this] {
                                                 Guarded([this] {
@@ -112,6 +112,14 @@ TTodoMainForm::TTodoMainForm(TMainFormSetup setup) : FSetup(std::move(setup))
                                                 });
                                             },
                                             this);
+    FDeferredCheckedRows = new TDeferredRebuild([this] { return RebuildMustWait(); },
+                                                [this] {
+                                                    Guarded([this] {
+                                                        if (FTodoApp && VTree)
+                                                            ShowCheckedRows();
+                                                    });
+                                                },
+                                                this);
 }
 
 TTodoMainForm::~TTodoMainForm()
@@ -128,6 +136,8 @@ void TTodoMainForm::FreeApplicationObject()
     // Nothing may rebuild the tree from here on.
     delete FDeferredRefresh;
     FDeferredRefresh = nullptr;
+    delete FDeferredCheckedRows;
+    FDeferredCheckedRows = nullptr;
     // The tree reads the options and the lookup tables of the application
     // object at every paint; it goes first.
     // A tree being destroyed still sends events, its own, its viewport's and
@@ -619,7 +629,7 @@ void TTodoMainForm::SelectFirstRow()
     }
 }
 
-void TTodoMainForm::SelectLastRow()
+void TTodoMainForm::SelectLastRow(GVTree::TFocus focus)
 {
     const int roots = FTreeModel->rowCount();
     if (roots == 0)
@@ -627,7 +637,7 @@ void TTodoMainForm::SelectLastRow()
     QModelIndex last = FTreeModel->index(roots - 1, 0);
     while (const int children = FTreeModel->rowCount(last))
         last = FTreeModel->index(children - 1, 0, last);
-    VTree->SelectTodo(FTreeModel->TodoOfIndex(last));
+    VTree->SelectTodo(FTreeModel->TodoOfIndex(last), focus);
 }
 
 std::optional<int> StartUpExitCode(TTodoMainForm::TStartResult result)
@@ -758,15 +768,14 @@ bool TTodoMainForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (VTree && watched == VTree->viewport()) {
         // A task dragged out of the tree can be dropped on a tab page.
-        if (event->type() == QEvent::MouseButtonPress) {
-            FDragStart = static_cast<QMouseEvent*>(event)->position().toPoint();
-        } else if (event->type() == QEvent::MouseMove) {
+        if (event->type() == QEvent::MouseMove) {
             const auto* const move = static_cast<QMouseEvent*>(event);
-            const QPoint at = move->position().toPoint();
             // A drag starts only with Ctrl held, so a plain drag still selects rows.
-            if ((move->buttons() & Qt::LeftButton) && (move->modifiers() & Qt::ControlModifier) && !FDragNode &&
-                (at - FDragStart).manhattanLength() >= QApplication::startDragDistance()) {
-                if (TTodo* const todo = FTreeModel->TodoOfIndex(VTree->indexAt(FDragStart))) {
+            if ((move->buttons() & Qt::LeftButton) && FPressed.StartsDrag && !FDragNode &&
+                (move->position().toPoint() - FPressed.Position).manhattanLength() >=
+                    QApplication::startDragDistance()) {
+                FPressed.StartsDrag = false;
+                if (TTodo* const todo = StillListed(FPressed.Todo)) {
                     StartTreeDrag(*todo);
                     return true;
                 }
@@ -784,7 +793,8 @@ void TTodoMainForm::StartTreeDrag(TTodo& todo)
     auto* const drag = new QDrag(VTree);
     drag->setMimeData(NewTaskMimeData(todo.ID));
     FDragNode = &todo;
-    drag->exec(Qt::MoveAction);
+    // The rows stay as they are until the drop: it lands where the user aims.
+    FPointerHold->RunHeld([drag] { drag->exec(Qt::MoveAction); });
     FDragNode = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/TodoAppHandler.h"
 #include "data/TodoAppHost.h"
+#include "library/ui/GVTree.h"
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QDropEvent;
@@ -93,8 +95,10 @@ public:
 
     // --- grouping and tab pages -----------------------------------------
     void SetGroupBy(std::int32_t Mode);
-    // Rebuilds the tab pages and the tree for the page that is then current.
-    void BuildTabs();
+    // Rebuilds the tab pages and the tree for the page that is then current:
+    // the page of shownGroup when one is given and still there, else the
+    // page at the position shown last.
+    void BuildTabs(std::optional<std::int32_t> shownGroup = std::nullopt);
     void ReinitTree();
     // Rebuilds the tree's rows for the current page, in the order of the stored sort levels.
     void RefreshRootNodes();
@@ -158,9 +162,9 @@ public:
     // The close query: the quit question, then the notes being typed are
     // stored. False keeps the window open.
     bool FormCloseQuery();
-    // What a double click does on the cell Node; an invalid index is the
-    // empty space below the rows.
-    void NodeDoubleClicked(const QModelIndex& Node);
+    // What a double click does on the task's cell in the column; no task is
+    // the empty space below the rows.
+    void NodeDoubleClicked(TTodo* todo, int column);
 
     // --- ITodoAppHost -----------------------------------------------------
     void SetSplashStatus(const QString& text) override;
@@ -203,7 +207,7 @@ private:
     void ApplySplitterPercent(int percent);
     void PlaceTabControl(bool atBottom);
     void SelectFirstRow();
-    void SelectLastRow();
+    void SelectLastRow(GVTree::TFocus focus = GVTree::TFocus::Take);
     void RestoreFromTray();
     void ExitFromTray();
     void ShowHelpForMenu(const QMenu& menu);
@@ -284,9 +288,16 @@ private:
     // The tree's keys and mouse buttons and the notes pane's focus; true when the event was used up.
     bool TreeAndNotesEvent(QObject* watched, QEvent* event);
     void ToggleFlag(TTodo& todo, int column);
+    // Re-sorts the rows once no mouse button holds them: the press that ended
+    // the typing lands on the row the user aimed at.
+    void SortWhenFree();
+    // The rows of the tasks whose done box changed, once the click is over
+    // and the user types nowhere (see ShowCheckedRow).
+    void ShowCheckedRows();
     // The row of a task whose done box changed: filtered, put in its sorted
     // place or dropped. The current task stays current; when the filter
-    // hides it, the row next to it becomes current.
+    // hides it, the row next to it becomes current. The input focus stays
+    // where it is.
     void ShowCheckedRow(TTodo& todo);
     void ApplyMenuStyle();
     void ApplyHeaderStyle();
@@ -328,7 +339,17 @@ private:
     // The task whose notes the notes pane shows, and the one being dragged.
     TTodo* FNotesTodo = nullptr;
     TTodo* FDragNode = nullptr;
-    QPoint FDragStart;
+    // What a mouse button pressed on the rows last went down on: the double
+    // click and the drag that follow act on it, whatever the rows do meanwhile.
+    struct TPressTarget {
+        // The task under the pointer; none over the empty space below the rows.
+        TTodo* Todo = nullptr;
+        int Column = -1;
+        QPoint Position;
+        // The left button went down with Ctrl held on a row: moving starts a drag.
+        bool StartsDrag = false;
+    };
+    TPressTarget FPressed;
     bool FNotesUpdating = false;
     // The pane holds notes typed for FNotesTodo and not stored yet. The task
     // itself keeps what is stored until they are; only its row shows them.
@@ -411,6 +432,9 @@ private:
     std::array<QLabel*, StatusPanelCount> FStatusPanels{};
     QMenu* VTreePopupMenu = nullptr;
     TDeferredRebuild* FDeferredRefresh = nullptr;
+    // Tasks whose done box changed and whose rows wait for the user.
+    std::vector<TTodo*> FCheckedTodos;
+    TDeferredRebuild* FDeferredCheckedRows = nullptr;
     // Row moves wait while the user clicks the rows.
     TPointerHold* FPointerHold = nullptr;
 };

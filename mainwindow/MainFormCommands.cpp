@@ -13,8 +13,10 @@
 #include "library/ui/MessageBoxes.h"
 #include "library/ui/WaitCursor.h"
 #include "mainwindow/ChangeAndWrite.h"
+#include "mainwindow/DeferredRebuild.h"
 #include "mainwindow/TaskTreeModel.h"
 #include "mainwindow/PointerHold.h"
+#include "mainwindow/TaskTabBar.h"
 #include "mainwindow/TaskTreeView.h"
 #include "mainwindow/UpdatesHeld.h"
 
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -153,13 +156,15 @@ void TTodoMainForm::RebuildAfterTasksLeft()
 void TTodoMainForm::RefreshTreeKeepingCurrent()
 {
     // The rebuild may run long after the pass asked for it, when the user
-    // has chosen a row since: the keys that follow are meant for that row.
+    // has chosen a row since: the keys that follow are meant for that row,
+    // wherever the user has put the focus. Pages may come or go before the
+    // one shown: the user stays with the group he was looking at.
     TTodo* const current = FocusedTodo();
-    BuildTabs();
+    BuildTabs(TabControl->currentIndex() >= 0 ? std::optional(CurrentTabGroupID()) : std::nullopt);
     if (current)
-        FocusTodoByID(current);
+        VTree->SelectTodo(current, GVTree::TFocus::Keep);
     else
-        SelectLastRow();
+        SelectLastRow(GVTree::TFocus::Keep);
 }
 
 // --- add and edit ---------------------------------------------------------------
@@ -283,32 +288,41 @@ void TTodoMainForm::VTreeChecked(TTodo& todo, bool checked)
     VTree->viewport()->update();
     UpdateActionsAndStatusBar();
     // The rows move once the click is over: the second click of a double
-    // click lands on the task the first one ticked.
+    // click lands on the task the first one ticked. Notes or a title the
+    // user has started to type meanwhile are finished first.
     FPointerHold->RunWhenFree([this, task = &todo] {
-        Guarded([this, task] {
-            if (StillListed(task))
-                ShowCheckedRow(*task);
-        });
+        // The window may have let its tasks go by now.
+        if (!FDeferredCheckedRows)
+            return;
+        FCheckedTodos.push_back(task);
+        FDeferredCheckedRows->Request();
     });
+}
+
+void TTodoMainForm::ShowCheckedRows()
+{
+    for (TTodo* const task : std::exchange(FCheckedTodos, {}))
+        if (StillListed(task))
+            ShowCheckedRow(*task);
 }
 
 void TTodoMainForm::ShowCheckedRow(TTodo& todo)
 {
     // The keys may have moved on to another row since the click: that row
-    // stays current.
+    // stays current. The focus stays wherever the user has put it since.
     TTodo* const current = FocusedTodo() ? FocusedTodo() : &todo;
     const TTdAppOptions& options = Options();
     if (options.FilterOn && options.FilterHidesCompleted()) {
         // The row, and rows above or below it, may have to vanish.
         TTodo* const neighbour = NeighbourOf(*current);
         RefreshRootNodes();
-        FocusTodoByID(current);
+        VTree->SelectTodo(current, GVTree::TFocus::Keep);
         if (FocusedTodo() != current)
-            FocusTodoByID(neighbour);
+            VTree->SelectTodo(neighbour, GVTree::TFocus::Keep);
         VTreeFocusChanged(FocusedTodo());
     } else {
         VTree->ReinitNodeAndParents(FTreeModel->IndexOfTodo(&todo));
-        VTree->SelectTodo(current);
+        VTree->SelectTodo(current, GVTree::TFocus::Keep);
     }
     VTree->ApplySort(false);
     VTree->AutoFitColumns();
@@ -321,9 +335,8 @@ void TTodoMainForm::VTreeNewText(TTodo& todo, const QString& NewText)
         return;
     TTodoHandler& todos = *FTodoApp->FTodos;
     ChangeAndWrite(todo, [&] { todo.Title = StripTemplateMark(NewText); }, [&] { todos.DbUpdate(todo); });
-    VTree->ApplySort(false);
-    VTree->AutoFitColumns();
     UpdateActionsAndStatusBar();
+    SortWhenFree();
 }
 
 // --- delete, undo and release ---------------------------------------------------------

@@ -86,48 +86,54 @@ bool TTodoMainForm::TreeAndNotesEvent(QObject* watched, QEvent* event)
     if (watched != VTree->viewport())
         return false;
 
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-        FPointerHold->Press();
-    if (event->type() != QEvent::MouseButtonDblClick && event->type() != QEvent::MouseButtonRelease)
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
         return false;
     const auto* const mouse = static_cast<const QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton)
+    if (type != QEvent::MouseButtonRelease) {
+        // The task is fixed now, before anything the press stores can move the rows.
+        const QPoint at = mouse->position().toPoint();
+        const QModelIndex cell = VTree->indexAt(at);
+        TTodo* const todo = FTreeModel->TodoOfIndex(cell);
+        FPressed = {todo, cell.column(), at,
+                    todo && mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)};
+    }
+    if (type == QEvent::MouseButtonPress || mouse->button() != Qt::LeftButton)
         return false;
-    if (event->type() == QEvent::MouseButtonDblClick) {
+    if (type == QEvent::MouseButtonDblClick) {
         FDoubleClicked = true;
     } else if (FDoubleClicked) {
         FDoubleClicked = false;
-        const QModelIndex cell = VTree->indexAt(mouse->position().toPoint());
         // The view finishes with the release first: the command may open a
-        // modal window or rebuild the rows. A row gone by then is not clicked.
-        QTimer::singleShot(0, this, [this, onRow = cell.isValid(), target = QPersistentModelIndex(cell)] {
-            if (onRow && !target.isValid())
+        // modal window or rebuild the rows. A task gone by then is not clicked.
+        QTimer::singleShot(0, this, [this, target = FPressed] {
+            if (target.Todo && !StillListed(target.Todo))
                 return;
-            RunCommand([this, &target] { NodeDoubleClicked(target); });
+            RunCommand([this, &target] { NodeDoubleClicked(target.Todo, target.Column); });
         });
     }
     return false;
 }
 
-void TTodoMainForm::NodeDoubleClicked(const QModelIndex& Node)
+void TTodoMainForm::NodeDoubleClicked(TTodo* todo, int column)
 {
-    if (!Node.isValid()) {
+    if (!todo) {
         // Below the rows: a new task, never a template; in the archive view
         // the add command says why it cannot add one.
         acAddTodoExecute();
         return;
     }
-    TTodo* const todo = FTreeModel->TodoOfIndex(Node);
-    if (!todo)
-        return;
-    if (IsFlagColumn(Node.column())) {
+    if (IsFlagColumn(column)) {
         if (!acViewArchived->isChecked())
-            ToggleFlag(*todo, Node.column());
-    } else if (Node.column() == TodoColumn::Link) {
+            ToggleFlag(*todo, column);
+    } else if (column == TodoColumn::Link) {
         if (!todo->Association.isEmpty())
             ShellOpen(todo->Association);
     } else {
-        acEditTodo->trigger();
+        // The editor opens on the task double-clicked, which its press made current.
+        VTree->SelectTodo(todo, GVTree::TFocus::Keep);
+        if (FocusedTodo() == todo)
+            acEditTodo->trigger();
     }
 }
 
@@ -139,7 +145,7 @@ void TTodoMainForm::ToggleFlag(TTodo& todo, int column)
     if (Options().FilterOn) {
         // The row may no longer pass the filter; when it still does it keeps the focus.
         RefreshRootNodes();
-        VTree->SelectTodo(&todo);
+        VTree->SelectTodo(&todo, GVTree::TFocus::Keep);
         VTreeFocusChanged(VTree->FirstSelectedTodo());
     } else {
         VTree->viewport()->update();

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -45,6 +46,15 @@ void KeepWithinLength(QPlainTextEdit& pane, qsizetype maxLength)
     if (pane.toPlainText().size() > maxLength)
         pane.setPlainText(CutToLength(pane.toPlainText(), maxLength));
     QApplication::beep();
+}
+
+// The text as the notes pane gives it back: line ends of every kind become
+// "\n", and the pane has its own form of some other characters too.
+QString InPaneForm(const QString& text)
+{
+    QTextDocument document;
+    document.setPlainText(text);
+    return document.toPlainText();
 }
 
 } // namespace
@@ -85,8 +95,11 @@ void TTodoMainForm::meNotesExit()
     if (!StoreNotesBeingTyped())
         return;
     UpdateActionsAndStatusBar();
-    // Left by a click, the pane must not move the rows under the pointer
-    // before the click has landed.
+    SortWhenFree();
+}
+
+void TTodoMainForm::SortWhenFree()
+{
     FPointerHold->RunWhenFree([this] {
         Guarded([this] {
             VTree->ApplySort(false);
@@ -105,7 +118,7 @@ bool TTodoMainForm::StoreNotesBeingTyped()
     const QString text = meNotes->toPlainText();
     // Unchanged means equal to what the task holds now, whoever wrote it
     // last: typing taken back stores nothing.
-    const bool changed = todo && text != ExpandDueDate(*todo, todo->Notes);
+    const bool changed = todo && text != InPaneForm(ExpandDueDate(*todo, todo->Notes));
     if (changed) {
         TTodoHandler& todos = *FTodoApp->FTodos;
         // Should the write fail, the task keeps what is stored and the pane what was typed.

@@ -83,7 +83,7 @@ void TTodoMainForm::SetGroupBy(std::int32_t Mode)
     UpdateActionsAndStatusBar();
 }
 
-void TTodoMainForm::BuildTabs()
+void TTodoMainForm::BuildTabs(std::optional<std::int32_t> shownGroup)
 {
     FinishUserInput();
     TTdAppOptions& options = Options();
@@ -131,7 +131,10 @@ void TTodoMainForm::BuildTabs()
         }
 
         if (TabControl->count() > 0) {
-            const int current = saved != -1 && saved < TabControl->count() ? saved : 0;
+            const int ofGroup = shownGroup ? TabControl->IndexOfGroup(*shownGroup) : -1;
+            const int current = ofGroup >= 0                                   ? ofGroup
+                                : saved != -1 && saved < TabControl->count() ? saved
+                                                                             : 0;
             TabControl->setCurrentIndex(current);
             options.CurrentTabIndex = current;
         } else {

@@ -2,22 +2,23 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QScopeGuard>
+#include <QWidget>
 
 #include <utility>
 
-TPointerHold::TPointerHold(QObject* parent) : QObject(parent)
+TPointerHold::TPointerHold(QWidget& window) : QObject(&window), m_window(window)
 {
     m_quiet.setSingleShot(true);
     connect(&m_quiet, &QTimer::timeout, this, &TPointerHold::tryToEnd);
+    // A press may go to any widget of the window, and the release to any
+    // widget at all, a button or a menu for one.
+    qApp->installEventFilter(this);
 }
 
 void TPointerHold::Press()
 {
-    if (!m_held) {
-        m_held = true;
-        // The release may come to any widget, a button or a menu for one.
-        qApp->installEventFilter(this);
-    }
+    m_held = true;
     m_quiet.start(QApplication::doubleClickInterval());
 }
 
@@ -29,12 +30,36 @@ void TPointerHold::RunWhenFree(std::function<void()> work)
         work();
 }
 
-bool TPointerHold::eventFilter(QObject* /*watched*/, QEvent* event)
+void TPointerHold::RunHeld(const std::function<void()>& loop)
+{
+    Press();
+    ++m_loops;
+    // The hold ends no earlier than an interval after the loop has returned.
+    const auto returned = qScopeGuard([this] {
+        --m_loops;
+        Press();
+    });
+    loop();
+}
+
+bool TPointerHold::inWindow(const QObject* object) const
+{
+    return object->isWidgetType() && static_cast<const QWidget*>(object)->window() == &m_window;
+}
+
+bool TPointerHold::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease: m_quiet.start(QApplication::doubleClickInterval()); break;
+        // A press that ends an edit may store what re-sorts the rows.
+        if (m_held || inWindow(watched))
+            Press();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_held)
+            m_quiet.start(QApplication::doubleClickInterval());
+        break;
     default: break;
     }
     return false;
@@ -43,13 +68,14 @@ bool TPointerHold::eventFilter(QObject* /*watched*/, QEvent* event)
 void TPointerHold::tryToEnd()
 {
     // A drag keeps its button down past the interval; the editor a double
-    // click opened works on the rows as the user saw them.
-    if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget()) {
+    // click opened, and the menu a right click opened, work on the rows as
+    // the user saw them.
+    if (m_loops > 0 || QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget()) {
         m_quiet.start(QApplication::doubleClickInterval());
         return;
     }
     m_held = false;
-    qApp->removeEventFilter(this);
     // Work run now may hold the rows again; what it asks then waits its turn.
     std::vector<std::function<void()>> waiting = std::exchange(m_waiting, {});
     for (const auto& work : waiting)

@@ -31,6 +31,14 @@ std::int32_t TTaskTabBar::TabGroupID(int index) const
     return tabData(index).toInt();
 }
 
+int TTaskTabBar::IndexOfGroup(std::int32_t group) const
+{
+    for (int index = 0; index < count(); ++index)
+        if (TabGroupID(index) == group)
+            return index;
+    return -1;
+}
+
 int TTaskTabBar::dropTarget(const QDropEvent* event) const
 {
     if (!DraggedTaskID(event->mimeData()))

@@ -30,6 +30,8 @@ public:
 
     // The group identifier that a page carries.
     std::int32_t TabGroupID(int index) const;
+    // The position of the page of the group; -1 when no page shows it.
+    int IndexOfGroup(std::int32_t group) const;
 
 signals:
     // A task was dropped on the page.

@@ -61,6 +61,9 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
     setAllColumnsShowFocus(false);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     setMouseTracking(true);
+    // A press on the rows gives the tree the focus (see viewportEvent); one
+    // on the header or a scroll bar leaves it where the user typed.
+    setFocusPolicy(Qt::TabFocus);
 
     QHeaderView* const columns = header();
     columns->setSectionsMovable(true);
@@ -521,17 +524,17 @@ void TTaskTreeView::showHeaderSort()
     header()->setSortIndicator(column, rowsAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-void TTaskTreeView::SelectTodo(const TTodo* todo)
+void TTaskTreeView::SelectTodo(const TTodo* todo, GVTree::TFocus focus)
 {
-    selectRow(m_model.IndexOfTodo(todo));
+    selectRow(m_model.IndexOfTodo(todo), focus);
 }
 
-void TTaskTreeView::selectRow(const QModelIndex& row)
+void TTaskTreeView::selectRow(const QModelIndex& row, GVTree::TFocus focus)
 {
     // The branches the row sits in are laid out quietly before they are
     // revealed, so nothing opens that the user sees and nothing is fitted again.
     layOutRowsBelow(row, 0);
-    GVTree::SelectNode(*this, shownCell(row));
+    GVTree::SelectNode(*this, shownCell(row), focus);
 }
 
 QModelIndex TTaskTreeView::shownCell(const QModelIndex& index) const
@@ -652,6 +655,10 @@ QModelIndex TTaskTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
     // Ctrl+Left and Ctrl+Right switch the tab pages; the row stays as the
     // page switch left it, as after a switch by mouse.
     if ((modifiers & Qt::ControlModifier) && (cursorAction == MoveLeft || cursorAction == MoveRight))
+        return currentIndex();
+    // The keys a title editor leaves (Up, Down, a page up or down) stay with
+    // it: the row being edited stays the current one while the editor is open.
+    if (state() == EditingState)
         return currentIndex();
     // The view finds the row a key reaches among the rows it has laid out:
     // the last one, or those a page or two below the current row.
@@ -803,6 +810,8 @@ bool TTaskTreeView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Leave)
         m_hot = QPersistentModelIndex();
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        setFocus(Qt::MouseFocusReason);
     if (event->type() != QEvent::Paint)
         return QTreeView::viewportEvent(event);
     // One paint draws every row against one moment, so a row measured as

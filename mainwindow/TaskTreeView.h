@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/ui/GVTree.h"
 #include "mainwindow/TaskTreeColumnWidths.h"
 #include "mainwindow/TaskTreeModel.h"
 #include "mainwindow/TaskTreeShownRows.h"
@@ -57,8 +58,9 @@ public:
     void ApplyTreeOptions();
 
     // Focuses, selects and reveals the row of the task; nothing when the task
-    // has no row or its row is hidden by the filter.
-    void SelectTodo(const TTodo* todo);
+    // has no row or its row is hidden by the filter. With TFocus::Keep the
+    // row becomes current without the tree taking the input focus.
+    void SelectTodo(const TTodo* todo, GVTree::TFocus focus = GVTree::TFocus::Take);
     // The current task: the task of the current row when that row is shown
     // and highlighted. One row at most is highlighted, and it is the current
     // row, so this is the first (and only) selected task.
@@ -179,7 +181,7 @@ private:
     // About how many rows fill the view's height.
     int rowsPerPage() const;
     // Focuses, selects and reveals the row, as SelectTodo.
-    void selectRow(const QModelIndex& row);
+    void selectRow(const QModelIndex& row, GVTree::TFocus focus = GVTree::TFocus::Take);
     // The rows a fitting measures: those in sight and the next ones below,
     // then above, up to the header's precision.
     std::vector<QModelIndex> rowsToMeasure() const;

@@ -55,7 +55,7 @@ void ReinitNodeAndParents(QTreeView& tree, const QModelIndex& node)
         invalidateRow(tree, ancestor);
 }
 
-void SelectNode(QTreeView& tree, const QModelIndex& node)
+void SelectNode(QTreeView& tree, const QModelIndex& node, TFocus focus)
 {
     if (!IsRowShown(tree, node))
         return;
@@ -63,7 +63,8 @@ void SelectNode(QTreeView& tree, const QModelIndex& node)
     if (!selection)
         return;
 
-    GVcl::SafeSetFocus(&tree);
+    if (focus == TFocus::Take)
+        GVcl::SafeSetFocus(&tree);
     for (QModelIndex ancestor = node.parent(); ancestor.isValid(); ancestor = ancestor.parent())
         tree.expand(ancestor);
     selection->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

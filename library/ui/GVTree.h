@@ -16,10 +16,14 @@ bool IsRowShown(const QTreeView& tree, const QModelIndex& index);
 // ancestors, and makes the tree measure their heights again.
 void ReinitNodeAndParents(QTreeView& tree, const QModelIndex& node);
 
+// Whether selecting a row also gives the tree the input focus. Work done
+// later than the user asked for it keeps the focus where the user has put it since.
+enum class TFocus { Take, Keep };
+
 // Makes node the one focused and selected row, expands its collapsed
 // ancestors and scrolls it to the vertical centre without scrolling
 // sideways. Does nothing for an invalid index or a row that is not shown:
 // a row hidden on purpose is never revealed.
-void SelectNode(QTreeView& tree, const QModelIndex& node);
+void SelectNode(QTreeView& tree, const QModelIndex& node, TFocus focus = TFocus::Take);
 
 } // namespace GVTree

@@ -6,6 +6,7 @@
 #include "tests/display/MainFormOnDisplay.h"
 #include "tests/support/QStringPrinter.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 #include <functional>
@@ -249,5 +250,109 @@ TEST_F(ClickTargetOnDisplayTest, KeysPressedRightAfterADoneBoxClickKeepTheRowThe
         EXPECT_EQ(Task(clicked)->StatusID, TodoStatus::OK);
         EXPECT_EQ(Form->FocusedTodo(), movedTo);
         Form.reset();
+    }
+}
+
+TEST_F(ClickTargetOnDisplayTest, WorkADoneBoxClickHoldsBackLeavesTheFocusWhereTheUserPutIt)
+{
+    enum class TNext { TypeNotes, EditTitle, DownAndDelete };
+    const std::vector<std::pair<const char*, TNext>> nexts = {
+        {"click into the notes pane and type", TNext::TypeNotes},
+        {"F2 and type", TNext::EditTitle},
+        {"Down and Delete", TNext::DownAndDelete},
+    };
+    std::vector<QString> questions;
+    const TScopedMessageBoxFunction yes([&](const TMessageRequest& request) {
+        questions.push_back(request.Text);
+        return QMessageBox::Yes;
+    });
+    for (const bool hideFinished : {false, true}) {
+        for (const auto& [nextName, next] : nexts) {
+            SCOPED_TRACE(std::string(hideFinished ? "finished tasks hidden" : "no filter") + ", " + nextName);
+            questions.clear();
+            StartShown([&](TTdAppOptions& o) {
+                SortByTitle(o);
+                o.DisplayDone = o.DisplayDTDue = true;
+                o.ConfirmDelete = true;
+                if (hideFinished)
+                    HideFinished(o);
+            }, false, [] { InsertTask(QStringLiteral("Fix fence")); });
+            const QString clicked = QStringLiteral("Call plumber");
+            const std::int32_t clickedID = Task(clicked)->ID;
+            const QString notesBefore = Task(clicked)->Notes.toString();
+            const auto before = StoredStates();
+
+            ClickAt(DoneBoxCenter(clicked));
+            ASSERT_EQ(Form->FocusedTodo(), Task(clicked));
+            std::int32_t deletedID = 0;
+            QPointer<QWidget> typedInto;
+            switch (next) {
+            case TNext::TypeNotes:
+                QTest::mouseClick(Notes().viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+                QTest::keyClick(&Notes(), Qt::Key_End, Qt::ControlModifier);
+                typedInto = &Notes();
+                break;
+            case TNext::EditTitle:
+                QTest::keyClick(&Tree(), Qt::Key_F2);
+                typedInto = Tree().InPlaceEditor();
+                ASSERT_NE(typedInto, nullptr);
+                QTest::keyClick(typedInto, Qt::Key_End);
+                break;
+            case TNext::DownAndDelete: {
+                QTest::keyClick(&Tree(), Qt::Key_Down);
+                const TTodo* const movedTo = Form->FocusedTodo();
+                ASSERT_NE(movedTo, nullptr);
+                ASSERT_NE(movedTo, Task(clicked));
+                deletedID = movedTo->ID;
+                EXPECT_EQ(Notes().toPlainText(), ExpandDueDate(*movedTo, movedTo->Notes));
+                QTest::keyClick(&Tree(), Qt::Key_Delete);
+                ASSERT_EQ(questions.size(), 1u);
+                EXPECT_TRUE(questions.front().contains(movedTo->Title)) << questions.front().toStdString();
+                break;
+            }
+            }
+            // Typing goes on past the moment the click's work runs.
+            if (typedInto)
+                QTest::keyClicks(typedInto, QStringLiteral(" done"));
+            WaitPastDoubleClick();
+            if (typedInto) {
+                EXPECT_EQ(QApplication::focusWidget(), typedInto.data());
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" on monday"));
+                EXPECT_EQ(Form->FocusedTodo(), Task(clicked));
+            } else {
+                EXPECT_TRUE(Tree().hasFocus());
+            }
+            const QString shown = next == TNext::TypeNotes ? Notes().toPlainText()
+                                  : next == TNext::EditTitle && typedInto ? qobject_cast<QLineEdit*>(typedInto)->text()
+                                                             : QString();
+            // Ends the typing: the notes pane is left for the rows, the title editor with Return.
+            if (next == TNext::TypeNotes)
+                ClickAt(Tree().visualRect(Cell(clicked, TodoColumn::Due)).center());
+            else if (next == TNext::EditTitle && Tree().InPlaceEditor())
+                QTest::keyClick(Tree().InPlaceEditor(), Qt::Key_Return);
+            WaitPastDoubleClick();
+
+            const std::unique_ptr<TTodo> stored = Stored(clickedID);
+            EXPECT_EQ(stored->StatusID, TodoStatus::OK);
+            switch (next) {
+            case TNext::TypeNotes:
+                EXPECT_EQ(shown, notesBefore + QStringLiteral(" done on monday"));
+                EXPECT_EQ(stored->Notes.toString(), shown);
+                break;
+            case TNext::EditTitle:
+                EXPECT_EQ(shown, clicked + QStringLiteral(" done on monday"));
+                EXPECT_EQ(stored->Title, shown);
+                break;
+            case TNext::DownAndDelete: EXPECT_EQ(Stored(deletedID)->ID, 0); break;
+            }
+            const auto after = StoredStates();
+            for (const auto& [id, state] : before) {
+                if (id == clickedID || id == deletedID)
+                    continue;
+                SCOPED_TRACE(id);
+                EXPECT_EQ(after.at(id), state);
+            }
+            Form.reset();
+        }
     }
 }

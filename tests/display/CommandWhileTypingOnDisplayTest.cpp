@@ -8,7 +8,6 @@
 #include "tests/support/QStringPrinter.h"
 
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QToolBar>
 
 #include <functional>
@@ -118,26 +117,11 @@ protected:
         return false;
     }
 
-    // Drags the task's row with Ctrl onto the other task's row, as a hand
-    // does: the drag runs its own event loop, which the moves and the
-    // release reach from a timer.
+    // Drags the task's row with Ctrl onto the other task's row.
     void DragWithCtrl(const QString& title, const QString& onto)
     {
-        QWidget* const viewport = Tree().viewport();
-        const QPoint from = Tree().visualRect(Cell(title, TodoColumn::Due)).center();
-        const QPoint to = Tree().visualRect(Cell(onto, TodoColumn::Due)).center();
-        const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                              buttons, Qt::ControlModifier);
-            QApplication::sendEvent(viewport, &event);
-        };
-        // The drop target answers each move through the X server before a release can drop.
-        QTimer::singleShot(100, viewport, [=] { send(QEvent::MouseMove, to - QPoint(0, 2), Qt::LeftButton); });
-        QTimer::singleShot(300, viewport, [=] { send(QEvent::MouseMove, to, Qt::LeftButton); });
-        QTimer::singleShot(600, viewport, [=] { send(QEvent::MouseButtonRelease, to, Qt::NoButton); });
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        send(QEvent::MouseMove, from + QPoint(0, QApplication::startDragDistance() + 2), Qt::LeftButton);
-        QTest::qWait(100);
+        DragOnRows(Tree().visualRect(Cell(title, TodoColumn::Due)).center(),
+                   Tree().visualRect(Cell(onto, TodoColumn::Due)).center(), Qt::ControlModifier);
     }
 
     // Archives the task and shows the archived tasks.

@@ -229,3 +229,32 @@ TEST_F(CurrentRowOnDisplayTest, ADoubleClickBelowTheRowsOfTheArchiveSaysThatNoth
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, QStringLiteral("You cannot add new items when viewing archived items"));
 }
+
+TEST_F(CurrentRowOnDisplayTest, KeysATitleEditorLeavesKeepItsRowCurrentWhileItIsOpen)
+{
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        StartShown([](TTdAppOptions& o) { o.DisplayDone = true; });
+        const QString edited = QStringLiteral("Buy milk");
+        const std::int32_t editedID = Task(edited)->ID;
+        Form->FocusTodoByID(Task(edited));
+        QTest::keyClick(&Tree(), Qt::Key_F2);
+        auto* const editor = qobject_cast<QLineEdit*>(Tree().InPlaceEditor());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, QStringLiteral(" and"));
+
+        QTest::keyClick(editor, key);
+        QTest::keyClicks(editor, QStringLiteral(" bread"));
+
+        EXPECT_EQ(Tree().InPlaceEditor(), editor);
+        EXPECT_EQ(CurrentTitle(), edited);
+        EXPECT_EQ(HighlightedTitles(), QStringList{edited});
+        EXPECT_EQ(Notes().toPlainText(), ExpandDueDate(*Task(edited), Task(edited)->Notes));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The model hands the title on once the editor's event is over.
+        QTest::qWait(50);
+        EXPECT_EQ(Stored(editedID)->Title, QStringLiteral("Buy milk and bread"));
+        Form.reset();
+    }
+}

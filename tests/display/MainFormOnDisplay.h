@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStyleOptionViewItem>
 
 #include <functional>
@@ -144,6 +145,28 @@ protected:
         QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, at);
         QTest::qWait(20);
         QTest::mouseRelease(Tree().viewport(), Qt::LeftButton, {}, at);
+    }
+    // Drags from a point of the rows to another point of the window (given
+    // in the rows' coordinates; it may lie over the tab pages), as a hand
+    // does: the button goes down, the event loop turns, then the pointer
+    // moves. A drag runs its own event loop, which the later moves and the
+    // release reach from a timer; the drop target answers each move through
+    // the X server before a release can drop.
+    void DragOnRows(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers)
+    {
+        QWidget* const viewport = Tree().viewport();
+        const auto move = [viewport, modifiers](QPoint at) {
+            QMouseEvent event(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                              modifiers);
+            QApplication::sendEvent(viewport, &event);
+        };
+        QTest::mousePress(viewport, Qt::LeftButton, modifiers, from);
+        QTest::qWait(50);
+        QTimer::singleShot(100, viewport, [=] { move(to - QPoint(0, 2)); });
+        QTimer::singleShot(300, viewport, [=] { move(to); });
+        QTimer::singleShot(600, viewport, [=] { QTest::mouseRelease(viewport, Qt::LeftButton, modifiers, to); });
+        move(from + QPoint(0, QApplication::startDragDistance() + 2));
+        QTest::qWait(800);
     }
     // Lets the rows settle once no second click can come.
     static void WaitPastDoubleClick() { QTest::qWait(QApplication::doubleClickInterval() + 200); }

@@ -4,6 +4,7 @@
 #include "tests/mainwindow/StartedMainForm.h"
 #include "tests/support/QStringPrinter.h"
 
+#include <QHeaderView>
 #include <QSystemTrayIcon>
 #include <QMenu>
 #include <QPushButton>
@@ -181,6 +182,63 @@ TEST_F(NotesPaneOnDisplayTest, TypingAfterARebuildLeftNoRowIsStoredOrRefusedNeve
                 stored = stored || todo->Notes.toString().contains(typed);
         }
         EXPECT_EQ(shown, stored) << (shown ? "shown, then lost" : "stored unseen");
+        Form.reset();
+    }
+}
+
+TEST_F(NotesPaneOnDisplayTest, AClickOnAColumnHeaderSortsAndLeavesTheTypingInThePane)
+{
+    StartShown();
+    const QString typedFor = QStringLiteral("Call plumber");
+    const std::int32_t typedForID = Task(typedFor)->ID;
+    TypeNotes(typedFor, QStringLiteral("Leaking"));
+    QHeaderView& header = *Tree().header();
+    const int column = TodoColumn::Title;
+
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                      QPoint(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
+                             header.height() / 2));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" tap"));
+
+    EXPECT_TRUE(Notes().hasFocus());
+    EXPECT_EQ(Model().HeaderSortColumn(), column);
+    EXPECT_EQ(Form->FocusedTodo(), Task(typedFor));
+    EXPECT_EQ(Notes().toPlainText(), QStringLiteral("Leaking tap"));
+    Tree().setFocus();
+    EXPECT_EQ(Stored(typedForID)->Notes.toString(), QStringLiteral("Leaking tap"));
+}
+
+TEST_F(NotesPaneOnDisplayTest, NotesWithLineEndsOfAnyKindTypedAndTakenBackAreNotWritten)
+{
+    const QString typedFor = QStringLiteral("Call plumber");
+    for (const QString& notes : {QStringLiteral("First line\r\nSecond line"), QStringLiteral("First line\rSecond line"),
+                                 QStringLiteral("First line\nSecond line")}) {
+        SCOPED_TRACE(
+            QString(notes).replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n")).toStdString());
+        StartShown({}, false, [&] {
+            TNexusDbHandler db(DocumentsFolder);
+            TTodoHandler todos(db);
+            todos.LoadAll();
+            for (const auto& task : todos.List().Tasks()) {
+                if (task->Title == typedFor) {
+                    task->Notes = notes;
+                    todos.DbUpdate(*task);
+                }
+            }
+        });
+        const std::int32_t id = Task(typedFor)->ID;
+        const std::unique_ptr<TTodo> before = Stored(id);
+        ASSERT_EQ(before->Notes.toString(), notes);
+        // A write now would stamp a change time of its own.
+        Now.advance(1.0);
+
+        TypeNotes(typedFor, QStringLiteral("x"));
+        QTest::keyClick(&Notes(), Qt::Key_Backspace);
+        ClickRow(QStringLiteral("Buy milk"));
+
+        const std::unique_ptr<TTodo> after = Stored(id);
+        EXPECT_EQ(after->Notes.toString(), notes);
+        EXPECT_EQ(after->Changed, before->Changed);
         Form.reset();
     }
 }

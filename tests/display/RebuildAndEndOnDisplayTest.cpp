@@ -293,3 +293,38 @@ TEST_F(RebuildAndEndOnDisplayTest, AfterArchiveTaskARowHasTheFocus)
     EXPECT_NE(Form->FocusedTodo(), nullptr);
     EXPECT_NE(Form->FocusedTodo(), Task(QStringLiteral("Call plumber")));
 }
+
+TEST_F(RebuildAndEndOnDisplayTest, ARebuildHeldBackKeepsThePageItShowedAndTheCurrentTaskWhenAPageComesBeforeIt)
+{
+    for (const TTyping typing : {TTyping::Notes, TTyping::Title}) {
+        SCOPED_TRACE(NameOf(typing));
+        StartGrouped();
+        // The template's instance goes to the category listed before Home, which has no page yet.
+        const QString before = QLatin1String(UnknownLookupName);
+        ASSERT_EQ(TabOf(before), -1);
+        const QString milk = QStringLiteral("Buy milk");
+        const QString plumber = QStringLiteral("Call plumber");
+        const TTodo* const chosen = Task(typing == TTyping::Title ? milk : plumber);
+        StartTyping(milk, typing, QStringLiteral("Oat"));
+        Form->TodoApp()->TimerTick();
+        ASSERT_NE(Instance(), nullptr);
+        QTest::qWait(2 * 250);
+        ASSERT_EQ(TabOf(before), -1);
+
+        // Done typing: the title with Enter, the notes by a click on another row.
+        if (typing == TTyping::Title)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            ClickRow(plumber);
+        WaitUntil([&] { return TabOf(before) >= 0; });
+        ASSERT_EQ(TabOf(before), 0);
+
+        const int current = Form->Tabs()->currentIndex();
+        EXPECT_EQ(current, TabOf(QStringLiteral("Home")));
+        EXPECT_EQ(Options().CurrentTabIndex, current);
+        ASSERT_NE(Form->FocusedTodo(), nullptr);
+        EXPECT_EQ(Form->FocusedTodo(), chosen);
+        EXPECT_EQ(Notes().toPlainText(), ExpandDueDate(*Form->FocusedTodo(), Form->FocusedTodo()->Notes));
+        Form.reset();
+    }
+}
