@@ -1,5 +1,7 @@
 #include "mainwindow/FindDialog.h"
 
+#include "library/ui/DialogKeys.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +11,7 @@ using namespace Qt::StringLiterals;
 
 TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent)
 {
+    FollowDesktopReturnKey(*this);
     setObjectName(u"FindDialog"_s);
     setWindowTitle(u"Find"_s);
     setModal(false);
@@ -25,9 +28,6 @@ TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent)
     btnFindNext->setDefault(true);
     btnCancel = new QPushButton(u"Cancel"_s, this);
     btnCancel->setObjectName(u"btnCancel"_s);
-    // A clicked Cancel keeps the focus while the box is hidden; were it to
-    // take the default with the focus, Enter would cancel the next search.
-    btnCancel->setAutoDefault(false);
 
     auto* const grid = new QGridLayout(this);
     grid->addWidget(label, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "library/ui/ColorConvert.h"
 #include "library/ui/ColorDialog.h"
+#include "library/ui/DialogKeys.h"
 #include "library/ui/GFont.h"
 
 #include <QDialogButtonBox>
@@ -32,6 +33,7 @@ protected:
 FontPickDialog::FontPickDialog(const TFontSettings& initial, QFontDialog::FontDialogOptions options, QWidget* parent)
     : QDialog(parent), m_color(initial.Color)
 {
+    FollowDesktopReturnKey(*this);
     setWindowTitle(tr("Font"));
 
     // The chooser's own buttons give way to the shared pair below.
@@ -45,7 +47,6 @@ FontPickDialog::FontPickDialog(const TFontSettings& initial, QFontDialog::FontDi
     auto* const colorLabel = new QLabel(tr("Color:"), this);
     m_colorButton = new QPushButton(tr("C&hoose..."), this);
     m_colorButton->setObjectName(QStringLiteral("colorButton"));
-    m_colorButton->setAutoDefault(false);
     colorLabel->setBuddy(m_colorButton);
     connect(m_colorButton, &QPushButton::clicked, this, &FontPickDialog::pickColor);
 
