@@ -463,8 +463,11 @@ TTdAppOptions TTdOptionDialog::GetOptions() const
     for (int row = 0; row < std::min<int>(FSelButtons->count(), ToolBarButtonCount); ++row)
         o.ToolBarButtons[row] = GVcl::ListItemCode(*FSelButtons, row).toInt();
 
-    o.QuickFilterMode = ChosenPosition(rbTabFilter->ItemIndex(), o.QuickFilterMode);
-    EmptyGroupedLookupFilter(o);
+    const auto grouping = ChosenPosition(rbTabFilter->ItemIndex(), o.QuickFilterMode);
+    if (grouping != o.QuickFilterMode) {
+        o.QuickFilterMode = grouping;
+        EmptyGroupedLookupFilter(o);
+    }
     o.TabPosition = ChosenPosition(rbTabPosition->ItemIndex(), o.TabPosition);
     return o;
 }

@@ -829,13 +829,9 @@ TEST_F(OptionsDialog, AFieldStillOffIsPurgedOnEveryOk)
     EXPECT_THAT(result.PrintColumn, ElementsAreArray(PrintColumns({16, 5})));
 }
 
-TEST_F(OptionsDialog, GroupingByALookupFieldEmptiesThatFieldsFilter)
+TEST_F(OptionsDialog, GroupingTurnedToALookupFieldEmptiesThatFieldsFilterAndOnlyThen)
 {
-    struct Case {
-        int mode;
-        std::function<void(TTdAppOptions&)> expected;
-    };
-    const Case cases[] = {
+    const std::pair<int, std::function<void(TTdAppOptions&)>> fields[] = {
         {GroupMode::Status, [](TTdAppOptions& o) { o.FilterStatus.clear(); }},
         {GroupMode::Priority, [](TTdAppOptions& o) { o.FilterPriority.clear(); }},
         {GroupMode::Category,
@@ -849,17 +845,50 @@ TEST_F(OptionsDialog, GroupingByALookupFieldEmptiesThatFieldsFilter)
              o.FilterResourceExcl.clear();
          }},
         {GroupMode::Type, [](TTdAppOptions& o) { o.FilterType.clear(); }},
-        {GroupMode::DueWeek, [](TTdAppOptions&) {}},
-        {GroupMode::None, [](TTdAppOptions&) {}},
     };
-    for (const Case& c : cases) {
-        const TTdAppOptions stored = Everything();
+    struct Change {
+        const char* name;
+        // The grouping stored, and the one chosen before OK (-1: none chosen).
+        std::function<int(int field)> stored;
+        std::function<int(int field)> chosen;
+        bool empties;
+    };
+    const Change changes[] = {
+        {"grouping unchanged", [](int field) { return field; }, [](int) { return -1; }, false},
+        {"grouping chosen again", [](int field) { return field; }, [](int field) { return field; }, false},
+        {"grouping changed to the field", [](int) { return int(GroupMode::None); }, [](int field) { return field; },
+         true},
+        {"grouping changed from another field", [](int field) { return field == 1 ? 2 : 1; },
+         [](int field) { return field; }, true},
+        {"grouping changed away", [](int field) { return field; }, [](int) { return int(GroupMode::DueWeek); },
+         false},
+    };
+    for (const auto& [field, emptied] : fields) {
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(field));
+            TTdAppOptions stored = Everything();
+            stored.QuickFilterMode = c.stored(field);
+            auto dialog = Show(stored);
+            const int chosen = c.chosen(field);
+            if (chosen >= 0)
+                Radio(*dialog, QStringLiteral("rbTabFilter%1").arg(chosen).toLatin1().constData()).click();
+            TTdAppOptions expected = stored;
+            if (chosen >= 0)
+                expected.QuickFilterMode = chosen;
+            if (c.empties)
+                emptied(expected);
+            EXPECT_TRUE(dialog->GetOptions() == expected);
+        }
+    }
+    // A grouping that is no lookup field empties no filter.
+    for (const int mode : {GroupMode::DueWeek, GroupMode::None}) {
+        TTdAppOptions stored = Everything();
+        stored.QuickFilterMode = GroupMode::Status;
         auto dialog = Show(stored);
-        Radio(*dialog, QStringLiteral("rbTabFilter%1").arg(c.mode).toLatin1().constData()).click();
+        Radio(*dialog, QStringLiteral("rbTabFilter%1").arg(mode).toLatin1().constData()).click();
         TTdAppOptions expected = stored;
-        expected.QuickFilterMode = c.mode;
-        c.expected(expected);
-        EXPECT_TRUE(dialog->GetOptions() == expected) << c.mode;
+        expected.QuickFilterMode = mode;
+        EXPECT_TRUE(dialog->GetOptions() == expected) << mode;
     }
 }
 
