@@ -726,7 +726,8 @@ bool TTdOptionDialog::FormCloseQuery()
 
 void TTdOptionDialog::done(int result)
 {
-    if (FormCloseQuery())
+    // Only what is kept is checked: Cancel, Escape and the close box always back out.
+    if (result != Accepted || FormCloseQuery())
         QDialog::done(result);
 }
 

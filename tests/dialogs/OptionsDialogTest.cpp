@@ -1263,7 +1263,7 @@ TEST_F(OptionsDialog, CtrlAAndCtrlDMoveEntriesOnlyOnTheToolbarPage)
 
 // --- closing ------------------------------------------------------------------
 
-TEST_F(OptionsDialog, DueDeltaBelowTheReminderDeltaKeepsTheDialogOpen)
+TEST_F(OptionsDialog, DueDeltaBelowTheReminderDeltaRefusesOkAndNeverHoldsCancel)
 {
     ChooserRecorder choosers;
     TTdAppOptions stored = Stored();
@@ -1273,22 +1273,14 @@ TEST_F(OptionsDialog, DueDeltaBelowTheReminderDeltaKeepsTheDialogOpen)
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
 
-    for (const char* button : {"CmdOK", "CmdCancel"}) {
-        Pages(*dialog).setCurrentIndex(TTdOptionDialog::tsGeneral);
-        QTest::mouseClick(&Button(*dialog, button), Qt::LeftButton);
-        EXPECT_TRUE(dialog->isVisible()) << button;
-        EXPECT_EQ(dialog->result(), 0) << button;
-        EXPECT_EQ(Pages(*dialog).currentIndex(), TTdOptionDialog::tsDefaults) << button;
-        QWidget* const focus = QApplication::focusWidget();
-        TUpDownEdit& dueDelta = Spin(*dialog, "txtDefaultDueDateDelta");
-        EXPECT_TRUE(focus == &dueDelta || dueDelta.isAncestorOf(focus)) << button;
-    }
-    dialog->close();
+    QTest::mouseClick(&Button(*dialog, "CmdOK"), Qt::LeftButton);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_THAT(choosers.Messages,
-                ElementsAre("Due date delta must be greater than reminder date delta",
-                            "Due date delta must be greater than reminder date delta",
-                            "Due date delta must be greater than reminder date delta"));
+    EXPECT_EQ(dialog->result(), 0);
+    EXPECT_EQ(Pages(*dialog).currentIndex(), TTdOptionDialog::tsDefaults);
+    QWidget* const focus = QApplication::focusWidget();
+    TUpDownEdit& dueDelta = Spin(*dialog, "txtDefaultDueDateDelta");
+    EXPECT_TRUE(focus == &dueDelta || dueDelta.isAncestorOf(focus));
+    EXPECT_THAT(choosers.Messages, ElementsAre("Due date delta must be greater than reminder date delta"));
 
     // Equal deltas pass.
     Spin(*dialog, "txtDefaultDueDateDelta").setValue(6);
@@ -1296,7 +1288,39 @@ TEST_F(OptionsDialog, DueDeltaBelowTheReminderDeltaKeepsTheDialogOpen)
     QTest::mouseClick(&Button(*dialog, "CmdOK"), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(choosers.Messages.size(), 3u);
+    EXPECT_EQ(choosers.Messages.size(), 1u);
+
+    // Backing out checks nothing, whether the deltas came stored that way or were typed so.
+    const std::pair<const char*, std::function<void(TTdOptionDialog&)>> closes[] = {
+        {"Cancel", [](TTdOptionDialog& d) { QTest::mouseClick(&Button(d, "CmdCancel"), Qt::LeftButton); }},
+        {"Escape", [](TTdOptionDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"close box", [](TTdOptionDialog& d) { d.close(); }},
+    };
+    for (const bool typed : {false, true}) {
+        for (const auto& [name, close] : closes) {
+            SCOPED_TRACE(std::string(name) + (typed ? ", deltas typed" : ", deltas stored"));
+            TTdAppOptions options = typed ? Stored() : stored;
+            const TTdAppOptions before = options;
+            int page = TTdOptionDialog::tsGeneral;
+            bool closed = false;
+            // Clang before 16 cannot capture a structured binding itself.
+            ModalDriver<TTdOptionDialog> driver([&close = close, typed, &closed](TTdOptionDialog& d) {
+                if (typed) {
+                    Spin(d, "txtReminderDateDelta").setValue(9);
+                    Spin(d, "txtDefaultDueDateDelta").setValue(2);
+                }
+                close(d);
+                closed = !d.isVisible();
+                d.hide(); // ends the test's dialog should it have stayed
+            });
+            EXPECT_FALSE(ExecuteTdOptionDialog(options, *App, page));
+            ASSERT_TRUE(driver.Driven());
+            EXPECT_TRUE(closed);
+            EXPECT_TRUE(options == before);
+            EXPECT_EQ(page, TTdOptionDialog::tsGeneral);
+        }
+    }
+    EXPECT_EQ(choosers.Messages.size(), 1u);
 }
 
 // --- fonts, colours and the sample --------------------------------------------
