@@ -28,6 +28,10 @@ TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent)
     btnFindNext->setDefault(true);
     btnCancel = new QPushButton(u"Cancel"_s, this);
     btnCancel->setObjectName(u"btnCancel"_s);
+    // A clicked Cancel keeps the focus while the box is hidden; were it to
+    // take the default with the focus, Enter would cancel the next search.
+    // With the focus it still takes Return.
+    btnCancel->setAutoDefault(false);
 
     auto* const grid = new QGridLayout(this);
     grid->addWidget(label, 0, 0);
