@@ -16,12 +16,15 @@
 #include "library/ui/ColorDialog.h"
 #include "library/ui/FontPickDialog.h"
 #include "library/ui/HelpContext.h"
+#include "library/ui/PreviewWindow.h"
 #include "mainwindow/FindDialog.h"
 #include "tests/mainwindow/StartedMainForm.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QDialogButtonBox>
+#include <QGraphicsView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -99,6 +102,10 @@ TEST_F(DialogKeysOnDisplayTest, ReturnPressesTheFocusedButtonAndFromAnyOtherCont
     SilentAlert alert;
     const OnePrinter printer;
     const TReportRowList rows({});
+    const QTemporaryDir output;
+    QPrinter previewPrinter;
+    previewPrinter.setOutputFileName(output.filePath(QStringLiteral("preview.pdf")));
+    PreviewPrinting::SetPrintDialog([](QPrinter&, QWidget*) { return false; });
 
     TTodo* const task = Task(QStringLiteral("Buy milk"));
     ASSERT_NE(task, nullptr);
@@ -163,6 +170,14 @@ TEST_F(DialogKeysOnDisplayTest, ReturnPressesTheFocusedButtonAndFromAnyOtherCont
              return dialog;
          },
          {"Ok", "Cancel", "colorButton"}, "Cancel", "Ok", "sizeField", "2"},
+        {"print preview",
+         [&] {
+             auto dialog = std::make_unique<TFrPreviewDialog>(
+                 previewPrinter, [](QPrinter& printer) { return QPainter().begin(&printer); }, true);
+             dialog->findChild<QGraphicsView*>()->setObjectName(QStringLiteral("pageView"));
+             return dialog;
+         },
+         {"btnPrint", "btnClose"}, nullptr, nullptr, "pageView"},
     };
 
     for (const DialogCase& c : cases) {
@@ -215,6 +230,7 @@ TEST_F(DialogKeysOnDisplayTest, ReturnPressesTheFocusedButtonAndFromAnyOtherCont
         }
     }
     EditTodoPlatform::setFileChooser({});
+    PreviewPrinting::SetPrintDialog({});
 }
 
 TEST_F(DialogKeysOnDisplayTest, TabMovesOnFromEveryNotesFieldAndLeavesTheNotesAsTheyWere)
