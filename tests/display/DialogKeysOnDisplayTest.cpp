@@ -52,7 +52,12 @@ public:
 
 class DialogKeysOnDisplayTest : public StartedMainFormTest {
 protected:
-    ~DialogKeysOnDisplayTest() override { SetHelpHandler({}); }
+    ~DialogKeysOnDisplayTest() override
+    {
+        SetHelpHandler({});
+        EditTodoPlatform::setFileChooser({});
+        PreviewPrinting::SetPrintDialog({});
+    }
 
     TTodoAppHandler& App() const { return *Form->TodoApp(); }
     TTdAppOptions Options() const { return App().FOptions->Options; }
@@ -186,6 +191,7 @@ TEST_F(DialogKeysOnDisplayTest, ReturnPressesTheFocusedButtonAndFromAnyOtherCont
         for (const char* target : targets) {
             SCOPED_TRACE(std::string(c.Name) + ", the focus on " + target);
             const QString titleBefore = task->Title;
+            const TTdAppOptions settingsBefore = Options();
             help.clear();
             std::unique_ptr<QDialog> dialog = c.Open();
             dialog->show();
@@ -226,11 +232,11 @@ TEST_F(DialogKeysOnDisplayTest, ReturnPressesTheFocusedButtonAndFromAnyOtherCont
             // Only the editor's OK takes the typed title into the task.
             const bool takes = c.Name == std::string("task editor") && expected && expected == std::string("CmdOK");
             EXPECT_EQ(task->Title, takes ? titleBefore + QLatin1String(c.Typed) : titleBefore);
+            // A dialog hands its settings to its caller; none writes them itself.
+            EXPECT_TRUE(Options() == settingsBefore);
             dialog.reset();
         }
     }
-    EditTodoPlatform::setFileChooser({});
-    PreviewPrinting::SetPrintDialog({});
 }
 
 TEST_F(DialogKeysOnDisplayTest, TabMovesOnFromEveryNotesFieldAndLeavesTheNotesAsTheyWere)
