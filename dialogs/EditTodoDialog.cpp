@@ -5,6 +5,7 @@
 #include "data/TodoHandler.h"
 #include "dialogs/EditTodoWidgets.h"
 #include "library/ui/DateTimeFieldWidth.h"
+#include "library/ui/DialogKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -123,7 +124,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 {
     auto* const button = Named(new QPushButton(text, parent), name);
     button->setGeometry(left, 6, 65, 25);
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -142,6 +142,7 @@ public:
 TEditTodoDialog::TEditTodoDialog(TTodo& ATodo, TTodoAppHandler& AAppHandler, bool AEditable, bool AIsNew)
     : QDialog(nullptr), FAppHandler(AAppHandler), FTodo(ATodo), FEditable(AEditable), FIsNew(AIsNew)
 {
+    FollowDesktopReturnKey(*this);
     setObjectName(QStringLiteral("EditTodoDialog"));
     setWindowTitle(QStringLiteral("Edit Task"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -313,7 +314,6 @@ void TEditTodoDialog::BuildReminderPage(QWidget* page)
         MakeCheckable<QCheckBox>(gbReminderType, "chkReminderSpeech", QStringLiteral("Speech"), 192, 24);
     CmdTestReminder = Named(new QPushButton(QStringLiteral("Test"), page), "CmdTestReminder");
     CmdTestReminder->setGeometry(328, 91, 73, 25);
-    CmdTestReminder->setAutoDefault(false);
 
     lblReminderPath =
         MakeLabel(page, "lblReminderPath", QStringLiteral("Activated file for sound reminder:"), 24, 144);

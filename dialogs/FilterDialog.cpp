@@ -5,6 +5,7 @@
 #include "data/TodoHandler.h"
 #include "dialogs/EditTodoWidgets.h"
 #include "library/ui/DateTimeFieldWidth.h"
+#include "library/ui/DialogKeys.h"
 #include "library/ui/HelpContext.h"
 #include "library/ui/ListBoxHelpers.h"
 #include "library/ui/WaitCursor.h"
@@ -134,6 +135,7 @@ private:
 TTdEditFilterDialog::TTdEditFilterDialog(const TTdAppOptions& Options, TTodoAppHandler& AppHandler)
     : QDialog(nullptr), FAppHandler(AppHandler), FOptions(Options)
 {
+    FollowDesktopReturnKey(*this);
     setWindowTitle(QStringLiteral("Edit Filter"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     // The boxes keep their designed pixel sizes whatever the desktop's font,

@@ -3,6 +3,7 @@
 #include "data/AuxHandler.h"
 #include "data/LookupKind.h"
 #include "library/ui/CommonModule.h"
+#include "library/ui/DialogKeys.h"
 #include "library/ui/HelpContext.h"
 #include "library/ui/ListBoxHelpers.h"
 #include "library/ui/MessageBoxes.h"
@@ -51,7 +52,6 @@ QPushButton* MakeButton(const QString& text, const QString& name, QWidget* paren
     auto* const button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setGeometry(left, 80, 65, 25);
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -68,6 +68,7 @@ TAddAuxDialog::TAddAuxDialog(const TAuxHandler& AuxHandler, bool IsNew, std::int
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FAuxHandler(AuxHandler),
       FIsNew(IsNew), FItemID(ItemID), FName(Name), FImageIndex(ImageIndex)
 {
+    FollowDesktopReturnKey(*this);
     setObjectName(QStringLiteral("AddAuxDialog"));
     setWindowTitle((IsNew ? QStringLiteral("Add new ") : QStringLiteral("Edit ")) + AuxHandler.ItemName);
     QFont designFont = font();

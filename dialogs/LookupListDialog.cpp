@@ -3,6 +3,7 @@
 #include "data/AuxHandler.h"
 #include "data/TodoAppHandler.h"
 #include "dialogs/LookupItemDialog.h"
+#include "library/ui/DialogKeys.h"
 #include "library/ui/MessageBoxes.h"
 #include "library/ui/WaitCursor.h"
 #include "library/ui/CommonModule.h"
@@ -35,7 +36,7 @@ QPushButton* MakeButton(const QString& text, const QString& name, QWidget* paren
     button->setObjectName(name);
     button->setGeometry(place);
     button->setToolTip(hint);
-    // Enter presses nothing here: no button is the default one.
+    // No button is the default: one that took the default with the focus would keep it.
     button->setAutoDefault(false);
     return button;
 }
@@ -60,6 +61,7 @@ TTdEditAuxDialog::TTdEditAuxDialog(TTodoAppHandler& AppHandler, TLookupKind Kind
       FAppHandler(AppHandler), FAuxHandler(AppHandler.LookupHandler(Kind)), FDefaultID(DefaultID),
       FIncludedIDs(IncludedIDs), FExcludedIDs(ExcludedIDs), FOnError(std::move(OnError))
 {
+    FollowDesktopReturnKey(*this);
     setObjectName(QStringLiteral("TdEditAuxDialog"));
     setWindowTitle(QStringLiteral("Edit ") + FAuxHandler.TableName);
     QFont designFont = font();

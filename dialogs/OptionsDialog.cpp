@@ -14,6 +14,7 @@
 #include "library/ui/ColorConvert.h"
 #include "library/ui/ColorDialog.h"
 #include "library/ui/CommonModule.h"
+#include "library/ui/DialogKeys.h"
 #include "library/ui/GFont.h"
 #include "library/ui/GlyphListBox.h"
 #include "library/ui/HelpContext.h"
@@ -269,6 +270,7 @@ QPushButton* MakeStripButton(const char* name, const QString& text, QWidget* par
 TTdOptionDialog::TTdOptionDialog(const TTdAppOptions& Options, TTodoAppHandler& AppHandler, int PageIndex)
     : QDialog(nullptr), FOptions(Options), FAppHandler(AppHandler), FPageIndex(PageIndex)
 {
+    FollowDesktopReturnKey(*this);
     setWindowTitle(QStringLiteral("Edit Options"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     // The pages keep their designed size whatever the desktop's font, so the
@@ -292,8 +294,6 @@ TTdOptionDialog::TTdOptionDialog(const TTdAppOptions& Options, TTodoAppHandler& 
     CmdCancel = MakeStripButton("CmdCancel", QStringLiteral("Cancel"), this, cancelLeft);
     CmdHelp = MakeStripButton("CmdHelp", QStringLiteral("&Help"), this, helpLeft);
     CmdOK->setDefault(true);
-    CmdCancel->setAutoDefault(false);
-    CmdHelp->setAutoDefault(false);
     connect(CmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(CmdHelp, &QPushButton::clicked, this, &TTdOptionDialog::CmdHelpClick);
@@ -463,8 +463,11 @@ TTdAppOptions TTdOptionDialog::GetOptions() const
     for (int row = 0; row < std::min<int>(FSelButtons->count(), ToolBarButtonCount); ++row)
         o.ToolBarButtons[row] = GVcl::ListItemCode(*FSelButtons, row).toInt();
 
-    o.QuickFilterMode = ChosenPosition(rbTabFilter->ItemIndex(), o.QuickFilterMode);
-    EmptyGroupedLookupFilter(o);
+    const auto grouping = ChosenPosition(rbTabFilter->ItemIndex(), o.QuickFilterMode);
+    if (grouping != o.QuickFilterMode) {
+        o.QuickFilterMode = grouping;
+        EmptyGroupedLookupFilter(o);
+    }
     o.TabPosition = ChosenPosition(rbTabPosition->ItemIndex(), o.TabPosition);
     return o;
 }
@@ -723,7 +726,8 @@ bool TTdOptionDialog::FormCloseQuery()
 
 void TTdOptionDialog::done(int result)
 {
-    if (FormCloseQuery())
+    // Only what is kept is checked: Cancel, Escape and the close box always back out.
+    if (result != Accepted || FormCloseQuery())
         QDialog::done(result);
 }
 

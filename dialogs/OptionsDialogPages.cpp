@@ -75,7 +75,6 @@ QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent)
 {
     auto* const button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
     return button;
 }
 

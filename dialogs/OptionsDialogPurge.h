@@ -22,5 +22,5 @@ void RemovePrintColumn(TTdAppOptions& options, int code);
 void PurgeSwitchedOffFields(TTdAppOptions& options, const TTodoHandler& todos);
 
 // A list grouped by a lookup field shows each item on a tab page of its
-// own, so that field's filter list is emptied.
+// own, so that field's filter list is emptied when the grouping turns to it.
 void EmptyGroupedLookupFilter(TTdAppOptions& options);

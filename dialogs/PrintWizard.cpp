@@ -6,6 +6,7 @@
 #include "library/ui/ColorConvert.h"
 #include "library/ui/ColorDialog.h"
 #include "library/ui/CommonModule.h"
+#include "library/ui/DialogKeys.h"
 #include "library/ui/GFont.h"
 #include "library/ui/HelpContext.h"
 #include "library/ui/ListBoxHelpers.h"
@@ -157,7 +158,6 @@ QLabel* MakeLabel(const QString& caption, const char* name, QWidget* parent)
 QPushButton* MakeButton(const QString& caption, const char* name, QWidget* parent)
 {
     auto* const button = Named(new QPushButton(caption, parent), name);
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -245,6 +245,7 @@ TPrintWizardDialog::TPrintWizardDialog(const TTdAppOptions& Options, const TTodo
                                        const IReportRowSource& Tree, const IPrinterCatalogue& Printers)
     : QDialog(nullptr), FAppHandler(AppHandler), FOptions(Options), FTree(Tree), FPrinters(Printers)
 {
+    FollowDesktopReturnKey(*this);
     setWindowTitle(QStringLiteral("Print To-Do list"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     SetHelpContext(this, HelpContext);

@@ -7,6 +7,7 @@
 #include "library/core/IAlertOutput.h"
 #include "library/core/TextHelpers.h"
 #include "library/ui/AlertOutput.h"
+#include "library/ui/DialogKeys.h"
 #include "library/ui/HelpContext.h"
 #include "library/ui/SpeechVoice.h"
 
@@ -73,6 +74,7 @@ QPushButton* MakeButton(const QString& text, const QString& name, QWidget* paren
     auto* const button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setGeometry(left, 104, 85, 25);
+    // No button is the default: one that took the default with the focus would keep it.
     button->setAutoDefault(false);
     return button;
 }
@@ -85,6 +87,7 @@ TReminderDialog::TReminderDialog(TTodoHandler& TodoHandler, TTodo& Todo, std::in
       FTodoHandler(TodoHandler), FTodo(Todo), FDefaultMinutes(DefaultMinutes), FAlertOutput(AlertOutput),
       FOnError(std::move(OnError))
 {
+    FollowDesktopReturnKey(*this);
     setObjectName(QStringLiteral("ReminderDialog"));
     setWindowModality(Qt::ApplicationModal);
     QFont designFont = font();

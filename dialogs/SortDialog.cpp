@@ -1,5 +1,6 @@
 #include "dialogs/SortDialog.h"
 
+#include "library/ui/DialogKeys.h"
 #include "library/ui/HelpContext.h"
 #include "library/ui/ListBoxHelpers.h"
 #include "library/ui/WaitCursor.h"
@@ -83,6 +84,7 @@ QPushButton* MakeButton(const QString& text, const QString& name, QWidget* paren
 
 TTdEditSortDialog::TTdEditSortDialog(const TTdAppOptions& Options) : QDialog(nullptr), FOptions(Options)
 {
+    FollowDesktopReturnKey(*this);
     setWindowTitle(QStringLiteral("Sort options"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 

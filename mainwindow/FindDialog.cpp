@@ -1,5 +1,7 @@
 #include "mainwindow/FindDialog.h"
 
+#include "library/ui/DialogKeys.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +11,7 @@ using namespace Qt::StringLiterals;
 
 TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent)
 {
+    FollowDesktopReturnKey(*this);
     setObjectName(u"FindDialog"_s);
     setWindowTitle(u"Find"_s);
     setModal(false);
@@ -27,6 +30,7 @@ TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent)
     btnCancel->setObjectName(u"btnCancel"_s);
     // A clicked Cancel keeps the focus while the box is hidden; were it to
     // take the default with the focus, Enter would cancel the next search.
+    // With the focus it still takes Return.
     btnCancel->setAutoDefault(false);
 
     auto* const grid = new QGridLayout(this);

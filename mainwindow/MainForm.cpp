@@ -340,6 +340,7 @@ void TTodoMainForm::CreateLayout()
     meNotes = new QPlainTextEdit(pnlNotes);
     meNotes->setObjectName(u"meNotes"_s);
     meNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    meNotes->setTabChangesFocus(true);
     notesLayout->addWidget(meNotes);
     RzSplitter->addWidget(pnlNotes);
 

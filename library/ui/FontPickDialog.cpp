@@ -2,6 +2,7 @@
 
 #include "library/ui/ColorConvert.h"
 #include "library/ui/ColorDialog.h"
+#include "library/ui/DialogKeys.h"
 #include "library/ui/GFont.h"
 
 #include <QDialogButtonBox>
@@ -30,8 +31,9 @@ protected:
 } // namespace
 
 FontPickDialog::FontPickDialog(const TFontSettings& initial, QFontDialog::FontDialogOptions options, QWidget* parent)
-    : QDialog(parent), m_color(initial.Color)
+    : QDialog(parent), m_storedName(initial.Name), m_color(initial.Color)
 {
+    FollowDesktopReturnKey(*this);
     setWindowTitle(tr("Font"));
 
     // The chooser's own buttons give way to the shared pair below.
@@ -41,11 +43,11 @@ FontPickDialog::FontPickDialog(const TFontSettings& initial, QFontDialog::FontDi
     m_fontChooser->setOptions(options | QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     m_fontChooser->setSizeGripEnabled(false);
     m_fontChooser->setCurrentFont(GFont::ToQFont(initial));
+    m_shownFamily = m_fontChooser->currentFont().family();
 
     auto* const colorLabel = new QLabel(tr("Color:"), this);
     m_colorButton = new QPushButton(tr("C&hoose..."), this);
     m_colorButton->setObjectName(QStringLiteral("colorButton"));
-    m_colorButton->setAutoDefault(false);
     colorLabel->setBuddy(m_colorButton);
     connect(m_colorButton, &QPushButton::clicked, this, &FontPickDialog::pickColor);
 
@@ -71,7 +73,12 @@ FontPickDialog::FontPickDialog(const TFontSettings& initial, QFontDialog::FontDi
 
 TFontSettings FontPickDialog::fontSettings() const
 {
-    return GFont::FromQFont(m_fontChooser->currentFont(), m_color);
+    TFontSettings chosen = GFont::FromQFont(m_fontChooser->currentFont(), m_color);
+    // A family that is not installed shows as its stand-in; left as shown,
+    // the stored name stays, so the font comes back where it is installed.
+    if (chosen.Name == m_shownFamily)
+        chosen.Name = m_storedName;
+    return chosen;
 }
 
 void FontPickDialog::pickColor()

@@ -28,5 +28,7 @@ private:
 
     QFontDialog* m_fontChooser = nullptr;
     QPushButton* m_colorButton = nullptr;
+    QString m_storedName;
+    QString m_shownFamily;
     std::int32_t m_color = 0;
 };

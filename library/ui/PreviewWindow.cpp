@@ -1,3 +1,4 @@
+#include "library/ui/DialogKeys.h"
 #include "library/ui/FileChooser.h"
 #include "library/ui/MessageBoxes.h"
 #include "library/ui/PreviewWindow.h"
@@ -146,6 +147,7 @@ TPrintDialog SetPrintDialog(TPrintDialog dialog)
 TFrPreviewDialog::TFrPreviewDialog(QPrinter& printer, TPaintReport paintReport, bool AShowPrint)
     : QDialog(nullptr), ShowPrint(AShowPrint), FPrinter(printer), FPaintReport(std::move(paintReport))
 {
+    FollowDesktopReturnKey(*this);
     setObjectName(QStringLiteral("FrPreviewDialog"));
     setWindowTitle(QStringLiteral("Preview"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |

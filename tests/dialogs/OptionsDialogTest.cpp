@@ -829,13 +829,9 @@ TEST_F(OptionsDialog, AFieldStillOffIsPurgedOnEveryOk)
     EXPECT_THAT(result.PrintColumn, ElementsAreArray(PrintColumns({16, 5})));
 }
 
-TEST_F(OptionsDialog, GroupingByALookupFieldEmptiesThatFieldsFilter)
+TEST_F(OptionsDialog, GroupingTurnedToALookupFieldEmptiesThatFieldsFilterAndOnlyThen)
 {
-    struct Case {
-        int mode;
-        std::function<void(TTdAppOptions&)> expected;
-    };
-    const Case cases[] = {
+    const std::pair<int, std::function<void(TTdAppOptions&)>> fields[] = {
         {GroupMode::Status, [](TTdAppOptions& o) { o.FilterStatus.clear(); }},
         {GroupMode::Priority, [](TTdAppOptions& o) { o.FilterPriority.clear(); }},
         {GroupMode::Category,
@@ -849,17 +845,50 @@ TEST_F(OptionsDialog, GroupingByALookupFieldEmptiesThatFieldsFilter)
              o.FilterResourceExcl.clear();
          }},
         {GroupMode::Type, [](TTdAppOptions& o) { o.FilterType.clear(); }},
-        {GroupMode::DueWeek, [](TTdAppOptions&) {}},
-        {GroupMode::None, [](TTdAppOptions&) {}},
     };
-    for (const Case& c : cases) {
-        const TTdAppOptions stored = Everything();
+    struct Change {
+        const char* name;
+        // The grouping stored, and the one chosen before OK (-1: none chosen).
+        std::function<int(int field)> stored;
+        std::function<int(int field)> chosen;
+        bool empties;
+    };
+    const Change changes[] = {
+        {"grouping unchanged", [](int field) { return field; }, [](int) { return -1; }, false},
+        {"grouping chosen again", [](int field) { return field; }, [](int field) { return field; }, false},
+        {"grouping changed to the field", [](int) { return int(GroupMode::None); }, [](int field) { return field; },
+         true},
+        {"grouping changed from another field", [](int field) { return field == 1 ? 2 : 1; },
+         [](int field) { return field; }, true},
+        {"grouping changed away", [](int field) { return field; }, [](int) { return int(GroupMode::DueWeek); },
+         false},
+    };
+    for (const auto& [field, emptied] : fields) {
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(field));
+            TTdAppOptions stored = Everything();
+            stored.QuickFilterMode = c.stored(field);
+            auto dialog = Show(stored);
+            const int chosen = c.chosen(field);
+            if (chosen >= 0)
+                Radio(*dialog, QStringLiteral("rbTabFilter%1").arg(chosen).toLatin1().constData()).click();
+            TTdAppOptions expected = stored;
+            if (chosen >= 0)
+                expected.QuickFilterMode = chosen;
+            if (c.empties)
+                emptied(expected);
+            EXPECT_TRUE(dialog->GetOptions() == expected);
+        }
+    }
+    // A grouping that is no lookup field empties no filter.
+    for (const int mode : {GroupMode::DueWeek, GroupMode::None}) {
+        TTdAppOptions stored = Everything();
+        stored.QuickFilterMode = GroupMode::Status;
         auto dialog = Show(stored);
-        Radio(*dialog, QStringLiteral("rbTabFilter%1").arg(c.mode).toLatin1().constData()).click();
+        Radio(*dialog, QStringLiteral("rbTabFilter%1").arg(mode).toLatin1().constData()).click();
         TTdAppOptions expected = stored;
-        expected.QuickFilterMode = c.mode;
-        c.expected(expected);
-        EXPECT_TRUE(dialog->GetOptions() == expected) << c.mode;
+        expected.QuickFilterMode = mode;
+        EXPECT_TRUE(dialog->GetOptions() == expected) << mode;
     }
 }
 
@@ -1234,7 +1263,7 @@ TEST_F(OptionsDialog, CtrlAAndCtrlDMoveEntriesOnlyOnTheToolbarPage)
 
 // --- closing ------------------------------------------------------------------
 
-TEST_F(OptionsDialog, DueDeltaBelowTheReminderDeltaKeepsTheDialogOpen)
+TEST_F(OptionsDialog, DueDeltaBelowTheReminderDeltaRefusesOkAndNeverHoldsCancel)
 {
     ChooserRecorder choosers;
     TTdAppOptions stored = Stored();
@@ -1244,22 +1273,14 @@ TEST_F(OptionsDialog, DueDeltaBelowTheReminderDeltaKeepsTheDialogOpen)
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
 
-    for (const char* button : {"CmdOK", "CmdCancel"}) {
-        Pages(*dialog).setCurrentIndex(TTdOptionDialog::tsGeneral);
-        QTest::mouseClick(&Button(*dialog, button), Qt::LeftButton);
-        EXPECT_TRUE(dialog->isVisible()) << button;
-        EXPECT_EQ(dialog->result(), 0) << button;
-        EXPECT_EQ(Pages(*dialog).currentIndex(), TTdOptionDialog::tsDefaults) << button;
-        QWidget* const focus = QApplication::focusWidget();
-        TUpDownEdit& dueDelta = Spin(*dialog, "txtDefaultDueDateDelta");
-        EXPECT_TRUE(focus == &dueDelta || dueDelta.isAncestorOf(focus)) << button;
-    }
-    dialog->close();
+    QTest::mouseClick(&Button(*dialog, "CmdOK"), Qt::LeftButton);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_THAT(choosers.Messages,
-                ElementsAre("Due date delta must be greater than reminder date delta",
-                            "Due date delta must be greater than reminder date delta",
-                            "Due date delta must be greater than reminder date delta"));
+    EXPECT_EQ(dialog->result(), 0);
+    EXPECT_EQ(Pages(*dialog).currentIndex(), TTdOptionDialog::tsDefaults);
+    QWidget* const focus = QApplication::focusWidget();
+    TUpDownEdit& dueDelta = Spin(*dialog, "txtDefaultDueDateDelta");
+    EXPECT_TRUE(focus == &dueDelta || dueDelta.isAncestorOf(focus));
+    EXPECT_THAT(choosers.Messages, ElementsAre("Due date delta must be greater than reminder date delta"));
 
     // Equal deltas pass.
     Spin(*dialog, "txtDefaultDueDateDelta").setValue(6);
@@ -1267,7 +1288,39 @@ TEST_F(OptionsDialog, DueDeltaBelowTheReminderDeltaKeepsTheDialogOpen)
     QTest::mouseClick(&Button(*dialog, "CmdOK"), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(choosers.Messages.size(), 3u);
+    EXPECT_EQ(choosers.Messages.size(), 1u);
+
+    // Backing out checks nothing, whether the deltas came stored that way or were typed so.
+    const std::pair<const char*, std::function<void(TTdOptionDialog&)>> closes[] = {
+        {"Cancel", [](TTdOptionDialog& d) { QTest::mouseClick(&Button(d, "CmdCancel"), Qt::LeftButton); }},
+        {"Escape", [](TTdOptionDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"close box", [](TTdOptionDialog& d) { d.close(); }},
+    };
+    for (const bool typed : {false, true}) {
+        for (const auto& [name, close] : closes) {
+            SCOPED_TRACE(std::string(name) + (typed ? ", deltas typed" : ", deltas stored"));
+            TTdAppOptions options = typed ? Stored() : stored;
+            const TTdAppOptions before = options;
+            int page = TTdOptionDialog::tsGeneral;
+            bool closed = false;
+            // Clang before 16 cannot capture a structured binding itself.
+            ModalDriver<TTdOptionDialog> driver([&close = close, typed, &closed](TTdOptionDialog& d) {
+                if (typed) {
+                    Spin(d, "txtReminderDateDelta").setValue(9);
+                    Spin(d, "txtDefaultDueDateDelta").setValue(2);
+                }
+                close(d);
+                closed = !d.isVisible();
+                d.hide(); // ends the test's dialog should it have stayed
+            });
+            EXPECT_FALSE(ExecuteTdOptionDialog(options, *App, page));
+            ASSERT_TRUE(driver.Driven());
+            EXPECT_TRUE(closed);
+            EXPECT_TRUE(options == before);
+            EXPECT_EQ(page, TTdOptionDialog::tsGeneral);
+        }
+    }
+    EXPECT_EQ(choosers.Messages.size(), 1u);
 }
 
 // --- fonts, colours and the sample --------------------------------------------

@@ -4,6 +4,8 @@
 #include "tests/mainwindow/StartedMainForm.h"
 #include "tests/support/QStringPrinter.h"
 
+#include <QAbstractButton>
+
 namespace {
 
 using OptionsFilterAndDaysLeftTest = StartedMainFormTest;
@@ -12,29 +14,48 @@ using OptionsFilterAndDaysLeftTest = StartedMainFormTest;
 
 TEST_F(OptionsFilterAndDaysLeftTest, OptionsThatLeaveTheFilterEmptySwitchItOff)
 {
-    // Grouping by category empties the category filter when the options
-    // dialog closes with OK; that filter was all there was.
-    StartShown([](TTdAppOptions& o) {
-        o.QuickFilterMode = GroupMode::Category;
-        o.FilterOn = true;
-        o.FilterCategoryIncl = {static_cast<std::uint32_t>(FixtureID::Home)};
-    });
-    QAction* const filterSwitch = Action("acFilterOnOff");
-    ASSERT_TRUE(filterSwitch->isChecked());
-    QTimer::singleShot(0, [] {
-        if (auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->accept();
-    });
+    // Grouping turned to category empties the category filter when the
+    // options dialog closes with OK; that filter was all there was. An OK
+    // that leaves the grouping as it was keeps the filter.
+    struct Case {
+        const char* name;
+        int storedGrouping;
+        const char* chosen; // the grouping clicked in the dialog, or none
+        bool filterOn;
+    };
+    const Case cases[] = {
+        {"grouping turned to category", GroupMode::None, "rbTabFilter3", false},
+        {"grouping by category left alone", GroupMode::Category, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartShown([&c](TTdAppOptions& o) {
+            o.QuickFilterMode = c.storedGrouping;
+            o.FilterOn = true;
+            o.FilterCategoryIncl = {static_cast<std::uint32_t>(FixtureID::Home)};
+        });
+        QAction* const filterSwitch = Action("acFilterOnOff");
+        ASSERT_TRUE(filterSwitch->isChecked());
+        QTimer::singleShot(0, [&c] {
+            if (auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                if (c.chosen)
+                    dialog->findChild<QAbstractButton*>(QLatin1String(c.chosen))->click();
+                dialog->accept();
+            }
+        });
 
-    Action("acEditTodoOptions")->trigger();
+        Action("acEditTodoOptions")->trigger();
 
-    EXPECT_FALSE(Form->TodoApp()->FOptions->Options.FilterOn);
-    EXPECT_FALSE(filterSwitch->isChecked());
-    EXPECT_FALSE(filterSwitch->isEnabled());
-    EXPECT_EQ(filterSwitch->text(), QStringLiteral("F&ilter is OFF"));
-    EXPECT_EQ(Form->StatusText(2), QString());
-    Form.reset();
-    EXPECT_FALSE(ReadSettings().FilterOn);
+        EXPECT_EQ(Form->TodoApp()->FOptions->Options.FilterOn, c.filterOn);
+        EXPECT_EQ(filterSwitch->isChecked(), c.filterOn);
+        EXPECT_EQ(filterSwitch->isEnabled(), c.filterOn);
+        EXPECT_EQ(filterSwitch->text(), c.filterOn ? QStringLiteral("F&ilter is ON") : QStringLiteral("F&ilter is OFF"));
+        EXPECT_EQ(Form->StatusText(2), c.filterOn ? QStringLiteral("Filter is ON") : QString());
+        Form.reset();
+        const TTdAppOptions stored = ReadSettings();
+        EXPECT_EQ(stored.FilterOn, c.filterOn);
+        EXPECT_EQ(stored.FilterCategoryIncl.empty(), !c.filterOn);
+    }
 }
 
 TEST_F(OptionsFilterAndDaysLeftTest, DaysLeftShowsNothingWithoutADueDate)

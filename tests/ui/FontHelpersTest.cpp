@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const TFontSettings kSerif{"DejaVu Serif", 12, true, false, false, true, 0x0000FF};
@@ -128,6 +130,41 @@ TEST(FontPickDialog, OkReturnsTheChosenFontWithItsColour)
                       Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.fontSettings(), (TFontSettings{"DejaVu Sans", 10, false, true, true, false, 0xFF0000}));
+}
+
+TEST(FontPickDialog, AFamilyLeftAsShownKeepsItsStoredNameInstalledOrNot)
+{
+    struct Choice {
+        const char* name;
+        // What the user does in the chooser, given the family it shows.
+        std::function<void(QFontDialog&, const QString& shown)> act;
+        // The family handed back, given the stored one.
+        std::function<QString(const QString& stored)> family;
+        int size;
+    };
+    const Choice choices[] = {
+        {"nothing changed", [](QFontDialog&, const QString&) {}, [](const QString& stored) { return stored; }, 11},
+        {"size changed", [](QFontDialog& chooser, const QString& shown) { chooser.setCurrentFont(QFont(shown, 14)); },
+         [](const QString& stored) { return stored; }, 14},
+        {"family changed",
+         [](QFontDialog& chooser, const QString&) { chooser.setCurrentFont(QFont("Liberation Mono", 11)); },
+         [](const QString&) { return QStringLiteral("Liberation Mono"); }, 11},
+    };
+    // The second is installed nowhere: the chooser shows a stand-in for it.
+    for (const char* storedName : {"DejaVu Serif", "Vantrel Missing Serif"}) {
+        for (const Choice& c : choices) {
+            SCOPED_TRACE(std::string(storedName) + ", " + c.name);
+            FontPickDialog dialog({storedName, 11, false, false, false, false, 0x0000FF}, {});
+            dialog.show();
+            auto* const chooser = dialog.findChild<QFontDialog*>("fontChooser");
+            ASSERT_NE(chooser, nullptr);
+            c.act(*chooser, chooser->currentFont().family());
+            QTest::mouseClick(dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+            EXPECT_EQ(dialog.fontSettings().Name, c.family(QLatin1String(storedName)));
+            EXPECT_EQ(dialog.fontSettings().Size, c.size);
+        }
+    }
 }
 
 TEST(FontPickDialog, CancelledColourKeepsTheOldOne)
