@@ -264,7 +264,7 @@ TEST_F(DatabaseMoveTest, ACopyFailingOnTheWayRestoresTheOldFolderAndRemovesTheCo
     EXPECT_THAT(message, HasSubstr("Vantrel.db-wal"));
     // The system's reason, as a full disk gives its own.
     EXPECT_THAT(message, EndsWith(std::strerror(EFBIG)));
-    EXPECT_FALSE(QFileInfo::exists(target)) << "the folder the move made is gone with the copy and every temporary file";
+    EXPECT_FALSE(QFileInfo::exists(target)) << "the folder the move made is gone with the copy and every other file";
     ExpectOptionsNaming(oldFolder);
     EXPECT_FALSE(m_busy);
     ExpectWorkingOn(oldFolder, InitialItems + 100);

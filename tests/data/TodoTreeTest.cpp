@@ -442,7 +442,8 @@ TEST(TodoTreeUndo, NearTheLimitANewTaskTakesNoIdentifierThatACopyKeptForUndoLink
             store.Live->PopUndo();
 
         EXPECT_NE(added.ID, linked);
-        EXPECT_NE(store.Task(QString::fromLatin1(c.Linking)).*c.Link, added.ID) << "the copy came back linked to the new task";
+        EXPECT_NE(store.Task(QString::fromLatin1(c.Linking)).*c.Link, added.ID)
+            << "the copy came back linked to the new task";
         EXPECT_FALSE(shapeOf(*store.Live).contains(QStringLiteral("New("))) << shapeOf(*store.Live).toStdString();
     }
 }
