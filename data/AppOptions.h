@@ -46,6 +46,14 @@ inline constexpr TToolBarButtons ToolBarButtons{1, 2, 3, 6, 11, 4};
 inline constexpr TPrintColumns PrintColumns{16, 5}; // title, done box
 } // namespace TdOptionDefaults
 
+// Where the database is, as the settings say it: the settings a change of
+// the database folder touches, and that a declined or failed change puts
+// back together.
+struct TDatabasePlace {
+    bool SpecialDbLocation = false;
+    QString DatabaseFolder;
+};
+
 // Every setting of the program. A default-constructed record holds the
 // defaults that need nothing from outside; the handler's SetDefaults adds the
 // window size and the folders. Field names are the names of their ini keys.
@@ -298,6 +306,13 @@ struct TTdAppOptions {
     bool FilterHidesCompleted() const;
     // Whether any part of the filter is set, whatever FilterOn says.
     bool FilterDefined() const;
+
+    TDatabasePlace DatabasePlace() const { return {SpecialDbLocation, DatabaseFolder}; }
+    void SetDatabasePlace(const TDatabasePlace& place)
+    {
+        SpecialDbLocation = place.SpecialDbLocation;
+        DatabaseFolder = place.DatabaseFolder;
+    }
 
     bool operator==(const TTdAppOptions&) const = default;
 };

@@ -16,6 +16,8 @@
 #include <memory>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString Shown(const QString& path)
@@ -46,25 +48,56 @@ private:
     bool& m_flag;
 };
 
-// The copies made so far, so that a failed move can take them back: left
-// behind, they would make every later move to that folder fail.
-class TCopies {
+// The folders a move creates for its target, taken back when the move
+// fails: left behind, an empty folder stays wherever the user mistyped.
+// Only folders that are still empty go, deepest first, and only once the
+// lock file in the target is gone with its lock.
+class TMadeFolders {
 public:
-    void Copy(const QString& source, const QString& target)
+    explicit TMadeFolders(const QString& folder)
     {
-        CopyFileStream(source, target, TFileAccess::OwnerOnly);
-        m_targets.append(target);
+        for (QString path = folder; !QFileInfo(path).exists() && !QFileInfo(path).isSymLink();
+             path = QFileInfo(path).path())
+            m_made.append(path);
     }
-    void Remove()
+    ~TMadeFolders()
     {
-        for (const QString& target : std::as_const(m_targets))
-            QFile::remove(target);
-        m_targets.clear();
+        for (const QString& path : std::as_const(m_made))
+            QDir().rmdir(path);
     }
+    TMadeFolders(const TMadeFolders&) = delete;
+    TMadeFolders& operator=(const TMadeFolders&) = delete;
+
+    void Keep() { m_made.clear(); }
 
 private:
-    QStringList m_targets;
+    QStringList m_made;
 };
+
+// After a failed move, every database file in the target: none was there
+// when the move looked, and the folder has stayed locked since, so each is
+// the move's own - a copy, or a journal SQLite made while opening one.
+// Left behind, they would make every later move to that folder fail.
+void RemoveDatabaseFiles(const QDir& target)
+{
+    for (const char* name : DbFile::All)
+        QFile::remove(target.filePath(QLatin1String(name)));
+}
+
+// Two names of one folder (a symbolic link, a bind mount): the move would
+// find its own lock held and take itself for another copy of the program.
+void RequireAnotherFolder(const QDir& from, const QDir& to)
+{
+    struct stat fromStat {};
+    struct stat toStat {};
+    if (::stat(QFile::encodeName(from.path()).constData(), &fromStat) != 0 ||
+        ::stat(QFile::encodeName(to.path()).constData(), &toStat) != 0)
+        return;
+    if (fromStat.st_dev == toStat.st_dev && fromStat.st_ino == toStat.st_ino)
+        throw EOwnHandledError(QStringLiteral("The folder %1 is the database folder %2 itself, under another name. "
+                                              "Database will not be moved")
+                                   .arg(Shown(to.path()), Shown(from.path())));
+}
 
 // Any database file in the target, a stray journal included, would be taken
 // for part of the moved database.
@@ -125,6 +158,8 @@ void MoveFiles(TNexusDbHandler& db, const QString& oldFolder, const QString& new
     const QDir to(RequireAbsoluteFolder(newFolder, QStringLiteral("database folder")));
     if (SameFolder(from.path(), to.path()))
         return;
+    RequireAnotherFolder(from, to);
+    TMadeFolders madeFolders(to.path());
     // Held from before the target is looked at until the handler takes it
     // over, so no other copy of the program opens the files while they
     // arrive, nor puts a database of its own there first.
@@ -136,12 +171,11 @@ void MoveFiles(TNexusDbHandler& db, const QString& oldFolder, const QString& new
     std::unique_ptr<TDatabaseLock> oldLock =
         db.IsOpen() ? db.CloseKeepingLock() : TNexusDbHandler::LockFolder(from.path());
     QStringList names;
-    TCopies copies;
     try {
         Notify(observe, TMoveStep::OldClosed);
         names = FilesToMove(from);
         for (const QString& name : std::as_const(names))
-            copies.Copy(from.filePath(name), to.filePath(name));
+            CopyFileStream(from.filePath(name), to.filePath(name), TFileAccess::OwnerOnly);
         Notify(observe, TMoveStep::Copied);
         db.Open(targetLock);
         Notify(observe, TMoveStep::OpenedAtTarget);
@@ -159,11 +193,12 @@ void MoveFiles(TNexusDbHandler& db, const QString& oldFolder, const QString& new
             reopenError = ErrorText(openError);
         }
         Notify(observe, TMoveStep::ReturnedToOld);
-        copies.Remove();
+        RemoveDatabaseFiles(to);
         if (!reopenError.isEmpty())
             throw EDatabaseError(ErrorText(error) + QLatin1Char('\n') + reopenError);
         throw;
     }
+    madeFolders.Keep();
     RetireOldFiles(from, names);
     Notify(observe, TMoveStep::Retired);
 }
@@ -175,14 +210,15 @@ TDatabaseMove::TDatabaseMove(TNexusDbHandler& db, TTdAppOptionsHandler& options,
 {
 }
 
-void TDatabaseMove::MoveDatabase(const QString& OldFolder, bool& busy)
+void TDatabaseMove::MoveDatabase(const TDatabasePlace& Old, bool& busy)
 {
     const TBusyScope busyScope(busy);
     TTdAppOptions& options = m_options.Options;
     try {
-        MoveFiles(m_db, OldFolder, options.DatabaseFolder, [this] { m_options.SaveDatabaseFolder(); }, m_observer);
+        MoveFiles(m_db, Old.DatabaseFolder, options.DatabaseFolder, [this] { m_options.SaveDatabaseFolder(); },
+                  m_observer);
     } catch (...) {
-        options.DatabaseFolder = OldFolder;
+        options.SetDatabasePlace(Old);
         throw;
     }
 }

@@ -7,6 +7,7 @@
 
 class TNexusDbHandler;
 class TTdAppOptionsHandler;
+struct TDatabasePlace;
 
 // The steps of a move, in the order they are made, for a caller that
 // watches it.
@@ -32,7 +33,7 @@ public:
     // observer, when given, is told of every step as it is made.
     TDatabaseMove(TNexusDbHandler& db, TTdAppOptionsHandler& options, TMoveObserver observer = {});
 
-    // Moves the files of DbFile::All from OldFolder to the options'
+    // Moves the files of DbFile::All from Old's folder to the options'
     // DatabaseFolder. busy is set for the whole call (no timer pass may use
     // the closed database) and cleared at its end, whatever happens.
     //
@@ -44,13 +45,15 @@ public:
     // cleaning leave everything as it is.
     //
     // Raises EOwnHandledError or EDatabaseError with the reason: an empty or
-    // relative folder, a new folder that cannot be created or is in use, a
-    // database file already there ("The file <path> already exists.
-    // Database will not be moved"), a copy that fails, or a settings file
-    // that cannot be written. Then DatabaseFolder
-    // is OldFolder again, the handler is open there, the old files are
-    // untouched and the copies this call made are removed.
-    void MoveDatabase(const QString& OldFolder, bool& busy);
+    // relative folder, the old folder under another name, a new folder that
+    // cannot be created or is in use, a database file already there ("The
+    // file <path> already exists. Database will not be moved"), a copy or
+    // an opening that fails, or a settings file that cannot be written.
+    // Then the options say where the database is as Old says it
+    // (SpecialDbLocation and DatabaseFolder), the handler is open there, the
+    // old files are untouched, and what this call made in the new folder -
+    // the copies, their journals, the folders it created - is removed.
+    void MoveDatabase(const TDatabasePlace& Old, bool& busy);
 
 private:
     TNexusDbHandler& m_db;

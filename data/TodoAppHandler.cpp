@@ -408,7 +408,7 @@ void TTodoAppHandler::ExportToCsv(const QString& FileName) const
                   FOptions->Options);
 }
 
-void TTodoAppHandler::MoveDatabase(const QString& OldFolder)
+void TTodoAppHandler::MoveDatabase(const TDatabasePlace& Old)
 {
-    TDatabaseMove(*FNexusDb, *FOptions).MoveDatabase(OldFolder, FBusy);
+    TDatabaseMove(*FNexusDb, *FOptions).MoveDatabase(Old, FBusy);
 }

@@ -106,9 +106,10 @@ public:
 
     // Writes every task of the open table to a text file (see TodoExport.h).
     void ExportToCsv(const QString& FileName) const;
-    // Moves the database files from OldFolder to the options' DatabaseFolder,
-    // holding the busy flag; on failure everything stays in the old folder.
-    void MoveDatabase(const QString& OldFolder);
+    // Moves the database files from Old's folder to the options'
+    // DatabaseFolder, holding the busy flag; on failure everything stays in
+    // the old folder and the options say so as Old does.
+    void MoveDatabase(const TDatabasePlace& Old);
 
     // The lookup handler of a kind.
     TAuxHandler& LookupHandler(TLookupKind kind) const;

@@ -673,9 +673,13 @@ void TTodoHandler::LoadTemplatePassTasks()
 
 std::vector<std::int32_t> TTodoHandler::NewTaskIDs(std::size_t count) const
 {
+    // A copy brought back names its parent and its template again: a new
+    // task under one of those identifiers would become that parent or template.
     std::unordered_set<std::int32_t> kept;
-    for (int slot = 0; slot < FUndoCount; ++slot)
-        kept.insert(FUndo[static_cast<std::size_t>(slot)]->ID);
+    for (int slot = 0; slot < FUndoCount; ++slot) {
+        const TTodo& copy = *FUndo[static_cast<std::size_t>(slot)];
+        kept.insert({copy.ID, copy.ParentID, copy.ClonedFromTemplateID});
+    }
     return freeTaskIDs(FDb, count, kept);
 }
 

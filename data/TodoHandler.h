@@ -84,8 +84,8 @@ public:
     void DbInsert(TTodo& task, const QString& tableName, bool getNewID);
     // The identifiers count new rows of either task table take: above every
     // identifier either table has given; once that range is used up, the
-    // lowest that no row has, no link names and no copy kept for undo has.
-    // Raises when not enough are left.
+    // lowest that no row has and that no row's link, no copy kept for undo
+    // and no link of such a copy names. Raises when not enough are left.
     std::vector<std::int32_t> NewTaskIDs(std::size_t count) const;
     // The identifier a new row takes: the first of NewTaskIDs.
     std::int32_t NextTaskID() const;

@@ -321,7 +321,7 @@ private:
     // Filters, repaints and re-measures every row.
     void ReinitAllNodes();
     // Moves the database after the options named another folder, when the user agrees.
-    void ChangeDatabaseFolder(const QString& oldFolder);
+    void ChangeDatabaseFolder(const TDatabasePlace& old);
 
     TMainFormSetup FSetup;
     TSingleInstanceGuard* FInstanceGuard = nullptr;

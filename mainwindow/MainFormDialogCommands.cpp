@@ -236,7 +236,7 @@ void TTodoMainForm::acEditTodoOptionsExecute()
     FTodoApp->GetOptions(options);
     const bool oldAutoStart = options.AutoStart;
     const bool oldExtraAllTab = options.ExtraAllTab;
-    const QString oldFolder = WithTrailingSeparator(options.DatabaseFolder);
+    const TDatabasePlace oldPlace{options.SpecialDbLocation, WithTrailingSeparator(options.DatabaseFolder)};
     if (!ExecuteTdOptionDialog(options, *FTodoApp, FOptionsPageIndex))
         return;
 
@@ -248,7 +248,7 @@ void TTodoMainForm::acEditTodoOptionsExecute()
     // the window shows (the tab pages of another grouping, for one).
     std::vector<std::exception_ptr> failures;
     try {
-        ChangeDatabaseFolder(oldFolder);
+        ChangeDatabaseFolder(oldPlace);
     } catch (...) {
         failures.push_back(std::current_exception());
     }
@@ -283,26 +283,29 @@ void TTodoMainForm::acEditTodoOptionsExecute()
         ReportError(failure);
 }
 
-void TTodoMainForm::ChangeDatabaseFolder(const QString& oldFolder)
+void TTodoMainForm::ChangeDatabaseFolder(const TDatabasePlace& old)
 {
     TTdAppOptions& held = Options();
-    const QString newFolder = held.DatabaseFolder;
+    const TDatabasePlace chosen = held.DatabasePlace();
+    const QString& newFolder = chosen.DatabaseFolder;
     // Folder names are compared as the file system does: letter case counts.
-    if (SameFolder(newFolder, oldFolder))
+    if (SameFolder(newFolder, old.DatabaseFolder))
         return;
+    // Until the files have moved, the settings name the folder that holds
+    // them, whatever ends the question: No, or the end of the session.
+    held.SetDatabasePlace(old);
     const QString question = u"Do you want to change database folder to "_s + QDir::toNativeSeparators(newFolder) +
                              u"? Existing database files will be moved from "_s +
-                             QDir::toNativeSeparators(oldFolder) + u"."_s;
+                             QDir::toNativeSeparators(old.DatabaseFolder) + u"."_s;
     const QMessageBox::StandardButton answer = ShowMessageBox(
         {this, MessageCaption, question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No});
-    if (answer != QMessageBox::Yes) {
-        held.DatabaseFolder = oldFolder;
+    if (answer != QMessageBox::Yes)
         return;
-    }
+    held.SetDatabasePlace(chosen);
     {
         const TWaitCursor waitCursor;
-        // On failure the data layer puts the old folder back into the options.
-        FTodoApp->MoveDatabase(oldFolder);
+        // On failure the data layer puts the old place back into the options.
+        FTodoApp->MoveDatabase(old);
     }
     ShowMessageBox({this, MessageCaption,
                     u"Database files have been successfully moved to "_s + QDir::toNativeSeparators(newFolder),

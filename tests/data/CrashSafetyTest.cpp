@@ -238,10 +238,9 @@ TEST(CrashChild, MovesTheDatabase)
     host.Program = folders.Program();
     FakeAppServices services;
     auto app = TTodoAppHandler::Create(host, services.Services());
-    const QString oldFolder = app->FOptions->Options.DatabaseFolder;
-    app->FOptions->Options.SpecialDbLocation = true;
-    app->FOptions->Options.DatabaseFolder = MovedFolder(root);
-    app->MoveDatabase(oldFolder);
+    const TDatabasePlace old = app->FOptions->Options.DatabasePlace();
+    app->FOptions->Options.SetDatabasePlace({true, MovedFolder(root)});
+    app->MoveDatabase(old);
     ChildProcess::Report(QStringLiteral("moved"));
     // Waits for the kill; a normal exit would write the settings.
     for (;;)

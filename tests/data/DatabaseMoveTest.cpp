@@ -100,12 +100,19 @@ protected:
         return next.Options.DatabaseFolder;
     }
 
-    // Moves as the options command does: the options already hold the new folder.
+    // Moves as the options command does from the default folder: the
+    // options already hold the new folder, chosen by the user.
     void Move(const QString& from, const QString& to)
     {
-        m_options.Options.SpecialDbLocation = true;
-        m_options.Options.DatabaseFolder = to;
-        TDatabaseMove(m_db, m_options).MoveDatabase(from, m_busy);
+        m_options.Options.SetDatabasePlace({true, to});
+        TDatabaseMove(m_db, m_options).MoveDatabase({false, from}, m_busy);
+    }
+
+    // After a failed move the options say where the database is as they did before.
+    void ExpectOptionsNaming(const QString& folder)
+    {
+        EXPECT_EQ(m_options.Options.DatabaseFolder, folder);
+        EXPECT_FALSE(m_options.Options.SpecialDbLocation);
     }
 
     // The handler still serves the rows it had, from the folder named.
@@ -218,7 +225,7 @@ TEST_F(DatabaseMoveTest, ARefusedMoveLeavesEverythingAsItWas)
             EXPECT_THAT(error.what(), HasSubstr(c.expected.toStdString()));
         }
 
-        EXPECT_EQ(m_options.Options.DatabaseFolder, oldFolder);
+        ExpectOptionsNaming(oldFolder);
         EXPECT_FALSE(m_busy);
         ExpectWorkingOn(oldFolder, InitialItems);
         EXPECT_TRUE(ObsoleteFilesIn(oldFolder).isEmpty());
@@ -257,11 +264,74 @@ TEST_F(DatabaseMoveTest, ACopyFailingOnTheWayRestoresTheOldFolderAndRemovesTheCo
     EXPECT_THAT(message, HasSubstr("Vantrel.db-wal"));
     // The system's reason, as a full disk gives its own.
     EXPECT_THAT(message, EndsWith(std::strerror(EFBIG)));
-    EXPECT_EQ(EntriesOf(target), QStringList()) << "the copy of the database and every temporary file are gone";
-    EXPECT_EQ(m_options.Options.DatabaseFolder, oldFolder);
+    EXPECT_FALSE(QFileInfo::exists(target)) << "the folder the move made is gone with the copy and every other file";
+    ExpectOptionsNaming(oldFolder);
     EXPECT_FALSE(m_busy);
     ExpectWorkingOn(oldFolder, InitialItems + 100);
     EXPECT_TRUE(ObsoleteFilesIn(oldFolder).isEmpty());
+}
+
+// The disk fills up once the files are copied: opening the copy, SQLite
+// makes its log but cannot make its shared-memory file. Everything the move
+// made in the target goes - SQLite's files and the folders included - and
+// the old folder's database, which the full disk kept from opening again
+// too, opens whole once there is room.
+TEST_F(DatabaseMoveTest, ACopyThatCannotBeOpenedLeavesNothingOfTheMoveBehind)
+{
+    const QString oldFolder = Folder("old");
+    const QString target = Folder("new/nested");
+    std::unique_ptr<TFileSizeLimit> fullDisk;
+    const auto observe = [&](TMoveStep step) {
+        if (step == TMoveStep::Copied)
+            fullDisk = std::make_unique<TFileSizeLimit>(16 * 1024);
+        if (step == TMoveStep::ReturnedToOld)
+            fullDisk.reset();
+    };
+    m_options.Options.SetDatabasePlace({true, target});
+
+    std::string failure;
+    try {
+        TDatabaseMove(m_db, m_options, observe).MoveDatabase({false, oldFolder}, m_busy);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+
+    EXPECT_THAT(failure, HasSubstr("Cannot open the database file \"" + target.toStdString() + "/Vantrel.db\""));
+    EXPECT_FALSE(QFileInfo::exists(Folder("new"))) << EntriesOf(target).join(u' ').toStdString();
+    ExpectOptionsNaming(oldFolder);
+    EXPECT_FALSE(m_busy);
+    m_db.Open(oldFolder);
+    ExpectWorkingOn(oldFolder, InitialItems);
+    EXPECT_TRUE(ObsoleteFilesIn(oldFolder).isEmpty());
+}
+
+// The folder the database is in, named through a symbolic link (as through
+// a bind mount): the move would lock it a second time and take its own lock
+// for another copy of the program. It says what the folder is instead.
+TEST_F(DatabaseMoveTest, TheOldFolderUnderAnotherNameIsSaidToBeTheSameFolder)
+{
+    const QString oldFolder = Folder("old") + QLatin1Char('/');
+    ASSERT_TRUE(QFile::link(Folder("old"), Folder("link")));
+    ASSERT_TRUE(QFile::link(m_root.path(), Folder("root-link")));
+    const QStringList entriesBefore = EntriesOf(oldFolder);
+    const QString names[] = {Folder("link") + QLatin1Char('/'), Folder("root-link") + QStringLiteral("/old/")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        std::string failure;
+        try {
+            Move(oldFolder, name);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+
+        EXPECT_EQ(failure, QStringLiteral("The folder %1 is the database folder %2 itself, under another name. "
+                                          "Database will not be moved")
+                               .arg(QDir::cleanPath(name), Folder("old"))
+                               .toStdString());
+        ExpectOptionsNaming(oldFolder);
+        ExpectWorkingOn(oldFolder, InitialItems);
+        EXPECT_EQ(EntriesOf(oldFolder), entriesBefore);
+    }
 }
 
 // A crash right after the move must not send the next start to the old
@@ -297,11 +367,11 @@ TEST_F(DatabaseMoveTest, ASettingsFileThatCannotBeWrittenStopsTheMove)
         EXPECT_THAT(error.what(), HasSubstr(m_options.IniFileName.toStdString()));
     }
 
-    EXPECT_EQ(m_options.Options.DatabaseFolder, oldFolder);
+    ExpectOptionsNaming(oldFolder);
     EXPECT_FALSE(m_busy);
     ExpectWorkingOn(oldFolder, InitialItems);
     EXPECT_TRUE(ObsoleteFilesIn(oldFolder).isEmpty());
-    EXPECT_EQ(EntriesOf(target), QStringList()) << "the copies are removed";
+    EXPECT_FALSE(QFileInfo::exists(target)) << "the copies and the folder the move made are removed";
 }
 
 // Another copy of the program with settings of its own that name the old or
@@ -370,11 +440,10 @@ TEST_F(DatabaseMoveTest, NoOtherCopyOpensEitherFolderWhileTheMoveRuns)
             EXPECT_EQ(StartElsewhere(oldFolder), InUse);
             EXPECT_EQ(StartElsewhere(c.Target), InUse);
         };
-        m_options.Options.SpecialDbLocation = true;
-        m_options.Options.DatabaseFolder = c.Target;
+        m_options.Options.SetDatabasePlace({true, c.Target});
         std::string failure;
         try {
-            TDatabaseMove(m_db, m_options, observe).MoveDatabase(oldFolder, m_busy);
+            TDatabaseMove(m_db, m_options, observe).MoveDatabase({false, oldFolder}, m_busy);
         } catch (const std::exception& error) {
             failure = error.what();
         }
@@ -384,7 +453,8 @@ TEST_F(DatabaseMoveTest, NoOtherCopyOpensEitherFolderWhileTheMoveRuns)
             EXPECT_THAT(failure, HasSubstr(c.Failure));
             ExpectWorkingOn(oldFolder, items);
             EXPECT_EQ(StartElsewhere(oldFolder), InUse) << "the old folder is still in use";
-            EXPECT_EQ(EntriesOf(c.Target), QStringList()) << "the copies and the lock file are gone";
+            ExpectOptionsNaming(oldFolder);
+            EXPECT_FALSE(QFileInfo::exists(c.Target)) << "the copies, the lock file and the folder made are gone";
         } else {
             EXPECT_EQ(failure, std::string());
             ExpectWorkingOn(c.Target, items);

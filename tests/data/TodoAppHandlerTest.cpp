@@ -617,11 +617,10 @@ TEST_F(AppHandler, StandardServicesBackUpOnceADayAndTheDataServicesWorkThroughTh
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_TRUE(csv.readAll().contains("\"Pay \"\"rent\"\"\";")) << "the title is exported with its quotes doubled";
 
-    const QString oldFolder = app->FOptions->Options.DatabaseFolder;
+    const TDatabasePlace old = app->FOptions->Options.DatabasePlace();
     const QString newFolder = Folders.Root() + QStringLiteral("moved/");
-    app->FOptions->Options.SpecialDbLocation = true;
-    app->FOptions->Options.DatabaseFolder = newFolder;
-    app->MoveDatabase(oldFolder);
+    app->FOptions->Options.SetDatabasePlace({true, newFolder});
+    app->MoveDatabase(old);
     EXPECT_FALSE(app->FBusy);
     EXPECT_TRUE(SameFolder(app->FNexusDb->Folder(), newFolder));
     app.reset();

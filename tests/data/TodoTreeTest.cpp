@@ -385,6 +385,69 @@ TEST(TodoTreeUndo, TheRingHoldsTheLastTenDeletedTasks)
     EXPECT_EQ(store.Live->List().FindByID(1), nullptr);
 }
 
+// Near the identifier limit a new task takes a free identifier below it. A
+// deleted task kept for undo names its template and its parent again when
+// it comes back: the new task takes none of their identifiers either, or it
+// would become the template or the parent of a task it has nothing to do with.
+TEST(TodoTreeUndo, NearTheLimitANewTaskTakesNoIdentifierThatACopyKeptForUndoLinksTo)
+{
+    struct TCase {
+        const char* Name;
+        std::initializer_list<TaskBuilder> Live;
+        // Leaves the linked task without a row and the linking task as a copy in the live ring.
+        std::function<void(TTaskStore&)> Remove;
+        const char* Linking;
+        std::int32_t TTodo::*Link;
+    };
+    const auto fillers = [](TTaskStore& store) {
+        for (int i = 1; i <= 9; ++i)
+            store.Live->DeleteTask(store.Task(QStringLiteral("F%1").arg(i)));
+    };
+    const TCase cases[] = {
+        {"a template link: the template's own copy has left the ring",
+         {node("T").asTemplate(), node("I").with([](TTodo& t) { t.ClonedFromTemplateID = 1; }), node("F1"),
+          node("F2"), node("F3"), node("F4"), node("F5"), node("F6"), node("F7"), node("F8"), node("F9")},
+         [&fillers](TTaskStore& store) {
+             store.Live->DeleteTask(store.Task(QStringLiteral("T")));
+             store.Live->DeleteTask(store.Task(QStringLiteral("I")));
+             fillers(store);
+         },
+         "I", &TTodo::ClonedFromTemplateID},
+        {"a parent link: the parent was archived and deleted there",
+         {node("P", TodoStatus::OK).child(node("C", TodoStatus::OK))},
+         [](TTaskStore& store) {
+             store.Live->DeleteTask(store.Task(QStringLiteral("C")));
+             ASSERT_EQ(store.Live->ArchiveTask(store.Task(QStringLiteral("P"))), 1);
+             store.Archived = std::make_unique<TArchiveHandler>(store.Db);
+             store.Archived->LoadAll();
+             store.Archived->DeleteTask(store.ArchivedTask(QStringLiteral("P")));
+         },
+         "C", &TTodo::ParentID},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTaskStore store(c.Live);
+        const std::int32_t linked = store.Task(QString::fromLatin1(c.Linking)).*c.Link;
+        ASSERT_EQ(linked, 1);
+        store.Db.Exec(QStringLiteral("UPDATE sqlite_sequence SET seq=2147483647 WHERE name='Todos'"));
+        c.Remove(store);
+        ASSERT_FALSE(store.Live->TaskIDInUse(linked));
+
+        // As the add command does.
+        auto task = std::make_unique<TTodo>();
+        task->Title = QStringLiteral("New");
+        store.Live->DbInsert(*task, LiveTable, true);
+        const TTodo& added = *store.Live->AddTodo(std::move(task));
+        while (store.Live->UndoCount() > 0)
+            store.Live->PopUndo();
+
+        EXPECT_NE(added.ID, linked);
+        EXPECT_NE(store.Task(QString::fromLatin1(c.Linking)).*c.Link, added.ID)
+            << "the copy came back linked to the new task";
+        EXPECT_FALSE(shapeOf(*store.Live).contains(QStringLiteral("New("))) << shapeOf(*store.Live).toStdString();
+    }
+}
+
 // --- archive and restore ------------------------------------------------------------------
 
 TEST(TodoTreeArchive, OnlyAFinishedTopLevelTreeIsArchived)

@@ -29,6 +29,18 @@ inline constexpr std::int32_t Home = 2, Work = 3; // categories
 inline constexpr std::int32_t Ann = 2, Bob = 3;   // resources
 } // namespace FixtureID
 
+// For a child process: the settings and documents folders lie in the
+// folder its parent gave it.
+inline void UseFoldersIn(const QString& folder)
+{
+    SetFolderPathSource([folder](int csidl, QString& path) {
+        path = folder + (csidl == CSIDL_APPDATA ? QStringLiteral("/config") : QStringLiteral("/documents"));
+        return true;
+    });
+    ResetFolders();
+    InitFolders(QLatin1String(CompanyName), QStringLiteral("Vantrel"), QString());
+}
+
 // A main window on temporary settings and documents folders, with a pinned
 // clock (Monday 14 December 2026, 10:00), recorded message boxes and fake
 // backup and conversion services. The settings file and the database are
@@ -84,9 +96,9 @@ public:
     //     Collect figures (Work, Bob, Medium, Created, Find, due in two days, red flag)
     //   Buy milk (Home, Ann, Low, OK, Buy, due four days ago)
     //   Call plumber (Home, unknown resource, Urgent, Waiting, Call, no due date)
-    static void WriteFixtureDatabase()
+    static void WriteFixtureDatabase(const QString& folder = DocumentsFolder)
     {
-        TNexusDbHandler db(DocumentsFolder);
+        TNexusDbHandler db(folder);
         std::vector<std::unique_ptr<TAuxHandler>> lookups;
         for (int kind = 0; kind < LookupKindCount; ++kind) {
             lookups.push_back(CreateLookupHandler(db, static_cast<TLookupKind>(kind)));

@@ -262,7 +262,7 @@ TEST_F(OptionsCommand, AnsweringNoKeepsTheOldFolderAndEveryOtherChange)
     EXPECT_EQ(Boxes[0].Text, MoveQuestion(other.path() + u'/', oldFolder));
     EXPECT_EQ(Held().DatabaseFolder, oldFolder);
     EXPECT_TRUE(Held().ExtraAllTab);
-    EXPECT_TRUE(Held().SpecialDbLocation);
+    EXPECT_FALSE(Held().SpecialDbLocation) << "the custom folder flag comes back with the folder";
     EXPECT_TRUE(QDir(other.path()).isEmpty());
     EXPECT_EQ(TitleStoredAfterAChange(oldFolder), QStringLiteral("Buy oat milk"));
 }

@@ -29,17 +29,6 @@ const QString SessionEndInDialogRole = QStringLiteral("session-end-in-dialog");
 const QString StartUpBoxChildTest = QStringLiteral("SessionEndChild.StartsWithABackupFailure");
 const QString StartUpBoxRole = QStringLiteral("session-end-at-start-up-box");
 
-// The child's settings and documents folders lie in the folder its parent gave it.
-void UseFoldersIn(const QString& folder)
-{
-    SetFolderPathSource([folder](int csidl, QString& path) {
-        path = folder + (csidl == CSIDL_APPDATA ? QStringLiteral("/config") : QStringLiteral("/documents"));
-        return true;
-    });
-    ResetFolders();
-    InitFolders(QLatin1String(CompanyName), QStringLiteral("Vantrel"), QString());
-}
-
 struct EndedRun {
     QString SettingsFile;
     QString DatabaseFolder;
