@@ -219,15 +219,6 @@ void SetHelpContext(QWidget* widget, int context)
     widget->setProperty(HelpContextProperty, context);
 }
 
-QString NoRoomMessage(const TReportPageSetup& setup)
-{
-    QSizeF paper = setup.PaperSize.size(QPageSize::Millimeter);
-    if (setup.Orientation == QPageLayout::Landscape)
-        paper.transpose();
-    return QStringLiteral("The margins leave no room to print on the paper, which is %1 mm wide and %2 mm high.")
-        .arg(QString::number(paper.width(), 'g', 4), QString::number(paper.height(), 'g', 4));
-}
-
 QIcon TreeImageIcon(int index)
 {
     const TCommonModule* const module = TCommonModule::Instance();
@@ -861,7 +852,7 @@ void TPrintWizardDialog::CmdPreviewClick()
         const TReportPageSetup setup = PageSetup();
         if (!ApplyPageSetup(*printer, setup)) {
             waiting.Restore();
-            ShowMessage(this, NoRoomMessage(setup));
+            ShowMessage(this, NoRoomMessage(setup.PaperSize, setup.Orientation));
             PageControl->setCurrentWidget(tsLayout);
             return;
         }
@@ -870,7 +861,8 @@ void TPrintWizardDialog::CmdPreviewClick()
         TReportPrintout printout(report);
         printout.Pages(*printer);
 
-        TFrPreviewDialog preview(*printer, [&](QPrinter& target) { return printout.Print(target); }, true);
+        TFrPreviewDialog preview(
+            *printer, [&](QPrinter& target) { return printout.Print(target); }, true, TReportPrintout::Refusal);
         preview.resize(FOptions.PreviewWindowWidth, FOptions.PreviewWindowHeight);
         preview.ZoomMode = FOptions.PreviewZoomMode;
         waiting.Restore();

@@ -102,7 +102,21 @@ bool ApplyPageSetup(QPrinter& printer, const TReportPageSetup& setup)
     const QSizeF paper = layout.fullRect().size();
     if (margins.left() + margins.right() >= paper.width() || margins.top() + margins.bottom() >= paper.height())
         return false;
-    return printer.setPageMargins(margins, QPageLayout::Millimeter) && !PrintableSizeInUnits(printer).isEmpty();
+    return printer.setPageMargins(margins, QPageLayout::Millimeter) && PageHasRoom(printer);
+}
+
+bool PageHasRoom(const QPrinter& printer)
+{
+    return !PrintableSizeInUnits(printer).isEmpty();
+}
+
+QString NoRoomMessage(const QPageSize& paper, QPageLayout::Orientation orientation)
+{
+    QSizeF size = paper.size(QPageSize::Millimeter);
+    if (orientation == QPageLayout::Landscape)
+        size.transpose();
+    return QStringLiteral("The margins leave no room to print on the paper, which is %1 mm wide and %2 mm high.")
+        .arg(QString::number(size.width(), 'g', 4), QString::number(size.height(), 'g', 4));
 }
 
 QSize PrintableSizeInUnits(const QPrinter& printer)

@@ -67,5 +67,11 @@ struct TReportPageSetup {
 // on the paper: nothing can be printed on that page.
 [[nodiscard]] bool ApplyPageSetup(QPrinter& printer, const TReportPageSetup& setup);
 
+// Whether the printer's page, as it is set up now, leaves room to print on.
+bool PageHasRoom(const QPrinter& printer);
+
+// What the user is told of a page without room, naming the paper as it lies.
+QString NoRoomMessage(const QPageSize& paper, QPageLayout::Orientation orientation);
+
 // The printer's printable area in whole report units.
 QSize PrintableSizeInUnits(const QPrinter& printer);

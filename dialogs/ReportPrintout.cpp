@@ -18,3 +18,11 @@ bool TReportPrintout::Print(QPrinter& printer)
 {
     return PrintPreparedReport(printer, Pages(printer), m_report.Metrics());
 }
+
+QString TReportPrintout::Refusal(const QPrinter& printer)
+{
+    if (PageHasRoom(printer))
+        return {};
+    const QPageLayout page = printer.pageLayout();
+    return NoRoomMessage(page.pageSize(), page.orientation());
+}

@@ -3,6 +3,7 @@
 #include "dialogs/ReportModel.h"
 
 #include <QSize>
+#include <QString>
 
 #include <optional>
 
@@ -21,6 +22,9 @@ public:
     const TPreparedReport& Pages(const QPrinter& printer);
     // Paints those pages onto the printer; false when it cannot be painted on.
     bool Print(QPrinter& printer);
+    // Why nothing can be printed on the printer's page as it is set up now,
+    // in the words the print wizard uses; empty when the page has room.
+    static QString Refusal(const QPrinter& printer);
 
 private:
     TPrintReport& m_report;

@@ -83,6 +83,10 @@ public:
     // such as settings that cannot be written, go to the log instead of a
     // message box.
     void EndSession();
+    // The session manager asks for a save that need not end the login (a
+    // checkpoint, or a logout that may yet be cancelled): what is being
+    // typed is stored, as for the end, and the program goes on.
+    void SaveSession();
 
     // The application's error handler: shows the error and goes on.
     void AppException(const std::exception& E);
@@ -280,6 +284,9 @@ private:
     // being typed: what the user has typed and sees is what is stored.
     // Every command, every rebuild of the rows and every end runs it first.
     void FinishUserInput();
+    // The same while the session manager waits for the program: a failure
+    // goes to the log, since nobody may be there to answer a message box.
+    void FinishUserInputForSession(const char* moment) noexcept;
     // After the rows were rebuilt: the notes pane shows the current row's
     // task, or, without one, stays empty and read-only.
     void NotesFollowCurrentRow();

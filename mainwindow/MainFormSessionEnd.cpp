@@ -7,14 +7,23 @@
 void TTodoMainForm::EndSession()
 {
     FSessionEnding = true;
-    // Nobody is there to answer a message box at a logout: a failure goes to
-    // the log, and the program still ends so the settings get written.
+    // The program still ends, so the settings get written.
+    FinishUserInputForSession("at the end of the session");
+    emit FormClosed();
+}
+
+void TTodoMainForm::SaveSession()
+{
+    FinishUserInputForSession("when the session was saved");
+}
+
+void TTodoMainForm::FinishUserInputForSession(const char* moment) noexcept
+{
     try {
         FinishUserInput();
     } catch (const std::exception& error) {
-        qWarning("What was being typed was not stored at the end of the session: %s", error.what());
+        qWarning("What was being typed was not stored %s: %s", moment, error.what());
     } catch (...) {
-        qWarning("What was being typed was not stored at the end of the session.");
+        qWarning("What was being typed was not stored %s.", moment);
     }
-    emit FormClosed();
 }

@@ -7,8 +7,11 @@ class TTodoMainForm;
 
 // How the running program ends: once the main window has closed (its close
 // query has been answered, the notes stored), and in the same order without
-// the quit question when the desktop session ends - a termination signal or
-// the session manager's request to save.
+// the quit question when the desktop session ends - a termination signal, or
+// the end of the login, which the session manager's "die" brings as the
+// application's quit event. The session manager's requests to save come
+// more often than the login ends (checkpoints, logouts that get cancelled):
+// they store what is typed, and the program goes on.
 class TProgramEnd : public QObject {
     Q_OBJECT
 public:
@@ -19,6 +22,10 @@ public:
     // loop: the program ends as soon as its start-up is done.
     bool Requested() const { return m_requested; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    TTodoMainForm& m_form;
     bool m_requested = false;
 };

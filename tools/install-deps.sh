@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 tzdata
   xvfb xauth
+  # The session tests play the desktop's session manager.
+  libsm-dev
   desktop-file-utils poppler-utils
   # xdg-open: opens the help pages, the links of tasks and the web site.
   xdg-utils

@@ -1,7 +1,8 @@
 #include "library/ui/FileIcons.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPixmap>
@@ -10,6 +11,10 @@
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,11 +82,35 @@ IconPair bundledIcons(const QString& extension)
     return {QIcon(renderSvg(renderer, LargeExtent)), QIcon(renderSvg(renderer, SmallExtent))};
 }
 
+// Only a regular file is read, and it is opened without waiting: a named
+// pipe, a device or a folder named like an icon file is never opened, and a
+// name that turns into one of them between the look and the open is read
+// as nothing.
 IconPair iconFileItself(const QString& fileName)
 {
-    if (!QFileInfo::exists(fileName))
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return {};
-    return sizedPair(QIcon(fileName));
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return {};
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return {};
+    }
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    // Every picture of the file, so each size takes the one drawn for it.
+    QImageReader reader(&file);
+    QIcon icon;
+    do {
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    } while (reader.jumpToNextImage());
+    return sizedPair(icon);
 }
 
 // Matching by name only: reading the file could hang on a network path.

@@ -9,6 +9,7 @@
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPageLayout>
 #include <QPainterPath>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -144,8 +145,10 @@ TPrintDialog SetPrintDialog(TPrintDialog dialog)
 
 } // namespace PreviewPrinting
 
-TFrPreviewDialog::TFrPreviewDialog(QPrinter& printer, TPaintReport paintReport, bool AShowPrint)
-    : QDialog(nullptr), ShowPrint(AShowPrint), FPrinter(printer), FPaintReport(std::move(paintReport))
+TFrPreviewDialog::TFrPreviewDialog(QPrinter& printer, TPaintReport paintReport, bool AShowPrint,
+                                   TPageRefusal refusal)
+    : QDialog(nullptr), ShowPrint(AShowPrint), FPrinter(printer), FPaintReport(std::move(paintReport)),
+      FPageRefusal(std::move(refusal))
 {
     FollowDesktopReturnKey(*this);
     setObjectName(QStringLiteral("FrPreviewDialog"));
@@ -354,15 +357,21 @@ bool TFrPreviewDialog::PaintSafely(QPrinter& printer) noexcept
 // The print dialog has already asked before an existing output file is replaced.
 void TFrPreviewDialog::btnPrintClick()
 {
+    const QPageLayout shownPage = FPrinter.pageLayout();
     if (!RunPrintDialog(FPrinter, this))
         return;
     const QString file = FPrinter.outputFileName();
-    if (!PaintSafely(FPrinter))
+    if (const QString refusal = FPageRefusal ? FPageRefusal(FPrinter) : QString(); !refusal.isEmpty()) {
+        // Nothing is printed, and the preview goes on showing the pages it showed.
+        ShowError(this, refusal);
+        FPrinter.setPageLayout(shownPage);
+    } else if (!PaintSafely(FPrinter)) {
         ShowError(this, file.isEmpty()
                             ? QStringLiteral("The report could not be printed on \"%1\".").arg(FPrinter.printerName())
                             : QStringLiteral("The file \"%1\" could not be written. Check that its folder exists "
                                              "and that you may write to it.")
                                   .arg(file));
+    }
     // The page range, order and copies chose what to print; the preview
     // goes on showing every page once, first to last.
     FPrinter.setPrintRange(QPrinter::AllPages);

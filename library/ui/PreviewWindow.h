@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <functional>
 
@@ -25,12 +26,17 @@ public:
     // Paints every page of the report onto the printer; false when the
     // printer could not be painted on.
     using TPaintReport = std::function<bool(QPrinter&)>;
+    // Why nothing can be printed on the printer's page as it is set up now;
+    // empty when the page can be printed on.
+    using TPageRefusal = std::function<QString(const QPrinter&)>;
 
     static constexpr int ZoomWholePage = 0;
     static constexpr int Zoom100 = 1;
     static constexpr int ZoomPageWidth = 2;
 
-    TFrPreviewDialog(QPrinter& printer, TPaintReport paintReport, bool AShowPrint);
+    // refusal: asked after the print dialog, which may change the paper, its
+    // orientation or the margins; without it every page can be printed on.
+    TFrPreviewDialog(QPrinter& printer, TPaintReport paintReport, bool AShowPrint, TPageRefusal refusal = {});
 
     // 0 whole page, 1 100 percent, 2 page width; any other value applies no
     // zoom of its own. Set by the zoom buttons, applied each time the window
@@ -65,6 +71,7 @@ private:
 
     QPrinter& FPrinter;
     TPaintReport FPaintReport;
+    TPageRefusal FPageRefusal;
     bool FShown = false;
     bool FActivated = false;
 

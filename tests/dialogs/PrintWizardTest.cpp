@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -642,6 +643,65 @@ TEST_F(ExecutePrintWizard, MarginsThatLeaveNoRoomOnThePaperAreRefused)
             EXPECT_EQ(Messages, std::vector<QString>{c.message}) << c.name;
             EXPECT_EQ(previewPages, -1) << c.name << ": nothing to preview or print";
             EXPECT_EQ(pageShown, 2) << c.name << ": the Layout page, where the margins are";
+        }
+    }
+}
+
+// The print dialog may turn a page the wizard let through into one without
+// room: whichever way it does, the print is refused with the wizard's word
+// before anything reaches the paper, and the preview shows the pages it
+// showed; a change that leaves room prints.
+TEST_F(ExecutePrintWizard, APageThePrintDialogLeavesWithoutRoomIsRefused)
+{
+    const auto noRoom = [](int width, int height) {
+        return QStringLiteral("The margins leave no room to print on the paper, which is %1 mm wide and %2 mm high.")
+            .arg(width)
+            .arg(height);
+    };
+    const auto margins = [](double top) {
+        return [top](QPrinter& printer) {
+            return printer.setPageMargins(QMarginsF(100, top, 105, 150), QPageLayout::Millimeter);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<bool(QPrinter&)> change; // false: the printer did not take it
+        QString message;                       // empty: it prints
+    };
+    const Case cases[] = {
+        {"turned on its side",
+         [](QPrinter& printer) { return printer.setPageOrientation(QPageLayout::Landscape); }, noRoom(297, 210)},
+        {"a narrower paper", [](QPrinter& printer) { return printer.setPageSize(QPageSize(QPageSize::A5)); },
+         noRoom(148, 210)},
+        {"a wider top margin", margins(150), noRoom(210, 297)},
+        {"a narrower top margin", margins(130), QString()},
+    };
+    for (const Case& c : cases) {
+        Messages.clear();
+        QFile::remove(Printers.OutputFile);
+        // Fits the upright A4 page with a strip of 5 by 7 mm.
+        TTdAppOptions options = ReadyOptions();
+        options.UseMargins = true;
+        options.MarginLeft = 100;
+        options.MarginRight = 105;
+        options.MarginTop = 140;
+        options.MarginBottom = 150;
+        bool taken = false;
+        const TPreviewPages shown = PrintFromPreview(options, [&](QPrinter& printer, QWidget*) {
+            taken = c.change(printer);
+            return true;
+        });
+        ASSERT_TRUE(taken) << c.name;
+        ASSERT_GT(shown.Before, 0) << c.name;
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(Messages.empty()) << c.name;
+            const TPdfText pdf = ReadPdfText(Printers.OutputFile);
+            ASSERT_TRUE(pdf.Error.isEmpty()) << c.name << ": " << pdf.Error.toStdString();
+            EXPECT_TRUE(pdf.Texts().contains(QStringLiteral("Buy"))) << c.name;
+        } else {
+            EXPECT_EQ(Messages, std::vector<QString>{c.message}) << c.name;
+            EXPECT_FALSE(QFile::exists(Printers.OutputFile)) << c.name << ": not one blank page";
+            EXPECT_EQ(shown.After, shown.Before) << c.name;
         }
     }
 }
