@@ -506,8 +506,11 @@ TTodoMainForm::TStartResult TTodoMainForm::StartUp()
         case TInstanceCheck::EndThisCopy: return TStartResult::AnotherCopyRuns;
         case TInstanceCheck::LockRefused: return TStartResult::Failed;
         }
-        connect(FInstanceGuard, &TSingleInstanceGuard::ActivationRequested, this,
-                [this] { Guarded([this] { BringWindowToFront(this); }); });
+        // Until the start-up is done the window is not whole (and stays
+        // hidden when it fails): only a box it shows meanwhile comes forward.
+        connect(FInstanceGuard, &TSingleInstanceGuard::ActivationRequested, this, [this] {
+            Guarded([this] { BringWindowToFront(FStarted ? this : QApplication::activeModalWidget()); });
+        });
     }
 
     TVantrelApplication::SetErrorHandler([this](const std::exception& error) { ReportError(error); });
