@@ -39,8 +39,9 @@ public:
     // Takes the lock when no live copy holds it, whatever a crashed copy
     // left in its file (see TRunLock); a copy that holds it already keeps it.
     TClaim Claim();
-    // Connects to the running copy and waits for its greeting; false when
-    // none answered (none listens, or the copy is stopped or hung).
+    // Connects to the running copy and waits for its greeting, also while
+    // that copy is still starting; false when none answered (none listens,
+    // or the copy is stopped, has ended or is hung).
     bool ConnectToRunningCopy(QLocalSocket& socket) const;
 
     QString LockFilePath() const;
