@@ -35,11 +35,15 @@ bool NameLeadsTo(const QByteArray& path, int fd)
     return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && SameFile(opened, named);
 }
 
-// What a name that leads to no regular file leads to.
-QString RefusalOf(const struct stat& named)
+// What a name that leads to no regular file leads to, by its type.
+QString RefusalOf(mode_t type)
 {
-    return S_ISLNK(named.st_mode) ? QStringLiteral("is a symbolic link") : QStringLiteral("is not a regular file");
+    return S_ISLNK(type) ? QStringLiteral("is a symbolic link") : QStringLiteral("is not a regular file");
 }
+
+// What openExisting gives instead of a descriptor.
+constexpr int NoLockFile = -1; // the state says why
+constexpr int NameGone = -2;   // removed meanwhile: try again
 
 // Never inherited: a program started from here must not keep the lock once
 // this copy has ended. Never through a link, and a pipe put there does not
@@ -118,9 +122,9 @@ bool TRunLock::TryLock()
         bool writable = created;
         if (!created) {
             fd = openExisting(path, errno, writable);
-            if (fd == -1)
+            if (fd == NoLockFile)
                 return false;
-            if (fd < 0) // gone meanwhile
+            if (fd == NameGone)
                 continue;
         }
         struct stat opened {};
@@ -130,7 +134,7 @@ bool TRunLock::TryLock()
             return false;
         }
         if (!S_ISREG(opened.st_mode)) {
-            refuse(RefusalOf(opened));
+            refuse(RefusalOf(opened.st_mode));
             ::close(fd);
             return false;
         }
@@ -167,21 +171,20 @@ bool TRunLock::TryLock()
 }
 
 // The file already under the name, open for writing when it can be, else
-// for reading (a lock needs no more). -1 when the lock cannot be had, the
-// state then saying why; -2 when the name was removed meanwhile.
+// for reading (a lock needs no more).
 int TRunLock::openExisting(const QByteArray& path, int createError, bool& writable)
 {
     // Looked at before it is opened: opening a device may act on it.
     struct stat named {};
     if (::lstat(path.constData(), &named) != 0) {
         if (errno == ENOENT && createError == EEXIST)
-            return -2;
+            return NameGone;
         fail(createError);
-        return -1;
+        return NoLockFile;
     }
     if (LockFileUseOf(named, false, ::geteuid()) == TLockFileUse::Refuse) {
-        refuse(RefusalOf(named));
-        return -1;
+        refuse(RefusalOf(named.st_mode));
+        return NoLockFile;
     }
     writable = true;
     int fd = ::open(path.constData(), O_RDWR | OpenFlags);
@@ -192,12 +195,13 @@ int TRunLock::openExisting(const QByteArray& path, int createError, bool& writab
     if (fd >= 0)
         return fd;
     if (errno == ENOENT)
-        return -2;
+        return NameGone;
+    // Replaced since it was looked at.
     if (errno == ELOOP || errno == EISDIR)
-        refuse(errno == ELOOP ? QStringLiteral("is a symbolic link") : QStringLiteral("is not a regular file"));
+        refuse(RefusalOf(errno == ELOOP ? S_IFLNK : S_IFDIR));
     else
         fail(errno, true);
-    return -1;
+    return NoLockFile;
 }
 
 void TRunLock::fail(int error, bool fileExists)

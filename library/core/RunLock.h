@@ -22,7 +22,8 @@ TLockFileUse LockFileUseOf(const struct stat& file, bool createdNow, uid_t user)
 // file. The kernel lets go of it when the process ends, however it ends, so
 // a lock is never left behind and no rule has to guess whether its holder
 // still runs; whatever a file that nobody holds says, it is taken over. The
-// file's text only names the holder for the user.
+// file's text only names the holder for the user (one locked without being
+// written may still name an earlier holder).
 //
 // Only the holder removes the file, while it still holds it. A copy that
 // opened the file just before and locks it just after finds that the name
