@@ -532,8 +532,11 @@ TEST(RunLocks, ARegularLockFileIsLockedAndOnlyOneSafeToWriteIsWritten)
                 if (start.Take(outside.LockFolder(), message))
                     return QStringLiteral("taken twice");
                 QFile file(lockFile);
-                return QStringLiteral("taken\n")
-                       + QString::fromLatin1((file.open(QIODevice::ReadOnly) ? file.readAll() : "?").toBase64());
+                struct stat info {};
+                ::stat(QFile::encodeName(lockFile).constData(), &info);
+                return QStringLiteral("taken\n%1\n%2")
+                    .arg(QString::fromLatin1((file.open(QIODevice::ReadOnly) ? file.readAll() : "?").toBase64()))
+                    .arg(info.st_uid == ::geteuid() ? QStringLiteral("own") : QStringLiteral("another owner"));
             };
             QString report;
             switch (c.Runner) {
@@ -556,7 +559,10 @@ TEST(RunLocks, ARegularLockFileIsLockedAndOnlyOneSafeToWriteIsWritten)
             const QStringList lines = report.split(u'\n');
             ASSERT_EQ(lines.first(), QStringLiteral("taken")) << report.toStdString();
             if (start.Hold) {
-                ASSERT_EQ(lines.size(), 2);
+                ASSERT_EQ(lines.size(), 3);
+                if (c.Runner == TRunner::FilesShownAsNobody) {
+                    EXPECT_EQ(lines[2], QStringLiteral("another owner")) << "the file was shown as the user's";
+                }
                 const QByteArray text = QByteArray::fromBase64(lines[1].toLatin1());
                 if (c.Written)
                     EXPECT_TRUE(text.endsWith(holderEnd) && text != plantedText) << text.toStdString();
