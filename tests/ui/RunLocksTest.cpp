@@ -494,7 +494,8 @@ TEST(RunLocks, ARegularLockFileIsLockedAndOnlyOneSafeToWriteIsWritten)
         {"a file left by a copy killed with kill -9",
          [](const TLockStart& start, const QString& lockFile, const TOutside&) {
              ChildProcess::TChild owner(HolderChildTest, start.HolderRole, lockFile);
-             ASSERT_EQ(owner.WaitForReport(QStringLiteral("held")), QStringLiteral("held")) << owner.Output().toStdString();
+             ASSERT_EQ(owner.WaitForReport(QStringLiteral("held")), QStringLiteral("held"))
+                 << owner.Output().toStdString();
              owner.Crash();
          },
          TRunner::Self, true},

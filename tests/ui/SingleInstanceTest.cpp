@@ -334,7 +334,8 @@ TEST_F(SingleInstanceTest, ACopyStillStartingIsWaitedFor)
     RecordedNotices notices;
     EXPECT_EQ(CheckSingleInstance(second, AppName, notices.notice()), TInstanceCheck::EndThisCopy);
     ASSERT_EQ(notices.shown.size(), 1u);
-    EXPECT_FALSE(notices.shown[0].second.contains(QLatin1String(NoAnswerText))) << notices.shown[0].second.toStdString();
+    EXPECT_FALSE(notices.shown[0].second.contains(QLatin1String(NoAnswerText)))
+        << notices.shown[0].second.toStdString();
 
     EXPECT_EQ(child.WaitForReport(QStringLiteral("activated")), QStringLiteral("activated minimised=0 visible=1"))
         << child.Output().toStdString();
