@@ -244,16 +244,27 @@ private:
     std::unique_ptr<zip_t, TDiscard> m_zip;
 };
 
+// The comment of the zip, or nothing when the file is no zip that can be
+// read: such a file is no backup's own.
+QString ZipComment(const QString& path)
+{
+    try {
+        return TZipArchive(path, path, ZIP_RDONLY).Comment();
+    } catch (const EOwnHandledError&) {
+        return QString();
+    }
+}
+
 // The zip this backup writes: the day's name when no file has it or its zip
 // holds this database's own backup, else the first numbered name that is so.
-// Any other zip of the day is left as it is, however it was made.
+// Any other file of the day's name is left as it is, however it was made.
 QString OwnZipOfTheDay(const QDir& folder, const QDate& day, const TBackupMark& mark)
 {
     for (int number = 1;; ++number) {
         const QString path = folder.filePath(ZipFileName(day, number));
         if (const QFileInfo taken(path); !taken.exists() && !taken.isSymLink())
             return path;
-        if (mark.IsOwnZip(TZipArchive(path, path, ZIP_RDONLY).Comment()))
+        if (mark.IsOwnZip(ZipComment(path)))
             return path;
     }
 }

@@ -17,9 +17,10 @@ struct TBackupResult {
 // The daily backup: a zip named by the local date ("2026-12-13_Vyk.zip") in
 // the backup folder, holding a consistent copy of the database and the
 // settings file under their bare names. Another database that backs up into
-// the same folder keeps its zip of the day: this one then takes the next
-// number ("2026-12-13_Vyk_2.zip"). Whether a backup is wanted at all (first
-// run, automatic backup, converted data) is the caller's decision.
+// the same folder keeps its zip of the day, as does any other file of that
+// name: this one then takes the next number ("2026-12-13_Vyk_2.zip").
+// Whether a backup is wanted at all (first run, automatic backup, converted
+// data) is the caller's decision.
 class TDatabaseBackup {
 public:
     // The database must be open: the copy is read through its connection.

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int MarkWaitMs = 5000;
+
 // The folder as the file system names it, so that two ways of writing the
 // same folder (a link to it included) name one database.
 QString FolderOf(const TNexusDbHandler& db)
@@ -45,7 +47,9 @@ QString TBackupMark::NextZipComment() const
 
 void TBackupMark::KeepNextMark()
 {
-    TDbTransaction transaction(m_db);
+    // The backup runs while the program starts: another program's long
+    // write costs the day's backup, not a start held up for minutes.
+    TDbTransaction transaction(m_db, MarkWaitMs);
     m_db.Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS BackupMark (nBkmID INTEGER PRIMARY KEY,sBkmMark %1 NOT NULL)")
                   .arg(QLatin1String(DbType::NVarChar)));
     m_db.Exec(QStringLiteral("REPLACE INTO BackupMark(nBkmID,sBkmMark) VALUES(1,?)"), m_nextMark);

@@ -24,6 +24,8 @@ public:
     QString NextZipComment() const;
     // The database holds the next mark from now on: the zip that names it
     // becomes its own, and the zip of its earlier backups no longer is.
+    // Raises, leaving the held mark, when another program's write keeps the
+    // database for more than a few seconds.
     void KeepNextMark();
 
 private:

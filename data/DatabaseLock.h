@@ -11,7 +11,7 @@ class TDatabaseLock {
 public:
     // Raises EDatabaseInUse when another process holds the folder and
     // EDatabaseError, naming the lock file, when it cannot be made or
-    // locked or is no lock file of this user's.
+    // locked or its name leads to no regular file.
     explicit TDatabaseLock(const QString& folder);
 
     // The folder this lock holds, absolute and clean.

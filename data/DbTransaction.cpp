@@ -4,6 +4,11 @@
 
 TDbTransaction::TDbTransaction(TNexusDbHandler& db) : m_db(db), m_depth(db.BeginTransaction()) {}
 
+TDbTransaction::TDbTransaction(TNexusDbHandler& db, int busyWaitMs)
+    : m_db(db), m_depth(db.BeginTransaction(busyWaitMs))
+{
+}
+
 TDbTransaction::~TDbTransaction()
 {
     if (!m_finished)

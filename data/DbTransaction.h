@@ -11,6 +11,9 @@ class TNexusDbHandler;
 class TDbTransaction {
 public:
     explicit TDbTransaction(TNexusDbHandler& db);
+    // Gives up with an error when another program's write holds the
+    // database for longer than busyWaitMs, instead of the usual wait.
+    TDbTransaction(TNexusDbHandler& db, int busyWaitMs);
     ~TDbTransaction();
     TDbTransaction(const TDbTransaction&) = delete;
     TDbTransaction& operator=(const TDbTransaction&) = delete;

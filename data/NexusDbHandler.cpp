@@ -173,6 +173,27 @@ std::unique_ptr<SQLite::Database> OpenConnection(const QString& file)
     }
 }
 
+// The connection's wait for another program's write, other than the usual
+// one for the life of this object.
+class TBusyWait {
+public:
+    TBusyWait(SQLite::Database& db, std::optional<int> waitMs) : m_db(waitMs ? db.getHandle() : nullptr)
+    {
+        if (m_db)
+            sqlite3_busy_timeout(m_db, *waitMs);
+    }
+    ~TBusyWait()
+    {
+        if (m_db)
+            sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    }
+    TBusyWait(const TBusyWait&) = delete;
+    TBusyWait& operator=(const TBusyWait&) = delete;
+
+private:
+    sqlite3* m_db;
+};
+
 std::string SavepointName(int depth)
 {
     return "vantrel_" + std::to_string(depth);
@@ -613,13 +634,14 @@ void TNexusDbHandler::OnRowChanged(void* handler, int operation, const char* /*d
 
 // --- transactions ---------------------------------------------------------------
 
-int TNexusDbHandler::BeginTransaction()
+int TNexusDbHandler::BeginTransaction(std::optional<int> busyWaitMs)
 {
     SQLite::Database& db = Connection();
     const int depth = m_transactionDepth + 1;
     // The outermost scope takes the write lock at once, so a commit never
     // waits on a reader upgrading; inner scopes are savepoints.
     const std::string sql = depth == 1 ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT " + SavepointName(depth);
+    const TBusyWait wait(db, busyWaitMs);
     try {
         db.exec(sql);
     } catch (const SQLite::Exception& error) {

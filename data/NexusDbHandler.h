@@ -245,7 +245,9 @@ private:
     QString DatabaseFile() const;
     void Release() noexcept;
 
-    int BeginTransaction();
+    // Waits for another program's write for at most busyWaitMs, else for
+    // the connection's usual time.
+    int BeginTransaction(std::optional<int> busyWaitMs = std::nullopt);
     void CommitTransaction(int depth);
     void RollbackTransaction(int depth) noexcept;
 

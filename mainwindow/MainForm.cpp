@@ -520,14 +520,19 @@ TTodoMainForm::TStartResult TTodoMainForm::StartUp()
         case TInstanceCheck::EndThisCopy: return TStartResult::AnotherCopyRuns;
         case TInstanceCheck::LockRefused: return TStartResult::Failed;
         }
-        connect(FInstanceGuard, &TSingleInstanceGuard::ActivationRequested, this,
-                [this] {
-                    Guarded([this] {
-                        // A screen may have gone since the window was last placed.
-                        KeepOnScreens(*this);
-                        BringWindowToFront(this);
-                    });
-                });
+        // Until the start-up is done the window is not whole (and stays
+        // hidden when it fails): only a box it shows meanwhile comes forward.
+        connect(FInstanceGuard, &TSingleInstanceGuard::ActivationRequested, this, [this] {
+            Guarded([this] {
+                if (!FStarted) {
+                    BringWindowToFront(QApplication::activeModalWidget());
+                    return;
+                }
+                // A screen may have gone since the window was last placed.
+                KeepOnScreens(*this);
+                BringWindowToFront(this);
+            });
+        });
     }
 
     TVantrelApplication::SetErrorHandler([this](const std::exception& error) { ReportError(error); });

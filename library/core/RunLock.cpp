@@ -35,20 +35,24 @@ bool NameLeadsTo(const QByteArray& path, int fd)
     return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && SameFile(opened, named);
 }
 
-// What keeps a file from serving as this user's lock file, or nothing.
-// Writing the holder's lines into a link, or into a file that has another
-// name or owner, would overwrite data the program does not own.
-QString RefusalOf(const struct stat& file)
+// What a name that leads to no regular file leads to, by its type.
+QString RefusalOf(mode_t type)
 {
-    if (S_ISLNK(file.st_mode))
-        return QStringLiteral("is a symbolic link");
-    if (!S_ISREG(file.st_mode))
-        return QStringLiteral("is not a regular file");
-    if (file.st_uid != ::geteuid())
-        return QStringLiteral("belongs to another user");
-    if (file.st_nlink > 1)
-        return QStringLiteral("has more than one name (a hard link)");
-    return {};
+    return S_ISLNK(type) ? QStringLiteral("is a symbolic link") : QStringLiteral("is not a regular file");
+}
+
+// What openExisting gives instead of a descriptor.
+constexpr int NoLockFile = -1; // the state says why
+constexpr int NameGone = -2;   // removed meanwhile: try again
+
+// Never inherited: a program started from here must not keep the lock once
+// this copy has ended. Never through a link, and a pipe put there does not
+// hold the open up.
+constexpr int OpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
+
+bool NoWriteAccess(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
 }
 
 QString SystemReason(int error)
@@ -95,20 +99,42 @@ TRunLock::~TRunLock()
     release();
 }
 
+TLockFileUse LockFileUseOf(const struct stat& file, bool createdNow, uid_t user)
+{
+    if (!S_ISREG(file.st_mode))
+        return TLockFileUse::Refuse;
+    // A file made by this very open is this copy's, whatever owner a share
+    // or a removable disk shows; any other is written only when it is the
+    // user's with no second name, so no one else's data can be overwritten.
+    if (createdNow || (file.st_uid == user && file.st_nlink == 1))
+        return TLockFileUse::LockAndWrite;
+    return TLockFileUse::LockOnly;
+}
+
 bool TRunLock::TryLock()
 {
     if (IsLocked())
         return true;
     const QByteArray path = QFile::encodeName(m_fileName);
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        // Never inherited: a program started from here must not keep the
-        // lock once this copy has ended. Never through a link either.
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
-            failToOpen(path, errno);
+        int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | OpenFlags, 0600);
+        const bool created = fd >= 0;
+        bool writable = created;
+        if (!created) {
+            fd = openExisting(path, errno, writable);
+            if (fd == NoLockFile)
+                return false;
+            if (fd == NameGone)
+                continue;
+        }
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0) {
+            fail(errno);
+            ::close(fd);
             return false;
         }
-        if (refusesOpenFile(fd)) {
+        if (!S_ISREG(opened.st_mode)) {
+            refuse(RefusalOf(opened.st_mode));
             ::close(fd);
             return false;
         }
@@ -130,15 +156,13 @@ bool TRunLock::TryLock()
             ::close(fd);
             continue;
         }
-        // Looked at again once locked: a second name may have been made meanwhile.
-        if (refusesOpenFile(fd)) {
-            ::close(fd);
-            return false;
-        }
         m_fd = fd;
         m_state = TState::Locked;
         m_reason.clear();
-        writeHolder();
+        // Looked at once locked: a second name may have been made meanwhile.
+        if (writable && ::fstat(fd, &opened) == 0
+            && LockFileUseOf(opened, created, ::geteuid()) == TLockFileUse::LockAndWrite)
+            writeHolder();
         return true;
     }
     m_state = TState::HeldElsewhere;
@@ -146,46 +170,51 @@ bool TRunLock::TryLock()
     return false;
 }
 
-void TRunLock::fail(int error)
+// The file already under the name, open for writing when it can be, else
+// for reading (a lock needs no more).
+int TRunLock::openExisting(const QByteArray& path, int createError, bool& writable)
+{
+    // Looked at before it is opened: opening a device may act on it.
+    struct stat named {};
+    if (::lstat(path.constData(), &named) != 0) {
+        if (errno == ENOENT && createError == EEXIST)
+            return NameGone;
+        fail(createError);
+        return NoLockFile;
+    }
+    if (LockFileUseOf(named, false, ::geteuid()) == TLockFileUse::Refuse) {
+        refuse(RefusalOf(named.st_mode));
+        return NoLockFile;
+    }
+    writable = true;
+    int fd = ::open(path.constData(), O_RDWR | OpenFlags);
+    if (fd < 0 && NoWriteAccess(errno)) {
+        writable = false;
+        fd = ::open(path.constData(), O_RDONLY | OpenFlags);
+    }
+    if (fd >= 0)
+        return fd;
+    if (errno == ENOENT)
+        return NameGone;
+    // Replaced since it was looked at.
+    if (errno == ELOOP || errno == EISDIR)
+        refuse(RefusalOf(errno == ELOOP ? S_IFLNK : S_IFDIR));
+    else
+        fail(errno, true);
+    return NoLockFile;
+}
+
+void TRunLock::fail(int error, bool fileExists)
 {
     m_state = TState::Failed;
     m_reason = SystemReason(error);
+    m_failedOnExisting = fileExists;
 }
 
 void TRunLock::refuse(const QString& reason)
 {
     m_state = TState::Refused;
     m_reason = reason;
-}
-
-bool TRunLock::refusesOpenFile(int fd)
-{
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0) {
-        fail(errno);
-        return true;
-    }
-    const QString refusal = RefusalOf(opened);
-    if (!refusal.isEmpty())
-        refuse(refusal);
-    return !refusal.isEmpty();
-}
-
-void TRunLock::failToOpen(const QByteArray& path, int error)
-{
-    // Something that is there already is named for what it is; only a
-    // file that cannot be made at all is the system's failure.
-    struct stat named {};
-    if (::lstat(path.constData(), &named) != 0) {
-        fail(error);
-        return;
-    }
-    if (const QString refusal = RefusalOf(named); !refusal.isEmpty())
-        refuse(refusal);
-    else if (error == EACCES || error == EPERM)
-        refuse(QStringLiteral("cannot be opened for writing (%1)").arg(SystemReason(error)));
-    else
-        fail(error);
 }
 
 void TRunLock::writeHolder() const
@@ -230,9 +259,12 @@ QString TRunLock::HeldLockText() const
 QString TRunLock::FailureText() const
 {
     const QString file = QDir::toNativeSeparators(m_fileName);
-    if (m_state != TState::Refused)
-        return QStringLiteral("Cannot create the lock file \"%1\": %2.").arg(file, m_reason);
-    return QStringLiteral("The lock file \"%1\" %2, so it was not used. If no copy of the program is "
-                          "running, remove \"%1\" (or have its owner remove it) and try again.")
-        .arg(file, m_reason);
+    const QString whatToDo = QStringLiteral(" If no copy of the program is running, remove \"%1\" (or have its owner "
+                                            "remove it) and try again.")
+                                 .arg(file);
+    if (m_state == TState::Refused)
+        return QStringLiteral("The lock file \"%1\" %2, so it was not used.").arg(file, m_reason) + whatToDo;
+    if (m_failedOnExisting)
+        return QStringLiteral("Cannot open the lock file \"%1\": %2.").arg(file, m_reason) + whatToDo;
+    return QStringLiteral("Cannot create the lock file \"%1\": %2.").arg(file, m_reason);
 }

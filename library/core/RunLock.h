@@ -2,29 +2,48 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
+struct stat;
+
+// How a lock file found under a lock's name serves.
+enum class TLockFileUse {
+    Refuse,       // no regular file
+    LockAndWrite, // locked, and the holder's lines written into it
+    LockOnly,     // locked, its content left as it is
+};
+
+// The use of the file open under the name, as fstat shows it: createdNow
+// when this copy's open made it, user the effective user.
+TLockFileUse LockFileUseOf(const struct stat& file, bool createdNow, uid_t user);
+
 // A lock that one copy of the program holds for its whole run (the database
 // folder's and the single-instance guard's): a kernel lock (flock) on a lock
 // file. The kernel lets go of it when the process ends, however it ends, so
 // a lock is never left behind and no rule has to guess whether its holder
 // still runs; whatever a file that nobody holds says, it is taken over. The
-// file's text only names the holder for the user.
+// file's text only names the holder for the user (one locked without being
+// written may still name an earlier holder).
 //
 // Only the holder removes the file, while it still holds it. A copy that
 // opened the file just before and locks it just after finds that the name
 // no longer leads to what it locked, and tries again on the file now there.
 //
-// The name is never followed: a symbolic link, a folder, a file of another
-// user or one with a second name (a hard link) may lead to anybody's data,
-// which writing the holder's lines would overwrite. Such a name is refused
-// and left as it is.
+// The name is never followed: only a regular file reached without a link is
+// locked; a symbolic link, a folder, a device or a pipe there is refused and
+// left as it is. Any regular file is locked, whoever the file system shows
+// as its owner (shares and removable disks show another one) and however
+// many names it has; the holder's lines are written only into a file that
+// is safe to write (made just now by this copy, or the user's own with one
+// name), and one that cannot be opened for writing is locked read-only.
 class TRunLock {
 public:
     enum class TState {
         Unlocked,      // not tried yet, or let go
         Locked,        // held by this object
         HeldElsewhere, // another process holds it
-        Failed,        // the file cannot be made or locked; Reason() tells why
-        Refused,       // the name leads to no lock file of this user's; Reason() tells what it is
+        Failed,        // the file cannot be made, opened or locked; Reason() tells why
+        Refused,       // the name leads to no regular file; Reason() tells what it is
     };
 
     explicit TRunLock(QString fileName);
@@ -46,14 +65,14 @@ public:
     // its text names one, the process that holds it.
     QString HeldLockText() const;
     // For the message of a lock that could not be taken (Failed or
-    // Refused): the lock file, why, and for a refused one what to do.
+    // Refused): the lock file, why, and when something is in the way what
+    // to do.
     QString FailureText() const;
 
 private:
-    void fail(int error);
+    void fail(int error, bool fileExists = false);
     void refuse(const QString& reason);
-    bool refusesOpenFile(int fd);
-    void failToOpen(const QByteArray& path, int error);
+    int openExisting(const QByteArray& path, int createError, bool& writable);
     void writeHolder() const;
     void release();
 
@@ -61,6 +80,8 @@ private:
     int m_fd = -1;
     TState m_state = TState::Unlocked;
     QString m_reason;
+    // A failure met a file that is there but cannot be opened.
+    bool m_failedOnExisting = false;
     // What the lock file held when another process was found holding it.
     QByteArray m_heldText;
 };

@@ -7,11 +7,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
 #include <QWidget>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -24,6 +27,12 @@ constexpr char GreetingMessage[] = "ready\n";
 constexpr qint64 MaxMessageLength = 64;
 // Local sockets answer at once; the bound only guards against a hung copy.
 constexpr int SocketWaitMs = 1000;
+// A copy greets once its start-up is done and its event loop turns, which
+// with a large database or a slow disk takes a while: one that has not
+// greeted after this long is taken for hung.
+constexpr int GreetingWaitMs = 30000;
+// How often the copy waited for is looked at: a stopped one is not waited for.
+constexpr int PeerCheckMs = 100;
 
 QString folderKey(const QString& folder)
 {
@@ -59,6 +68,24 @@ void requestActivation(QLocalSocket& socket)
     socket.write(ActivateMessage);
     socket.waitForBytesWritten(SocketWaitMs);
     socket.disconnectFromServer();
+}
+
+// Whether the process that listens at the other end is stopped (a suspended
+// job, a debugger) or has ended, so that no wait brings its greeting. One the
+// system does not say anything about is waited for.
+bool peerCannotAnswer(const QLocalSocket& socket)
+{
+    ucred peer {};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.pid <= 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(peer.pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // "pid (name) state ...": the name may hold anything, the state follows its last ")".
+    const QByteArray text = stat.readAll();
+    const qsizetype state = text.lastIndexOf(')') + 2;
+    return state >= 2 && state < text.size() && QByteArrayView("TtZX").contains(text.at(state));
 }
 
 void restoreAndRaise(QWidget* window)
@@ -110,8 +137,14 @@ bool TSingleInstanceGuard::ConnectToRunningCopy(QLocalSocket& socket) const
             loop.quit();
     });
     QObject::connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
-    QTimer::singleShot(SocketWaitMs, &loop, &QEventLoop::quit);
-    if (!answered())
+    QTimer peerCheck;
+    QObject::connect(&peerCheck, &QTimer::timeout, &loop, [&] {
+        if (peerCannotAnswer(socket))
+            loop.quit();
+    });
+    peerCheck.start(PeerCheckMs);
+    QTimer::singleShot(GreetingWaitMs, &loop, &QEventLoop::quit);
+    if (!answered() && !peerCannotAnswer(socket))
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     return socket.canReadLine() && socket.readLine(MaxMessageLength + 1) == GreetingMessage;
 }

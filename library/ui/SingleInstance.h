@@ -30,7 +30,7 @@ public:
         FirstCopy,       // this copy holds the lock and answers later copies
         AnotherCopyRuns, // a live copy holds the lock
         Unguarded,       // the lock cannot be taken at all (missing or read-only folder)
-        Refused,         // the lock file's name leads to no lock file of this user's
+        Refused,         // the lock file's name leads to no regular file
     };
 
     TSingleInstanceGuard(const QString& lockFolder, const QString& appName, QObject* parent = nullptr);
@@ -39,8 +39,9 @@ public:
     // Takes the lock when no live copy holds it, whatever a crashed copy
     // left in its file (see TRunLock); a copy that holds it already keeps it.
     TClaim Claim();
-    // Connects to the running copy and waits for its greeting; false when
-    // none answered (none listens, or the copy is stopped or hung).
+    // Connects to the running copy and waits for its greeting, also while
+    // that copy is still starting; false when none answered (none listens,
+    // or the copy is stopped, has ended or is hung).
     bool ConnectToRunningCopy(QLocalSocket& socket) const;
 
     QString LockFilePath() const;
@@ -79,9 +80,9 @@ void ShowInstanceNotice(const QString& caption, const QString& text);
 // When another copy runs: tells the user once, captioned with the
 // application's title and naming the lock file that the running copy
 // holds (and that it does not answer, when it does not), asks that copy to
-// come to the front and answers EndThisCopy. A lock file that is not one of
-// this user's (a link, a second name, another owner) is named to the user
-// with what to do, and answers LockRefused. Never throws and never waits
+// come to the front and answers EndThisCopy. A lock file name that leads to
+// no regular file (a link, a folder) is named to the user with what to do,
+// and answers LockRefused. Never throws and never waits
 // long: a guard that cannot make its lock file lets the program start.
 TInstanceCheck CheckSingleInstance(TSingleInstanceGuard& guard, const QString& appTitle,
                                    const TInstanceNotice& notice = ShowInstanceNotice);

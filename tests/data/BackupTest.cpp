@@ -25,8 +25,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -434,6 +438,91 @@ TEST_F(BackupTest, ASecondBackupOfTheDayReplacesOnlyItsOwnZip)
     }
 }
 
+// Whatever else has the day's name - a file that is no zip, one cut short, a
+// folder - is kept as it is, and the backup is made under the next name.
+TEST_F(BackupTest, AFileOfTheDaysNameThatIsNoZipIsKeptAndTheNextNameTaken)
+{
+    struct Case {
+        const char* What;
+        std::function<void(const QString& dayZip)> Plant;
+    };
+    const Case cases[] = {
+        {"a text file", [](const QString& dayZip) { WriteFile(dayZip, QByteArrayLiteral("not a zip at all")); }},
+        {"an empty file", [](const QString& dayZip) { WriteFile(dayZip, QByteArray()); }},
+        {"a zip cut short",
+         [this](const QString& dayZip) {
+             ASSERT_EQ(Backup().Kind, TBackupResult::Made);
+             m_options.Options.LastBackup = QStringLiteral("2026-12-12 18:00");
+             const QByteArray whole = ReadFile(dayZip);
+             WriteFile(dayZip, whole.left(whole.size() / 2));
+         }},
+        {"a folder", [](const QString& dayZip) { ASSERT_TRUE(QDir().mkpath(dayZip)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        QDir(BackupFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(BackupFolder()));
+        m_options.Options.LastBackup = QStringLiteral("2026-12-12 18:00");
+        const QString dayZip = ZipPath("2026-12-13_Vyk.zip");
+        c.Plant(dayZip);
+        const bool folder = QFileInfo(dayZip).isDir();
+        const QByteArray planted = ReadFile(dayZip);
+
+        const TBackupResult result = Backup();
+
+        ASSERT_EQ(result.Kind, TBackupResult::Made) << result.BackupFailureMsg.toStdString();
+        EXPECT_EQ(m_options.Options.LastBackup, QStringLiteral("2026-12-13 09:30"));
+        EXPECT_EQ(QFileInfo(dayZip).isDir(), folder);
+        EXPECT_EQ(ReadFile(dayZip), planted) << "kept as it was";
+        std::map<QString, TZipEntry> entries = ReadZip(ZipPath("2026-12-13_Vyk_2.zip"));
+        EXPECT_EQ(TRestoredCopy(entries[QStringLiteral("Vantrel.db")].Content).Titles(), TTempDatabase::Titles(m_db));
+    }
+}
+
+// Another program that holds a write on the database while the program
+// starts: the backup cannot record itself and says so soon, while that
+// write is still held, and the start goes on; the day's zip is not made.
+TEST_F(BackupTest, AWriteAnotherProgramHoldsCostsTheBackupNotAStartHeldUp)
+{
+    const std::string databaseFile =
+        QFile::encodeName(QDir(m_db.Folder()).filePath(QLatin1String(DbFile::Database))).toStdString();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false;
+    bool backupDone = false;
+    bool releasedFirst = false;
+    std::thread otherProgram([&] {
+        SQLite::Database other(databaseFile, SQLite::OPEN_READWRITE);
+        other.exec("BEGIN IMMEDIATE");
+        std::unique_lock lock(mutex);
+        holding = true;
+        changed.notify_all();
+        // Far longer than a start may be held up, far shorter than the
+        // connection's usual wait: a backup still waiting then would go on.
+        releasedFirst = !changed.wait_for(lock, std::chrono::seconds(60), [&] { return backupDone; });
+        lock.unlock();
+        other.exec("COMMIT");
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return holding; });
+    }
+
+    const TBackupResult result = Backup();
+    {
+        const std::lock_guard lock(mutex);
+        backupDone = true;
+    }
+    changed.notify_all();
+    otherProgram.join();
+
+    EXPECT_FALSE(releasedFirst) << "the backup waited for the other program";
+    EXPECT_EQ(result.Kind, TBackupResult::Failed);
+    EXPECT_THAT(result.BackupFailureMsg.toStdString(), HasSubstr("database is locked"));
+    EXPECT_EQ(m_options.Options.LastBackup, QStringLiteral("2026-12-12 18:00"));
+    EXPECT_THAT(BackupFolderContent(BackupFolder()), testing::IsEmpty());
+}
+
 TEST_F(BackupTest, WithoutASettingsFileOnlyTheDatabaseIsTaken)
 {
     ASSERT_TRUE(QFile::remove(m_options.IniFileName));
@@ -447,8 +536,6 @@ TEST_F(BackupTest, FailureIsReportedAndChangesNothing)
 {
     const QString blocker = m_root.filePath(QStringLiteral("blocker"));
     WriteFile(blocker, QByteArrayLiteral("a file, not a folder"));
-    const QString damagedZip = ZipPath("2026-12-13_Vyk.zip");
-    const QByteArray damagedContent = QByteArrayLiteral("not a zip at all");
 
     struct Case {
         const char* what;
@@ -458,13 +545,9 @@ TEST_F(BackupTest, FailureIsReportedAndChangesNothing)
     const Case cases[] = {
         {"a file in place of the folder", blocker + QLatin1Char('/'), blocker},
         {"a folder below a file", blocker + QStringLiteral("/backups/"), blocker},
-        {"a damaged zip of the same day", BackupFolder() + QLatin1Char('/'), damagedZip},
         {"no backup folder", QString(), QStringLiteral("No backup folder is set")},
         {"a relative folder", QStringLiteral("backups/"), QStringLiteral("not a full path")},
     };
-    QDir().mkpath(BackupFolder());
-    WriteFile(damagedZip, damagedContent);
-
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_options.Options.BackupFolder = c.backupFolder;
@@ -475,7 +558,6 @@ TEST_F(BackupTest, FailureIsReportedAndChangesNothing)
         EXPECT_THAT(result.BackupFailureMsg.toStdString(), HasSubstr(c.expected.toStdString()));
         EXPECT_EQ(m_options.Options.LastBackup, QStringLiteral("2026-12-12 18:00"));
     }
-    EXPECT_EQ(ReadFile(damagedZip), damagedContent) << "a damaged file is never overwritten";
     EXPECT_EQ(ReadFile(blocker), QByteArrayLiteral("a file, not a folder"));
 }
 

@@ -704,6 +704,64 @@ TEST_F(MainFormTest, AFailedBackupIsReportedOnceTheSplashWindowHasGone)
     EXPECT_FALSE(splashVisible);
 }
 
+// A second start brings the running copy forward: a window that has
+// started whole, but never one whose start-up is still showing why it
+// failed - only that box.
+TEST_F(MainFormTest, ASecondStartBringsForwardOnlyAWindowThatHasStarted)
+{
+    WriteSettings();
+    // The second copy, started while the first shows a box or runs; true
+    // when the first copy took its request.
+    const auto secondStart = [this] {
+        auto* const guard = Form->findChild<TSingleInstanceGuard*>();
+        if (!guard)
+            return false;
+        QSignalSpy activations(guard, &TSingleInstanceGuard::ActivationRequested);
+        TSingleInstanceGuard second(AppDataFolder, QStringLiteral("Vantrel"));
+        const auto quiet = [](const QString&, const QString&) {};
+        EXPECT_EQ(CheckSingleInstance(second, QStringLiteral("Vantrel"), quiet), TInstanceCheck::EndThisCopy);
+        return activations.wait(3000);
+    };
+    struct Case {
+        const char* Name;
+        bool StartFails;
+    };
+    for (const Case c : {Case{"the start-up fails and says why", true}, Case{"the start-up is done", false}}) {
+        SCOPED_TRACE(c.Name);
+        QDir().mkpath(DocumentsFolder);
+        QFile::remove(DatabaseFile());
+        if (c.StartFails) {
+            QFile file(DatabaseFile());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("These are my notes, not a database.\n");
+        }
+        bool activatedDuringBox = false;
+        bool shownDuringBox = false;
+        TScopedMessageBoxFunction answers([&](const TMessageRequest& request) {
+            Boxes.push_back(request);
+            activatedDuringBox = secondStart();
+            shownDuringBox = Form->isVisible();
+            return QMessageBox::Ok;
+        });
+        Boxes.clear();
+        TTodoMainForm& form = NewForm(false, true);
+        Result = form.FormCreate();
+        if (c.StartFails) {
+            EXPECT_EQ(Result, StartResult::Failed);
+            ASSERT_EQ(Boxes.size(), 1u);
+            EXPECT_TRUE(activatedDuringBox);
+            EXPECT_FALSE(shownDuringBox) << "the half-built window came forward";
+            EXPECT_FALSE(form.isVisible());
+        } else {
+            ASSERT_EQ(Result, StartResult::Started);
+            EXPECT_TRUE(Boxes.empty());
+            EXPECT_TRUE(secondStart());
+            EXPECT_TRUE(form.isVisible());
+        }
+        Form.reset();
+    }
+}
+
 TEST_F(MainFormTest, HelpPagesStandBesideTheProgramForEveryContext)
 {
     // The test program lives one folder below the program's.

@@ -23,11 +23,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -75,7 +77,7 @@ const TLockKind LockKinds[] = {
      [](const QString& folder) -> std::shared_ptr<void> {
          try {
              return std::make_shared<TDatabaseLock>(folder);
-         } catch (const EDatabaseInUse&) {
+         } catch (const EDatabaseError&) {
              return nullptr;
          }
      },
@@ -107,13 +109,21 @@ struct TLockStart {
     std::string Name;
     std::function<QString(const QString& folder)> FilePath;
     std::function<bool(const QString& folder, QString& message)> Take;
+    // Holds the lock until the parent ends it, for a crash to leave behind.
+    QString HolderRole;
+    // Takes the lock as a starting copy does and holds it as long as the
+    // result lives, as Take; nothing for a lock that is let go at once.
+    std::function<std::shared_ptr<void>(const QString& folder)> Hold;
+    // A lock file that cannot be opened at all does not keep the start out.
+    bool StartsWithoutLock = false;
 };
 
 std::vector<TLockStart> LockStarts()
 {
     std::vector<TLockStart> starts;
     for (const TLockKind& kind : LockKinds)
-        starts.push_back({kind.Name, kind.FilePath, kind.Take});
+        starts.push_back({kind.Name, kind.FilePath, kind.Take, kind.HolderRole, kind.Hold,
+                          kind.HolderRole == InstanceHolder});
     starts.push_back({"backup lock",
                       [](const QString& folder) { return QDir(folder).filePath(QStringLiteral("Vantrel.backup.lock")); },
                       [](const QString& folder, QString& message) {
@@ -125,7 +135,9 @@ std::vector<TLockStart> LockStarts()
                           const TBackupResult backup = TDatabaseBackup(db, options).BackupDatabase();
                           message = backup.BackupFailureMsg;
                           return backup.Kind == TBackupResult::Made;
-                      }});
+                      },
+                      EmptyFileHolder,
+                      nullptr});
     return starts;
 }
 
@@ -149,10 +161,11 @@ std::map<QString, TFileState> Snapshot(const QString& folder)
     for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         QFile file(dir.filePath(name));
         TFileState& state = files[name];
-        if (file.open(QIODevice::ReadOnly))
-            state.Content = file.readAll();
         struct stat info {};
         ::lstat(QFile::encodeName(file.fileName()).constData(), &info);
+        // Opening a pipe would wait for a writer.
+        if (S_ISREG(info.st_mode) && file.open(QIODevice::ReadOnly))
+            state.Content = file.readAll();
         state.Changed = info.st_mtim;
     }
     struct stat info {};
@@ -417,42 +430,155 @@ TEST(RunLocks, ALockFileNameThatLeadsElsewhereIsRefusedAndNothingIsWritten)
              ASSERT_TRUE(QFile::link(outside.Folder() + QStringLiteral("/not-yet.txt"), lockFile));
          },
          "is a symbolic link"},
-        {"a second name of a file (a hard link)",
-         [](const QString& lockFile, const TOutside& outside) {
-             ASSERT_EQ(::link(QFile::encodeName(outside.Notes()).constData(), QFile::encodeName(lockFile).constData()),
-                       0);
-         },
-         "has more than one name (a hard link)"},
         {"a folder", [](const QString& lockFile, const TOutside&) { ASSERT_TRUE(QDir().mkdir(lockFile)); },
+         "is not a regular file"},
+        {"a pipe",
+         [](const QString& lockFile, const TOutside&) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+         },
          "is not a regular file"},
     };
     for (const TPlanted& c : cases)
         ExpectRefusedAndNothingTouched(c);
 }
 
-TEST(RunLocks, ALockFileOfAnotherUserIsRefusedAndNothingIsWritten)
+// Every regular file under a lock's name is locked, whoever the file system
+// shows as its owner and however many names it has: the holder's lines go
+// only into a file made just now or the user's own with one name, and
+// nothing outside the lock file changes - not the file a second name
+// shares either.
+TEST(RunLocks, ARegularLockFileIsLockedAndOnlyOneSafeToWriteIsWritten)
 {
-    const TPlanted ofAnotherUser{"a file of another user",
-                                 [](const QString& lockFile, const TOutside&) {
-                                     QFile file(lockFile);
-                                     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                                     file.write("12345\nVantrel\nelsewhere\n");
-                                     file.close();
-                                     const QByteArray path = QFile::encodeName(lockFile);
-                                     ASSERT_EQ(::chown(path.constData(), WithoutRootPowers::Nobody,
-                                                       WithoutRootPowers::Nobody), 0);
-                                     ASSERT_EQ(::chmod(path.constData(), 0666), 0);
-                                 },
-                                 "belongs to another user"};
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root can give a file to another user";
-    ExpectRefusedAndNothingTouched(ofAnotherUser);
+    enum class TRunner {
+        Self,
+        // An ordinary user (root gives up its powers).
+        User,
+        // Files show another owner, this copy's own new ones too, as on a
+        // share mounted without the user's id: root keeps its effective
+        // user but reaches the files as "nobody".
+        FilesShownAsNobody,
+    };
+    struct Case {
+        const char* Name;
+        // Leaves a file under the lock's name; nothing planted when null.
+        std::function<void(const TLockStart&, const QString& lockFile, const TOutside&)> Plant;
+        TRunner Runner;
+        bool Written;
+    };
+    const QByteArray othersText = "12345\nVantrel\nelsewhere\n";
+    const auto writeOthersText = [othersText](const QString& lockFile) { WriteLockFile(lockFile, othersText); };
+    const Case cases[] = {
+        {"a file made now that a share shows with another owner", nullptr, TRunner::FilesShownAsNobody, true},
+        {"a file a share shows with another owner",
+         [&](const TLockStart&, const QString& lockFile, const TOutside&) {
+             writeOthersText(lockFile);
+             ASSERT_EQ(::chown(QFile::encodeName(lockFile).constData(), WithoutRootPowers::Nobody,
+                               WithoutRootPowers::Nobody),
+                       0);
+             ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), 0666), 0);
+         },
+         TRunner::Self, false},
+        {"a file of the user's of mode 0444",
+         [&](const TLockStart&, const QString& lockFile, const TOutside&) {
+             writeOthersText(lockFile);
+             ASSERT_EQ(::chown(QFile::encodeName(lockFile).constData(), WithoutRootPowers::User(), gid_t(-1)), 0);
+             ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), 0444), 0);
+         },
+         TRunner::User, false},
+        {"a second name of the user's file (a hard-link copy of the folder)",
+         [](const TLockStart&, const QString& lockFile, const TOutside& outside) {
+             ASSERT_EQ(::link(QFile::encodeName(outside.Notes()).constData(), QFile::encodeName(lockFile).constData()),
+                       0);
+         },
+         TRunner::Self, false},
+        {"a file left by a copy killed with kill -9",
+         [](const TLockStart& start, const QString& lockFile, const TOutside&) {
+             ChildProcess::TChild owner(HolderChildTest, start.HolderRole, lockFile);
+             ASSERT_EQ(owner.WaitForReport(QStringLiteral("held")), QStringLiteral("held"))
+                 << owner.Output().toStdString();
+             owner.Crash();
+         },
+         TRunner::Self, true},
+    };
+    const QByteArray holderEnd = "\n" + AppName.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+    for (const TLockStart& start : LockStarts()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(start.Name + ", " + c.Name);
+            if (c.Runner != TRunner::User && ::geteuid() != 0) {
+                // Without root, the stat-fed check of the core tests covers this.
+                continue;
+            }
+            const TOutside outside;
+            const QString lockFile = start.FilePath(outside.LockFolder());
+            if (c.Plant)
+                c.Plant(start, lockFile, outside);
+            if (c.Runner != TRunner::Self) {
+                for (const QString& path : {QFileInfo(outside.LockFolder()).path(), outside.LockFolder()})
+                    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), WithoutRootPowers::User(), gid_t(-1)), 0);
+            }
+            QFile planted(lockFile);
+            const QByteArray plantedText = planted.open(QIODevice::ReadOnly) ? planted.readAll() : QByteArray();
+            planted.close();
+            const std::map<QString, TFileState> before = Snapshot(outside.Folder());
+
+            // What a start finds: the lock taken or the message, a second
+            // copy kept out meanwhile, and the lock file's text while held.
+            const auto startCopy = [&]() -> QString {
+                QString message;
+                if (!start.Hold)
+                    return start.Take(outside.LockFolder(), message) ? QStringLiteral("taken") : message;
+                const std::shared_ptr<void> held = start.Hold(outside.LockFolder());
+                if (!held)
+                    return start.Take(outside.LockFolder(), message) ? QStringLiteral("taken later") : message;
+                if (start.Take(outside.LockFolder(), message))
+                    return QStringLiteral("taken twice");
+                QFile file(lockFile);
+                struct stat info {};
+                ::stat(QFile::encodeName(lockFile).constData(), &info);
+                return QStringLiteral("taken\n%1\n%2")
+                    .arg(QString::fromLatin1((file.open(QIODevice::ReadOnly) ? file.readAll() : "?").toBase64()))
+                    .arg(info.st_uid == ::geteuid() ? QStringLiteral("own") : QStringLiteral("another owner"));
+            };
+            QString report;
+            switch (c.Runner) {
+            case TRunner::Self: report = startCopy(); break;
+            case TRunner::User: report = WithoutRootPowers::Run(startCopy); break;
+            case TRunner::FilesShownAsNobody:
+            {
+                const std::unique_ptr<QThread> thread(QThread::create([&] {
+                    // Per thread, as the kernel keeps it: the rest of the tests keep their powers.
+                    ::setfsgid(WithoutRootPowers::Nobody);
+                    ::setfsuid(WithoutRootPowers::Nobody);
+                    report = startCopy();
+                }));
+                thread->start();
+                thread->wait();
+                break;
+            }
+            }
+
+            const QStringList lines = report.split(u'\n');
+            ASSERT_EQ(lines.first(), QStringLiteral("taken")) << report.toStdString();
+            if (start.Hold) {
+                ASSERT_EQ(lines.size(), 3);
+                if (c.Runner == TRunner::FilesShownAsNobody) {
+                    EXPECT_EQ(lines[2], QStringLiteral("another owner")) << "the file was shown as the user's";
+                }
+                const QByteArray text = QByteArray::fromBase64(lines[1].toLatin1());
+                if (c.Written)
+                    EXPECT_TRUE(text.endsWith(holderEnd) && text != plantedText) << text.toStdString();
+                else
+                    EXPECT_EQ(text, plantedText);
+            }
+            EXPECT_EQ(Snapshot(outside.Folder()), before) << "a file outside changed";
+        }
+    }
 }
 
-// A lock file of the user's own that cannot be written (mode 0400, as a
-// restored backup may leave it): named with the system's reason and what to
-// do, and left as it is.
-TEST(RunLocks, ALockFileThatCannotBeWrittenIsNamedWithWhatToDo)
+// A lock file of the user's own that cannot be opened at all (mode 0000):
+// named with the system's reason and what to do, and left as it is. The
+// single-instance guard then lets the program start without it.
+TEST(RunLocks, ALockFileThatCannotBeOpenedIsNamedWithWhatToDo)
 {
     for (const TLockStart& start : LockStarts()) {
         SCOPED_TRACE(start.Name);
@@ -465,21 +591,25 @@ TEST(RunLocks, ALockFileThatCannotBeWrittenIsNamedWithWhatToDo)
         const uid_t user = WithoutRootPowers::User();
         for (const QString& ownPath : {QFileInfo(outside.LockFolder()).path(), outside.LockFolder(), lockFile})
             ASSERT_EQ(::chown(QFile::encodeName(ownPath).constData(), user, gid_t(-1)), 0);
-        ASSERT_EQ(::chmod(path.constData(), 0400), 0);
+        ASSERT_EQ(::chmod(path.constData(), 0), 0);
 
         const QString message = WithoutRootPowers::Run([&] {
             QString refusal;
             return start.Take(outside.LockFolder(), refusal) ? QStringLiteral("taken") : refusal;
         });
-        const QString shownFile = QDir::toNativeSeparators(lockFile);
-        EXPECT_TRUE(message.startsWith(QStringLiteral("The lock file \"%1\" cannot be opened for writing (%2)")
-                                           .arg(shownFile, QString::fromLocal8Bit(std::strerror(EACCES)))))
-            << message.toStdString();
-        EXPECT_TRUE(message.contains(QStringLiteral("remove \"%1\"").arg(shownFile))) << message.toStdString();
+        if (start.StartsWithoutLock) {
+            EXPECT_EQ(message, QStringLiteral("taken"));
+        } else {
+            const QString shownFile = QDir::toNativeSeparators(lockFile);
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot open the lock file \"%1\": %2.")
+                                               .arg(shownFile, QString::fromLocal8Bit(std::strerror(EACCES)))))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("remove \"%1\"").arg(shownFile))) << message.toStdString();
+        }
         struct stat info {};
         ASSERT_EQ(::lstat(path.constData(), &info), 0) << "the file is left where it was";
         EXPECT_EQ(info.st_size, 0);
-        EXPECT_EQ(info.st_mode & 07777, 0400u);
+        EXPECT_EQ(info.st_mode & 07777, 0u);
     }
 }
 

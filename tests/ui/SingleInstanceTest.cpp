@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -253,6 +255,9 @@ TEST(BringWindowToFront, RestoresTheDialogOpenOnTheWindow)
 // one of the child tests below as the other copy of the program.
 const QString FirstCopyChildTest = QStringLiteral("SingleInstanceChild.RunsAsTheFirstCopy");
 const QString FirstCopyRole = QStringLiteral("first-copy");
+// A first copy whose start-up goes on for a while after it took the lock,
+// its event loop not yet turning.
+const QString StartingCopyRole = QStringLiteral("starting-copy");
 
 TEST_F(SingleInstanceTest, CopyStartedBesideARunningProgramEnds)
 {
@@ -318,9 +323,29 @@ TEST_F(SingleInstanceTest, ACopyThatIsStoppedIsToldNotToHaveAnswered)
     EXPECT_TRUE(child.Succeeds()) << child.Output().toStdString();
 }
 
+// A second start while the first copy is still starting waits for it,
+// and brings it forward once it has started, without a word of no answer.
+TEST_F(SingleInstanceTest, ACopyStillStartingIsWaitedFor)
+{
+    ChildProcess::TChild child(FirstCopyChildTest, StartingCopyRole, settings.path());
+    ASSERT_EQ(child.WaitForReport(QStringLiteral("ready")), QStringLiteral("ready")) << child.Output().toStdString();
+
+    TSingleInstanceGuard second(settings.path(), AppName);
+    RecordedNotices notices;
+    EXPECT_EQ(CheckSingleInstance(second, AppName, notices.notice()), TInstanceCheck::EndThisCopy);
+    ASSERT_EQ(notices.shown.size(), 1u);
+    EXPECT_FALSE(notices.shown[0].second.contains(QLatin1String(NoAnswerText)))
+        << notices.shown[0].second.toStdString();
+
+    EXPECT_EQ(child.WaitForReport(QStringLiteral("activated")), QStringLiteral("activated minimised=0 visible=1"))
+        << child.Output().toStdString();
+    EXPECT_TRUE(child.Succeeds()) << child.Output().toStdString();
+}
+
 TEST(SingleInstanceChild, RunsAsTheFirstCopy)
 {
-    if (ChildProcess::Role() != FirstCopyRole)
+    const QString role = ChildProcess::Role();
+    if (role != FirstCopyRole && role != StartingCopyRole)
         GTEST_SKIP() << "runs only as the child of another test";
 
     ChildProcess::ReportHome();
@@ -328,6 +353,10 @@ TEST(SingleInstanceChild, RunsAsTheFirstCopy)
     ASSERT_EQ(first.check, TInstanceCheck::Continue);
     QSignalSpy activations(&first.guard, &TSingleInstanceGuard::ActivationRequested);
     ChildProcess::Report(QStringLiteral("ready"));
+    // Loading a large database, with no event loop to answer meanwhile:
+    // longer than a copy that is not starting takes to greet.
+    if (role == StartingCopyRole)
+        std::this_thread::sleep_for(std::chrono::seconds(3));
 
     ASSERT_TRUE(activations.wait(30000));
     ChildProcess::Report(QStringLiteral("activated minimised=%1 visible=%2")
