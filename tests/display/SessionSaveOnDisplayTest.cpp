@@ -10,6 +10,7 @@
 #include "tests/data/AppHandlerTestSupport.h"
 #include "tests/display/TestSessionManager.h"
 #include "tests/mainwindow/MainFormFixture.h"
+#include "tests/mainwindow/ProgramOnDesktop.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/QStringPrinter.h"
 
@@ -112,36 +113,9 @@ TEST(SessionSaveChild, RunsUntilTheLoginEnds)
     if (ChildProcess::Role() != Role)
         GTEST_SKIP() << "runs only as the child of another test";
     const AppFolders folders(ChildProcess::Folder());
-    MainFormFixture::WriteSettings([](TTdAppOptions& o) {
-        o.ConfirmExit = true;
-        o.DisplayNotes = true;
-    });
-    MainFormFixture::WriteFixtureDatabase();
-
-    const TCommonModule images;
-    std::vector<TMessageRequest> boxes;
-    const TScopedMessageBoxFunction answers([&boxes](const TMessageRequest& request) {
-        boxes.push_back(request);
-        return QMessageBox::Cancel;
-    });
-    TTodoMainForm form({.Services = TTodoAppServices::Standard(),
-                        .SingleInstance = false,
-                        .SystemTrayAvailable = [] { return false; }});
-    ASSERT_EQ(form.FormCreate(), TTodoMainForm::TStartResult::Started);
-    const TTerminationSignals terminationSignals;
-    const TProgramEnd programEnd(form, terminationSignals);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-
-    form.findChild<QAction*>(QStringLiteral("acByCategory"))->trigger();
-    for (const auto& todo : form.TodoApp()->FTodos->List().Tasks())
-        if (todo->Title == QStringLiteral("Buy milk"))
-            form.Tree()->SelectTodo(todo.get());
-    auto* const notes = form.findChild<QPlainTextEdit*>(QStringLiteral("meNotes"));
-    notes->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(notes->hasFocus());
-    QTest::keyClicks(notes, Typed);
+    TProgramOnDesktop program;
+    ASSERT_NO_FATAL_FAILURE(program.StartTypingNotes(Typed));
+    QPlainTextEdit* const notes = program.Notes;
 
     // After the first save request the user types on.
     bool saved = false;
@@ -157,8 +131,7 @@ TEST(SessionSaveChild, RunsUntilTheLoginEnds)
     ChildProcess::Report(QStringLiteral("database ") + DocumentsFolder);
     ChildProcess::Report(QStringLiteral("ready"));
     QApplication::exec();
-    ChildProcess::Report(boxes.empty() ? QStringLiteral("ended without a question")
-                                       : QStringLiteral("ended after ") + boxes.back().Text);
+    ChildProcess::Report(program.EndReport());
 }
 
 } // namespace

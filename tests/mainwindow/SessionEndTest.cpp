@@ -2,6 +2,7 @@
 #include "mainwindow/TaskTreeView.h"
 #include "mainwindow/TerminationSignals.h"
 #include "tests/mainwindow/MainFormFixture.h"
+#include "tests/mainwindow/ProgramOnDesktop.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ChildProcess.h"
 
@@ -177,43 +178,17 @@ TEST(SessionEndChild, RunsUntilTheSessionEnds)
 
     const QString folder = ChildProcess::Folder();
     UseFoldersIn(folder);
-    MainFormFixture::WriteSettings([](TTdAppOptions& o) {
-        o.ConfirmExit = true;
-        o.DisplayNotes = true;
-    });
-    MainFormFixture::WriteFixtureDatabase();
-
-    const TCommonModule images;
-    std::vector<TMessageRequest> boxes;
-    const TScopedMessageBoxFunction answers([&boxes](const TMessageRequest& request) {
-        boxes.push_back(request);
-        return QMessageBox::Cancel;
-    });
-    TTodoMainForm form({.Services = TTodoAppServices::Standard(),
-                        .SingleInstance = false,
-                        .SystemTrayAvailable = [] { return false; }});
-    ASSERT_EQ(form.FormCreate(), TTodoMainForm::TStartResult::Started);
-    const TTerminationSignals terminationSignals;
-    const TProgramEnd programEnd(form, terminationSignals);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-
-    form.findChild<QAction*>(QStringLiteral("acByCategory"))->trigger();
-    for (const auto& todo : form.TodoApp()->FTodos->List().Tasks())
-        if (todo->Title == QStringLiteral("Buy milk"))
-            form.Tree()->SelectTodo(todo.get());
-    auto* const notes = form.findChild<QPlainTextEdit*>(QStringLiteral("meNotes"));
-    notes->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(notes->hasFocus());
-    QTest::keyClicks(notes, QStringLiteral("Bring bread"));
+    TProgramOnDesktop program;
+    ASSERT_NO_FATAL_FAILURE(program.StartTypingNotes(QStringLiteral("Bring bread")));
 
     ChildProcess::Report(QStringLiteral("settings ") + AppDataFolder + QLatin1String(SettingsFileName));
     ChildProcess::Report(QStringLiteral("database ") + DocumentsFolder);
     QTimer editorOpen;
     if (role == SessionEndInDialogRole) {
         // The editor runs its own event loop; the signal has to end that one too.
-        QTimer::singleShot(0, &form, [&form] { form.findChild<QAction*>(QStringLiteral("acAddTodo"))->trigger(); });
+        QTimer::singleShot(0, &*program.Form, [&program] {
+            program.Form->findChild<QAction*>(QStringLiteral("acAddTodo"))->trigger();
+        });
         QObject::connect(&editorOpen, &QTimer::timeout, [&editorOpen] {
             if (QApplication::activeModalWidget()) {
                 editorOpen.stop();
@@ -225,8 +200,7 @@ TEST(SessionEndChild, RunsUntilTheSessionEnds)
         ChildProcess::Report(QStringLiteral("ready"));
     }
     QApplication::exec();
-    ChildProcess::Report(boxes.empty() ? QStringLiteral("ended without a question")
-                                       : QStringLiteral("ended after ") + boxes.back().Text);
+    ChildProcess::Report(program.EndReport());
 }
 
 // Started as main() starts the program, on settings whose backup fails. The
