@@ -86,7 +86,8 @@ int HelpContextOf(const QAction* action)
 
 } // namespace
 
-TTodoMainForm::TTodoMainForm(TMainFormSetup setup) : FSetup(std::move(setup))
+TTodoMainForm::TTodoMainForm(TMainFormSetup setup)
+    : FSetup(std::move(setup)), FIconFileReader(FSetup.ReadIconFile)
 {
     setObjectName(u"TodoMainForm"_s);
     setWindowTitle(AppTitle);
@@ -902,7 +903,28 @@ int TTodoMainForm::AddFileIcon(const QString& fileName)
         return -1;
     QIcon small;
     GetFileIcons(fileName, nullptr, &small);
-    return small.isNull() ? -1 : images->VTreeImages.AddIcon(small);
+    if (small.isNull())
+        return -1;
+    const int index = images->VTreeImages.AddIcon(small);
+    // An icon file on a share that stops answering would hold the window up
+    // for good: its own picture follows when read, the type's shows meanwhile.
+    if (IsIconFileName(fileName))
+        FIconFileReader.Read(fileName, [this, index](const QList<QImage>& pictures) {
+            ShowIconFilePicture(index, pictures);
+        });
+    return index;
+}
+
+void TTodoMainForm::ShowIconFilePicture(int index, const QList<QImage>& images)
+{
+    TCommonModule* const module = TCommonModule::Instance();
+    QIcon small;
+    GetIconFileIcons(images, nullptr, &small);
+    if (!module || small.isNull())
+        return;
+    module->VTreeImages.ReplaceIcon(index, small);
+    if (VTree)
+        VTree->viewport()->update();
 }
 
 bool TTodoMainForm::HasSpeechVoice() const

@@ -3,6 +3,7 @@
 #include "data/TodoAppHandler.h"
 #include "data/TodoAppHost.h"
 #include "library/ui/GVTree.h"
+#include "library/ui/IconFileReader.h"
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>
@@ -45,6 +46,8 @@ struct TMainFormSetup {
     bool SingleInstance = false;
     // Whether the desktop has a notification area; empty asks the desktop.
     std::function<bool()> SystemTrayAvailable;
+    // Reads an icon file's pictures, away from the GUI thread; empty reads the file system.
+    TIconFileReader::TRead ReadIconFile{};
 };
 
 // The main window: menus, toolbar, tab pages, the task tree with the notes
@@ -329,6 +332,8 @@ private:
     void ReinitAllNodes();
     // Moves the database after the options named another folder, when the user agrees.
     void ChangeDatabaseFolder(const TDatabasePlace& old);
+    // Shows the pictures read from a link's icon file in place of its type's picture at index.
+    void ShowIconFilePicture(int index, const QList<QImage>& images);
 
     TMainFormSetup FSetup;
     TSingleInstanceGuard* FInstanceGuard = nullptr;
@@ -444,6 +449,8 @@ private:
     TDeferredRebuild* FDeferredCheckedRows = nullptr;
     // Row moves wait while the user clicks the rows.
     TPointerHold* FPointerHold = nullptr;
+    // Last, so pictures still being read are dropped before anything they would change goes.
+    TIconFileReader FIconFileReader;
 };
 
 // The exit code of the program when its start-up ended so: 0 for a second

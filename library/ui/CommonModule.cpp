@@ -177,6 +177,12 @@ int TImageList::AddIcon(const QIcon& icon)
     return Count() - 1;
 }
 
+void TImageList::ReplaceIcon(int index, const QIcon& icon)
+{
+    if (index >= 0 && index < Count())
+        m_icons[index] = icon;
+}
+
 QIcon TImageList::Icon(int index) const
 {
     return index >= 0 && index < Count() ? m_icons.at(index) : QIcon();

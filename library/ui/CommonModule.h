@@ -40,6 +40,8 @@ public:
 
     // Appends an image and returns its index.
     int AddIcon(const QIcon& icon);
+    // Puts icon in place of the image at index; an index outside the list is ignored.
+    void ReplaceIcon(int index, const QIcon& icon);
     // A null icon or pixmap for an index outside the list, so a stored index
     // that no longer exists shows nothing rather than failing.
     QIcon Icon(int index) const;

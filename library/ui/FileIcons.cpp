@@ -82,35 +82,13 @@ IconPair bundledIcons(const QString& extension)
     return {QIcon(renderSvg(renderer, LargeExtent)), QIcon(renderSvg(renderer, SmallExtent))};
 }
 
-// Only a regular file is read, and it is opened without waiting: a named
-// pipe, a device or a folder named like an icon file is never opened, and a
-// name that turns into one of them between the look and the open is read
-// as nothing.
-IconPair iconFileItself(const QString& fileName)
+// Every picture of the file, so each size takes the one drawn for it.
+QIcon iconOfImages(const QList<QImage>& images)
 {
-    const QByteArray path = QFile::encodeName(fileName);
-    struct stat status {};
-    if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return {};
-    const int descriptor = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return {};
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return {};
-    }
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
-        return {};
-    // Every picture of the file, so each size takes the one drawn for it.
-    QImageReader reader(&file);
     QIcon icon;
-    do {
-        const QImage image = reader.read();
-        if (!image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
-    } while (reader.jumpToNextImage());
-    return sizedPair(icon);
+    for (const QImage& image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
 }
 
 // Matching by name only: reading the file could hang on a network path.
@@ -131,13 +109,17 @@ IconPair themeIcons(const QString& fileName)
 
 IconPair fileIcons(const QString& fileName)
 {
-    const QString extension = UpperFileExtension(fileName);
-    if (extension == QLatin1String(".ICO"))
-        if (IconPair pair = iconFileItself(fileName); !pair.first.isNull())
-            return pair;
     if (IconPair pair = themeIcons(fileName); !pair.first.isNull())
         return pair;
-    return bundledIcons(extension);
+    return bundledIcons(UpperFileExtension(fileName));
+}
+
+void handOut(const IconPair& icons, QIcon* largeIcon, QIcon* smallIcon)
+{
+    if (largeIcon)
+        *largeIcon = icons.first;
+    if (smallIcon)
+        *smallIcon = icons.second;
 }
 
 } // namespace
@@ -157,9 +139,44 @@ void GetFileIcons(const QString& FileName, QIcon* LargeIcon, QIcon* SmallIcon)
     if (!LargeIcon && !SmallIcon)
         return;
     registerBundledArt();
-    const IconPair icons = fileIcons(FileName);
-    if (LargeIcon)
-        *LargeIcon = icons.first;
-    if (SmallIcon)
-        *SmallIcon = icons.second;
+    handOut(fileIcons(FileName), LargeIcon, SmallIcon);
+}
+
+bool IsIconFileName(const QString& FileName)
+{
+    return UpperFileExtension(FileName) == QLatin1String(".ICO");
+}
+
+// Only a regular file is read, and it is opened without waiting: a named
+// pipe, a device or a folder named like an icon file is never opened, and a
+// name that turns into one of them between the look and the open is read
+// as nothing.
+QList<QImage> ReadIconFileImages(const QString& FileName)
+{
+    const QByteArray path = QFile::encodeName(FileName);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return {};
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return {};
+    }
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    QImageReader reader(&file);
+    QList<QImage> images;
+    do {
+        if (QImage image = reader.read(); !image.isNull())
+            images.append(std::move(image));
+    } while (reader.jumpToNextImage());
+    return images;
+}
+
+void GetIconFileIcons(const QList<QImage>& Images, QIcon* LargeIcon, QIcon* SmallIcon)
+{
+    handOut(sizedPair(iconOfImages(Images)), LargeIcon, SmallIcon);
 }

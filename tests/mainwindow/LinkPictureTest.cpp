@@ -1,11 +1,13 @@
 // A task's link whose picture cannot be read without waiting - a named pipe
-// nobody writes to, named like an icon file - holds up neither the start
-// nor the editor's OK. The program runs in a child process, so a wait that
-// never ends fails the test instead of holding the run up.
+// nobody writes to, or an icon file on a share that stops answering - holds
+// up neither the start nor the editor's OK: the link shows its type's
+// picture until the file's own one has been read.
 
 #include "tests/data/AppHandlerTestSupport.h"
 #include "tests/mainwindow/MainFormFixture.h"
+#include "tests/mainwindow/StartedMainForm.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HeldIconFileReading.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QAbstractButton>
@@ -13,9 +15,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +40,8 @@ QString PipeIn(const QString& folder)
     return folder + QLatin1Char('/') + PipeName;
 }
 
+// The program runs in a child process, so a wait that never ends fails the
+// test instead of holding the run up.
 TEST(LinkPicture, ALinkToANamedPipeHoldsUpNeitherTheStartNorTheEditor)
 {
     // A child that waits for good is ended by its destructor once a report stays out.
@@ -104,6 +111,102 @@ TEST(LinkPictureChild, StartsAndEditsTheLink)
         form.findChild<QAction*>(QStringLiteral("acEditTodo"))->trigger();
     }
     ChildProcess::Report(QStringLiteral("link ") + milk->Association);
+}
+
+class LinkPictureTest : public StartedMainFormTest {
+protected:
+    // The picture the tree shows in the milk task's link column.
+    QImage MilkLinkPicture() const
+    {
+        const QIcon icon = Cell(QStringLiteral("Buy milk"), TodoColumn::Link).data(Qt::DecorationRole).value<QIcon>();
+        return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+
+    static QImage Filled(const QColor& colour)
+    {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(colour);
+        return image;
+    }
+
+    static QImage TypePicture(const QString& fileName)
+    {
+        QIcon small;
+        GetFileIcons(fileName, nullptr, &small);
+        return small.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+
+    // Gives the milk task its link through the task editor's OK.
+    void LinkMilkInEditor(const QString& fileName)
+    {
+        Tree().SelectTodo(Task(QStringLiteral("Buy milk")));
+        QTimer::singleShot(0, [&fileName] {
+            auto* const editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            editor->findChild<QLineEdit*>(QStringLiteral("txtAssociation"))->setText(fileName);
+            editor->findChild<QAbstractButton*>(QStringLiteral("CmdOK"))->click();
+        });
+        Action("acEditTodo")->trigger();
+    }
+};
+
+TEST_F(LinkPictureTest, AnIconFileThatDoesNotAnswerShowsItsTypeUntilItsOwnPictureIsRead)
+{
+    QTemporaryDir files;
+    QImage yellow(32, 32, QImage::Format_ARGB32);
+    yellow.fill(Qt::yellow);
+    const QString iconFile = files.filePath(QStringLiteral("flag.ico"));
+    ASSERT_TRUE(yellow.save(iconFile, "ICO"));
+    QFile damaged(files.filePath(QStringLiteral("damaged.ico")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not an icon at all");
+    damaged.close();
+    const QString missing = files.filePath(QStringLiteral("missing.ico"));
+
+    struct Case {
+        const char* name;
+        QString link;
+        bool inEditor;
+        // The picture once the file has answered; the type's when it holds none.
+        std::optional<QImage> ownPicture;
+    };
+    const Case cases[] = {
+        {"icon file at start", iconFile, false, Filled(Qt::yellow)},
+        {"icon file in the editor", iconFile, true, Filled(Qt::yellow)},
+        {"damaged icon file at start", damaged.fileName(), false, std::nullopt},
+        {"damaged icon file in the editor", damaged.fileName(), true, std::nullopt},
+        {"missing icon file at start", missing, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        THeldIconFileReading held;
+        ReadIconFile = held.Read();
+        StartShown([](TTdAppOptions& o) { o.DisplayImageAssociation = true; }, false, [&c] {
+            if (c.inEditor)
+                return;
+            TNexusDbHandler db(DocumentsFolder);
+            TTodoHandler todos(db);
+            todos.LoadAll();
+            for (const auto& todo : todos.List().Tasks())
+                if (todo->Title == QStringLiteral("Buy milk")) {
+                    todo->Association = c.link;
+                    todos.DbUpdate(*todo);
+                }
+        });
+        if (c.inEditor)
+            LinkMilkInEditor(c.link);
+        ASSERT_EQ(Task(QStringLiteral("Buy milk"))->Association, c.link);
+
+        // The start and the editor's OK returned while the file did not answer.
+        EXPECT_FALSE(held.ReadOnGuiThread());
+        ASSERT_TRUE(QTest::qWaitFor([&held] { return held.Held() == 1; }));
+        EXPECT_EQ(MilkLinkPicture(), TypePicture(c.link));
+
+        held.Release();
+        ASSERT_TRUE(QTest::qWaitFor([&held] { return held.Ended() == 1; }));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(MilkLinkPicture(), c.ownPicture.value_or(TypePicture(c.link)));
+    }
 }
 
 } // namespace

@@ -128,7 +128,7 @@ TEST_F(FileIconsTest, ThemeIconOfTheFileTypeComesFirst)
     EXPECT_FALSE(small.isNull());
 }
 
-TEST_F(FileIconsTest, IconFileShowsItsOwnPicture)
+TEST_F(FileIconsTest, IconFileShowsItsTypeUntilItsOwnPictureIsRead)
 {
     QTemporaryDir folder;
     QImage picture(32, 32, QImage::Format_ARGB32);
@@ -139,19 +139,39 @@ TEST_F(FileIconsTest, IconFileShowsItsOwnPicture)
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("not an icon at all");
     damaged.close();
+    const QString missing = folder.filePath(QStringLiteral("missing.ico"));
+
+    // The type's picture comes from the name alone, the same for every icon file.
+    QIcon typeSmall;
+    GetFileIcons(missing, nullptr, &typeSmall);
+    ASSERT_FALSE(typeSmall.isNull());
+    for (const QString& name : {iconFile, damaged.fileName()}) {
+        QIcon small;
+        GetFileIcons(name, nullptr, &small);
+        EXPECT_EQ(imageOf(small, 16), imageOf(typeSmall, 16)) << name.toStdString();
+    }
 
     QIcon large;
     QIcon small;
-    GetFileIcons(iconFile, &large, &small);
+    GetIconFileIcons(ReadIconFileImages(iconFile), &large, &small);
+    EXPECT_EQ(large.availableSizes(), QList<QSize>{QSize(32, 32)});
+    EXPECT_EQ(small.availableSizes(), QList<QSize>{QSize(16, 16)});
     EXPECT_EQ(centreOf(large, 32), QColor(Qt::yellow));
     EXPECT_EQ(centreOf(small, 16), QColor(Qt::yellow));
 
-    // A missing or unreadable icon file gets a picture of its type instead.
-    for (const QString& other : {damaged.fileName(), folder.filePath(QStringLiteral("missing.ico"))}) {
-        GetFileIcons(other, &large, &small);
-        EXPECT_FALSE(small.isNull()) << other.toStdString();
-        EXPECT_NE(centreOf(small, 16), QColor(Qt::yellow)) << other.toStdString();
+    // A missing or damaged icon file, or a folder named like one, gives no picture of its own.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.ico")));
+    for (const QString& other : {damaged.fileName(), missing, folder.filePath(QStringLiteral("folder.ico"))}) {
+        EXPECT_TRUE(ReadIconFileImages(other).isEmpty()) << other.toStdString();
+        GetIconFileIcons(ReadIconFileImages(other), &large, &small);
+        EXPECT_TRUE(large.isNull()) << other.toStdString();
+        EXPECT_TRUE(small.isNull()) << other.toStdString();
     }
+
+    EXPECT_TRUE(IsIconFileName(iconFile));
+    EXPECT_TRUE(IsIconFileName(damaged.fileName()));
+    EXPECT_FALSE(IsIconFileName(folder.filePath(QStringLiteral("flag.ico.txt"))));
+    EXPECT_FALSE(IsIconFileName(QStringLiteral("ico")));
 }
 
 } // namespace
