@@ -8,6 +8,7 @@
 #include "tests/mainwindow/StartedMainForm.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HeldIconFileReading.h"
+#include "tests/support/IconFiles.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QAbstractButton>
@@ -152,16 +153,7 @@ protected:
 
 TEST_F(LinkPictureTest, AnIconFileThatDoesNotAnswerShowsItsTypeUntilItsOwnPictureIsRead)
 {
-    QTemporaryDir files;
-    QImage yellow(32, 32, QImage::Format_ARGB32);
-    yellow.fill(Qt::yellow);
-    const QString iconFile = files.filePath(QStringLiteral("flag.ico"));
-    ASSERT_TRUE(yellow.save(iconFile, "ICO"));
-    QFile damaged(files.filePath(QStringLiteral("damaged.ico")));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("not an icon at all");
-    damaged.close();
-    const QString missing = files.filePath(QStringLiteral("missing.ico"));
+    const TIconFiles files;
 
     struct Case {
         const char* name;
@@ -171,11 +163,11 @@ TEST_F(LinkPictureTest, AnIconFileThatDoesNotAnswerShowsItsTypeUntilItsOwnPictur
         std::optional<QImage> ownPicture;
     };
     const Case cases[] = {
-        {"icon file at start", iconFile, false, Filled(Qt::yellow)},
-        {"icon file in the editor", iconFile, true, Filled(Qt::yellow)},
-        {"damaged icon file at start", damaged.fileName(), false, std::nullopt},
-        {"damaged icon file in the editor", damaged.fileName(), true, std::nullopt},
-        {"missing icon file at start", missing, false, std::nullopt},
+        {"icon file at start", files.Yellow, false, Filled(Qt::yellow)},
+        {"icon file in the editor", files.Yellow, true, Filled(Qt::yellow)},
+        {"damaged icon file at start", files.Damaged, false, std::nullopt},
+        {"damaged icon file in the editor", files.Damaged, true, std::nullopt},
+        {"missing icon file at start", files.Missing, false, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

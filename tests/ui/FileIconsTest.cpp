@@ -1,4 +1,5 @@
 #include "library/ui/FileIcons.h"
+#include "tests/support/IconFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,22 +131,13 @@ TEST_F(FileIconsTest, ThemeIconOfTheFileTypeComesFirst)
 
 TEST_F(FileIconsTest, IconFileShowsItsTypeUntilItsOwnPictureIsRead)
 {
-    QTemporaryDir folder;
-    QImage picture(32, 32, QImage::Format_ARGB32);
-    picture.fill(Qt::yellow);
-    const QString iconFile = folder.filePath(QStringLiteral("flag.ico"));
-    ASSERT_TRUE(picture.save(iconFile, "ICO"));
-    QFile damaged(folder.filePath(QStringLiteral("damaged.ICO")));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("not an icon at all");
-    damaged.close();
-    const QString missing = folder.filePath(QStringLiteral("missing.ico"));
+    const TIconFiles files;
 
     // The type's picture comes from the name alone, the same for every icon file.
     QIcon typeSmall;
-    GetFileIcons(missing, nullptr, &typeSmall);
+    GetFileIcons(files.Missing, nullptr, &typeSmall);
     ASSERT_FALSE(typeSmall.isNull());
-    for (const QString& name : {iconFile, damaged.fileName()}) {
+    for (const QString& name : {files.Yellow, files.Damaged}) {
         QIcon small;
         GetFileIcons(name, nullptr, &small);
         EXPECT_EQ(imageOf(small, 16), imageOf(typeSmall, 16)) << name.toStdString();
@@ -153,24 +145,24 @@ TEST_F(FileIconsTest, IconFileShowsItsTypeUntilItsOwnPictureIsRead)
 
     QIcon large;
     QIcon small;
-    GetIconFileIcons(ReadIconFileImages(iconFile), &large, &small);
+    GetIconFileIcons(ReadIconFileImages(files.Yellow), &large, &small);
     EXPECT_EQ(large.availableSizes(), QList<QSize>{QSize(32, 32)});
     EXPECT_EQ(small.availableSizes(), QList<QSize>{QSize(16, 16)});
     EXPECT_EQ(centreOf(large, 32), QColor(Qt::yellow));
     EXPECT_EQ(centreOf(small, 16), QColor(Qt::yellow));
 
     // A missing or damaged icon file, or a folder named like one, gives no picture of its own.
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.ico")));
-    for (const QString& other : {damaged.fileName(), missing, folder.filePath(QStringLiteral("folder.ico"))}) {
+    ASSERT_TRUE(QDir(files.Folder.path()).mkdir(QStringLiteral("folder.ico")));
+    for (const QString& other : {files.Damaged, files.Missing, files.Folder.filePath(QStringLiteral("folder.ico"))}) {
         EXPECT_TRUE(ReadIconFileImages(other).isEmpty()) << other.toStdString();
         GetIconFileIcons(ReadIconFileImages(other), &large, &small);
         EXPECT_TRUE(large.isNull()) << other.toStdString();
         EXPECT_TRUE(small.isNull()) << other.toStdString();
     }
 
-    EXPECT_TRUE(IsIconFileName(iconFile));
-    EXPECT_TRUE(IsIconFileName(damaged.fileName()));
-    EXPECT_FALSE(IsIconFileName(folder.filePath(QStringLiteral("flag.ico.txt"))));
+    EXPECT_TRUE(IsIconFileName(files.Yellow));
+    EXPECT_TRUE(IsIconFileName(files.Damaged));
+    EXPECT_FALSE(IsIconFileName(files.Folder.filePath(QStringLiteral("flag.ico.txt"))));
     EXPECT_FALSE(IsIconFileName(QStringLiteral("ico")));
 }
 
