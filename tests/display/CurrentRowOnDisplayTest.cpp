@@ -253,8 +253,8 @@ TEST_F(CurrentRowOnDisplayTest, KeysATitleEditorLeavesKeepItsRowCurrentWhileItIs
         EXPECT_EQ(Notes().toPlainText(), ExpandDueDate(*Task(edited), Task(edited)->Notes));
         QTest::keyClick(editor, Qt::Key_Return);
         // The model hands the title on once the editor's event is over.
-        QTest::qWait(50);
-        EXPECT_EQ(Stored(editedID)->Title, QStringLiteral("Buy milk and bread"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Stored(editedID)->Title == QStringLiteral("Buy milk and bread"); }))
+            << Stored(editedID)->Title.toStdString();
         Form.reset();
     }
 }
