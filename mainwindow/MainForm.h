@@ -243,6 +243,9 @@ private:
     // the one before it; only rows the filter shows count. With
     // outsideSubtree the task's own descendants are passed over.
     TTodo* NeighbourOf(const TTodo& todo, bool outsideSubtree = false) const;
+    // Makes the task current where its row is still shown, else the
+    // neighbour taken before the rows changed.
+    void SelectTodoOrNeighbour(const TTodo* todo, const TTodo* neighbour, GVTree::TFocus focus);
     // The task when it is still one of the list's, else null; a task that
     // left the list is never followed.
     TTodo* StillListed(TTodo* todo) const;

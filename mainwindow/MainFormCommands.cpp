@@ -95,6 +95,13 @@ void TTodoMainForm::FocusTodoByID(const TTodo* Todo)
         VTree->SelectTodo(Todo);
 }
 
+void TTodoMainForm::SelectTodoOrNeighbour(const TTodo* todo, const TTodo* neighbour, GVTree::TFocus focus)
+{
+    VTree->SelectTodo(todo, focus);
+    if (FocusedTodo() != todo)
+        VTree->SelectTodo(neighbour, focus);
+}
+
 TTodo* TTodoMainForm::NeighbourOf(const TTodo& todo, bool outsideSubtree) const
 {
     const std::vector<TTodo*> order = FTreeModel->TodosInTreeOrder();
@@ -263,10 +270,7 @@ void TTodoMainForm::acEditTodoExecute()
             TTodo* const neighbour = NeighbourOf(*task);
             if (moved) {
                 BuildTabs();
-                // The edited task stays current where it is still listed.
-                FocusTodoByID(task);
-                if (FocusedTodo() != task)
-                    FocusTodoByID(neighbour);
+                SelectTodoOrNeighbour(task, neighbour, GVTree::TFocus::Take);
             } else {
                 VTree->SelectTodo(task);
             }
@@ -316,9 +320,7 @@ void TTodoMainForm::ShowCheckedRow(TTodo& todo)
         // The row, and rows above or below it, may have to vanish.
         TTodo* const neighbour = NeighbourOf(*current);
         RefreshRootNodes();
-        VTree->SelectTodo(current, GVTree::TFocus::Keep);
-        if (FocusedTodo() != current)
-            VTree->SelectTodo(neighbour, GVTree::TFocus::Keep);
+        SelectTodoOrNeighbour(current, neighbour, GVTree::TFocus::Keep);
         VTreeFocusChanged(FocusedTodo());
     } else {
         VTree->ReinitNodeAndParents(FTreeModel->IndexOfTodo(&todo));
