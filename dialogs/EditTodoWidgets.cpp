@@ -47,7 +47,7 @@ void TUpDownButtons::resizeEvent(QResizeEvent* event)
     m_down->setGeometry(0, upHeight, width(), height() - upHeight);
 }
 
-TLimitedMemo::TLimitedMemo(QWidget* parent) : QPlainTextEdit(parent)
+TLimitedMemo::TLimitedMemo(QWidget* parent) : TTextMemo(parent)
 {
     connect(document(), &QTextDocument::contentsChange, this, &TLimitedMemo::TrimInsertion);
 }

@@ -2,9 +2,9 @@
 
 #include "data/Todo.h"
 #include "library/core/DateTime.h"
+#include "library/ui/TextMemo.h"
 
 #include <QDateEdit>
-#include <QPlainTextEdit>
 #include <QTime>
 #include <QTimeEdit>
 #include <QWidget>
@@ -46,7 +46,7 @@ private:
 // A plain-text memo whose length the user cannot take past a maximum: what
 // typing or pasting would add beyond it is dropped. Text set by the program
 // is kept whole, so a longer stored text is never cut by merely showing it.
-class TLimitedMemo : public QPlainTextEdit {
+class TLimitedMemo : public TTextMemo {
     Q_OBJECT
 
 public:

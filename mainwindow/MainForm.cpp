@@ -9,6 +9,7 @@
 #include "library/ui/HelpContext.h"
 #include "library/ui/SingleInstance.h"
 #include "library/ui/SpeechVoice.h"
+#include "library/ui/TextMemo.h"
 #include "library/ui/WindowPlacement.h"
 #include "mainwindow/ColumnPositions.h"
 #include "mainwindow/CommandIcons.h"
@@ -33,7 +34,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
@@ -338,7 +338,7 @@ void TTodoMainForm::CreateLayout()
     pnlNotes->setMinimumHeight(100);
     auto* const notesLayout = new QVBoxLayout(pnlNotes);
     notesLayout->setContentsMargins(1, 1, 1, 1);
-    meNotes = new QPlainTextEdit(pnlNotes);
+    meNotes = new TTextMemo(pnlNotes);
     meNotes->setObjectName(u"meNotes"_s);
     meNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     meNotes->setTabChangesFocus(true);

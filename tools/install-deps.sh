@@ -15,6 +15,8 @@ packages=(
   xvfb xauth
   # The session tests play the desktop's session manager.
   libsm-dev
+  # The display tests listen for the bell as a second client of the X server.
+  libx11-dev
   desktop-file-utils poppler-utils
   # xdg-open: opens the help pages, the links of tasks and the web site.
   xdg-utils
