@@ -574,7 +574,10 @@ QWidget* TTaskTreeView::InPlaceEditor() const
 
 void TTaskTreeView::CommitInPlaceEdit()
 {
-    QWidget* const editor = InPlaceEditor();
+    // Only the title is edited in place, on the current row: that cell's own
+    // editor is committed, also while the window is hidden in the
+    // notification area, and never another widget of the viewport.
+    QWidget* const editor = indexWidget(currentIndex().siblingAtColumn(TodoColumn::Title));
     if (!editor)
         return;
     commitData(editor);
