@@ -87,7 +87,7 @@ int HelpContextOf(const QAction* action)
 } // namespace
 
 TTodoMainForm::TTodoMainForm(TMainFormSetup setup)
-    : FSetup(std::move(setup)), FIconFileReader(FSetup.ReadIconFile)
+    : FSetup(std::move(setup))
 {
     setObjectName(u"TodoMainForm"_s);
     setWindowTitle(AppTitle);

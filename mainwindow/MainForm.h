@@ -46,8 +46,6 @@ struct TMainFormSetup {
     bool SingleInstance = false;
     // Whether the desktop has a notification area; empty asks the desktop.
     std::function<bool()> SystemTrayAvailable;
-    // Reads an icon file's pictures, away from the GUI thread; empty reads the file system.
-    TIconFileReader::TRead ReadIconFile{};
 };
 
 // The main window: menus, toolbar, tab pages, the task tree with the notes

@@ -1,6 +1,6 @@
 #include "library/ui/FileIcons.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QMimeDatabase>
@@ -9,6 +9,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <cerrno>
 #include <initializer_list>
 #include <utility>
 
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr int LargeExtent = 32;
+// Far more than any icon file holds: a larger file is no icon file.
+constexpr std::size_t MaxIconFileBytes = 4 * 1024 * 1024;
 constexpr int SmallExtent = 16;
 
 struct BundledArt {
@@ -114,6 +117,16 @@ IconPair fileIcons(const QString& fileName)
     return bundledIcons(UpperFileExtension(fileName));
 }
 
+// A file descriptor, closed when it goes.
+struct TDescriptor {
+    int Number = -1;
+    ~TDescriptor()
+    {
+        if (Number >= 0)
+            ::close(Number);
+    }
+};
+
 void handOut(const IconPair& icons, QIcon* largeIcon, QIcon* smallIcon)
 {
     if (largeIcon)
@@ -151,23 +164,39 @@ bool IsIconFileName(const QString& FileName)
 // pipe, a device or a folder named like an icon file is never opened, and a
 // name that turns into one of them between the look and the open is read
 // as nothing.
-QList<QImage> ReadIconFileImages(const QString& FileName)
+std::string ReadIconFileBytes(const std::string& path)
 {
-    const QByteArray path = QFile::encodeName(FileName);
     struct stat status {};
-    if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return {};
-    const int descriptor = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
+    const TDescriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.Number < 0 || ::fstat(file.Number, &status) != 0 || !S_ISREG(status.st_mode) ||
+        std::size_t(status.st_size) > MaxIconFileBytes)
         return {};
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return {};
+    std::string bytes;
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(file.Number, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {};
+        if (got == 0)
+            return bytes;
+        bytes.append(chunk, std::size_t(got));
+        // The file has grown past the limit since the look.
+        if (bytes.size() > MaxIconFileBytes)
+            return {};
     }
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+}
+
+QList<QImage> IconFileImages(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
         return {};
-    QImageReader reader(&file);
+    QImageReader reader(&buffer);
     QList<QImage> images;
     do {
         if (QImage image = reader.read(); !image.isNull())

@@ -5,6 +5,7 @@
 #include "library/ui/DialogKeys.h"
 #include "library/ui/GFont.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +24,15 @@ constexpr int kSwatchSize = 16;
 class EmbeddedFontChooser : public QFontDialog {
 public:
     using QFontDialog::QFontDialog;
+
+    // Return in the family or style list accepts Qt's dialog, which would
+    // hide the chooser inside the surrounding one: that dialog gets the key
+    // instead, as from any of its controls.
+    void accept() override
+    {
+        QKeyEvent returnKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(window(), &returnKey);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override { event->ignore(); }

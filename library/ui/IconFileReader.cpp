@@ -2,6 +2,7 @@
 
 #include "library/ui/FileIcons.h"
 
+#include <QFile>
 #include <QObject>
 
 #include <mutex>
@@ -10,16 +11,15 @@
 #include <utility>
 
 // Shared by the reader and its threads, so a thread that outlives the
-// reader finds the receiver gone instead of dangling.
+// reader finds the receiver gone instead of dangling. Plain standard types
+// only: a thread may still wait on its file while the program's statics go.
 struct TIconFileReader::TMailbox {
     std::mutex Mutex;
     QObject* Receiver = nullptr;
 };
 
-TIconFileReader::TIconFileReader(TRead read)
-    : m_read(read ? std::move(read) : TRead(ReadIconFileImages)),
-      m_receiver(std::make_unique<QObject>()),
-      m_mailbox(std::make_shared<TMailbox>())
+TIconFileReader::TIconFileReader()
+    : m_receiver(std::make_unique<QObject>()), m_mailbox(std::make_shared<TMailbox>())
 {
     m_mailbox->Receiver = m_receiver.get();
 }
@@ -30,23 +30,36 @@ TIconFileReader::~TIconFileReader()
         const std::lock_guard lock(m_mailbox->Mutex);
         m_mailbox->Receiver = nullptr;
     }
-    // Deleting the receiver drops the pictures posted to it and not yet handed over.
+    // Deleting the receiver drops the bytes posted to it and not yet handed over.
     m_receiver.reset();
 }
 
 void TIconFileReader::Read(const QString& fileName, TArrived arrived)
 {
+    const int reading = ++m_lastReading;
+    m_waiting.emplace(reading, std::move(arrived));
     // A reading that cannot start leaves the picture as it is.
     try {
-        std::thread([read = m_read, mailbox = m_mailbox, fileName, arrived = std::move(arrived)]() mutable {
-            QList<QImage> images = read(fileName);
+        std::thread([this, reading, mailbox = m_mailbox, path = QFile::encodeName(fileName).toStdString()] {
+            std::string bytes = ReadIconFileBytes(path);
             const std::lock_guard lock(mailbox->Mutex);
+            // While the receiver is there, so is the reader.
             if (mailbox->Receiver)
                 QMetaObject::invokeMethod(
-                    mailbox->Receiver,
-                    [arrived = std::move(arrived), images = std::move(images)] { arrived(images); },
+                    mailbox->Receiver, [this, reading, bytes = std::move(bytes)] { Arrive(reading, bytes); },
                     Qt::QueuedConnection);
         }).detach();
     } catch (const std::system_error&) {
+        m_waiting.erase(reading);
     }
+}
+
+void TIconFileReader::Arrive(int reading, const std::string& bytes)
+{
+    const auto waiting = m_waiting.find(reading);
+    if (waiting == m_waiting.end())
+        return;
+    const TArrived arrived = std::move(waiting->second);
+    m_waiting.erase(waiting);
+    arrived(IconFileImages(QByteArray::fromStdString(bytes)));
 }

@@ -2,8 +2,8 @@
 #include "library/ui/FileChooser.h"
 #include "library/ui/MessageBoxes.h"
 #include "library/ui/PreviewWindow.h"
+#include "library/ui/WindowPlacement.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGraphicsView>
@@ -15,7 +15,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -221,8 +220,8 @@ void TFrPreviewDialog::showEvent(QShowEvent* event)
 void TFrPreviewDialog::FormShow()
 {
     btnPrint->setVisible(ShowPrint);
-    if (const QScreen* const screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // The size the caller kept may be from a screen with more room.
+    CentreOnScreen(*this);
 }
 
 void TFrPreviewDialog::changeEvent(QEvent* event)

@@ -48,6 +48,16 @@ std::tuple<std::int64_t, std::int64_t> distanceBetween(const QRect& frame, const
     return {dx * dx + dy * dy, -std::int64_t{shared.width()} * shared.height()};
 }
 
+// Gives window, whose frame is now frame, the frame placed.
+void placeFrame(QWidget& window, const QRect& frame, const QRect& placed)
+{
+    if (placed == frame)
+        return;
+    // The frame's edges stay as they are: what it loses comes off the inside.
+    window.resize(window.size() - (frame.size() - placed.size()));
+    window.move(placed.topLeft());
+}
+
 } // namespace
 
 QRect PlaceOnScreens(const QRect& frame, const QList<QRect>& areas)
@@ -75,10 +85,21 @@ void KeepOnScreens(QWidget& window)
     for (const QScreen* const screen : QGuiApplication::screens())
         areas.append(screen->availableGeometry());
     const QRect frame = window.frameGeometry();
-    const QRect placed = PlaceOnScreens(frame, areas);
-    if (placed == frame)
+    placeFrame(window, frame, PlaceOnScreens(frame, areas));
+}
+
+QRect CentredOn(const QSize& size, const QRect& area)
+{
+    const QSize fitting = size.boundedTo(area.size());
+    return {area.topLeft() + QPoint((area.width() - fitting.width()) / 2, (area.height() - fitting.height()) / 2),
+            fitting};
+}
+
+void CentreOnScreen(QWidget& window)
+{
+    const QScreen* const screen = QGuiApplication::primaryScreen();
+    if (!screen)
         return;
-    // The frame's edges stay as they are: what it loses comes off the inside.
-    window.resize(window.size() - (frame.size() - placed.size()));
-    window.move(placed.topLeft());
+    const QRect frame = window.frameGeometry();
+    placeFrame(window, frame, CentredOn(frame.size(), screen->availableGeometry()));
 }

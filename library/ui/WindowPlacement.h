@@ -17,3 +17,11 @@ QRect PlaceOnScreens(const QRect& frame, const QList<QRect>& areas);
 
 // Moves and shrinks window by PlaceOnScreens over the screens attached now.
 void KeepOnScreens(QWidget& window);
+
+// A window of size, frame included, centred on area; a size kept from a
+// screen with more room (or a smaller scale factor) shrinks to the area
+// first, so no edge of the window is out of reach.
+QRect CentredOn(const QSize& size, const QRect& area);
+
+// Centres window on the primary screen's available area by CentredOn.
+void CentreOnScreen(QWidget& window);

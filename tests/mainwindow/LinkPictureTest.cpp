@@ -3,6 +3,9 @@
 // up neither the start nor the editor's OK: the link shows its type's
 // picture until the file's own one has been read.
 
+#include "library/ui/FileIcons.h"
+#include "mainwindow/ProgramEnd.h"
+#include "mainwindow/TerminationSignals.h"
 #include "tests/data/AppHandlerTestSupport.h"
 #include "tests/mainwindow/MainFormFixture.h"
 #include "tests/mainwindow/StartedMainForm.h"
@@ -21,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -35,6 +39,10 @@ const QString AtStartRole = QStringLiteral("pipe-link-at-start");
 // The pipe becomes a task's link in the editor.
 const QString InEditorRole = QStringLiteral("pipe-link-in-editor");
 const QString PipeName = QStringLiteral("picture.ico");
+const QString HeldIconChildTest = QStringLiteral("LinkPictureChild.RunsWhileTheLinksIconFileDoesNotAnswer");
+const QString HeldIconRole = QStringLiteral("held-icon-file");
+// The windows the child opens while the read waits, each closed again at once.
+const char* const WindowsOpenedWhileHeld[] = {"question", "editor", "options"};
 
 QString PipeIn(const QString& folder)
 {
@@ -114,6 +122,80 @@ TEST(LinkPictureChild, StartsAndEditsTheLink)
     ChildProcess::Report(QStringLiteral("link ") + milk->Association);
 }
 
+// While the read of a link's icon file waits, the window's message boxes,
+// dialogs and end go on: nothing that waits for the file holds what they need.
+TEST(LinkPicture, AnIconFileThatDoesNotAnswerHoldsUpNeitherTheWindowsNorTheEnd)
+{
+    QTemporaryDir folder;
+    ChildProcess::TChild child(HeldIconChildTest, HeldIconRole, folder.path());
+    ASSERT_EQ(child.WaitForReport(QStringLiteral("held")), QStringLiteral("held")) << child.Output().toStdString();
+    for (const char* window : WindowsOpenedWhileHeld) {
+        const QString opened = QStringLiteral("opened ") + QLatin1String(window);
+        ASSERT_EQ(child.WaitForReport(opened), opened) << child.Output().toStdString();
+    }
+    ASSERT_EQ(child.WaitForReport(QStringLiteral("ready")), QStringLiteral("ready")) << child.Output().toStdString();
+    child.SendSignal(SIGTERM);
+    EXPECT_EQ(child.WaitForReport(QStringLiteral("ended")), QStringLiteral("ended")) << child.Output().toStdString();
+    EXPECT_TRUE(child.Succeeds()) << child.Output().toStdString();
+}
+
+// The program as main() runs it, its "Buy milk" linked to an icon file whose
+// reads wait past the program's end, as a share that never answers again.
+// The question, the editor and Options each open and are closed again.
+TEST(LinkPictureChild, RunsWhileTheLinksIconFileDoesNotAnswer)
+{
+    if (ChildProcess::Role() != HeldIconRole)
+        GTEST_SKIP() << "runs only as the child of another test";
+    const AppFolders folders(ChildProcess::Folder());
+    const TIconFiles files;
+    // Never let go: the read is still out when the program ends.
+    static const THeldIconFileReading* const held = new THeldIconFileReading(files.Yellow);
+    MainFormFixture::WriteSettings([](TTdAppOptions& o) { o.DisplayImageAssociation = true; });
+    MainFormFixture::WriteFixtureDatabase();
+    {
+        TNexusDbHandler db(DocumentsFolder);
+        TTodoHandler todos(db);
+        todos.LoadAll();
+        for (const auto& todo : todos.List().Tasks())
+            if (todo->Title == QStringLiteral("Buy milk")) {
+                todo->Association = files.Yellow;
+                todos.DbUpdate(*todo);
+            }
+    }
+
+    const TCommonModule images;
+    const TTerminationSignals terminationSignals;
+    TTodoMainForm form({.Services = TTodoAppServices::Standard(),
+                        .SingleInstance = false,
+                        .SystemTrayAvailable = [] { return false; }});
+    ASSERT_EQ(form.FormCreate(), TTodoMainForm::TStartResult::Started);
+    const TProgramEnd programEnd(form, terminationSignals);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return held->Held() == 1; }));
+    ChildProcess::Report(QStringLiteral("held"));
+
+    for (const auto& todo : form.TodoApp()->FTodos->List().Tasks())
+        if (todo->Title == QStringLiteral("Buy milk"))
+            form.Tree()->SelectTodo(todo.get());
+    const std::pair<const char*, const char*> commands[] = {
+        {WindowsOpenedWhileHeld[0], "acDeleteTodo"},
+        {WindowsOpenedWhileHeld[1], "acEditTodo"},
+        {WindowsOpenedWhileHeld[2], "acEditTodoOptions"},
+    };
+    for (const auto& [window, action] : commands) {
+        QTimer::singleShot(0, [window = window] {
+            auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            ChildProcess::Report(QStringLiteral("opened ") + QLatin1String(window));
+            dialog->reject();
+        });
+        form.findChild<QAction*>(QLatin1String(action))->trigger();
+    }
+    ChildProcess::Report(QStringLiteral("ready"));
+    QApplication::exec();
+    ChildProcess::Report(QStringLiteral("ended"));
+}
+
 class LinkPictureTest : public StartedMainFormTest {
 protected:
     // The picture the tree shows in the milk task's link column.
@@ -161,18 +243,19 @@ TEST_F(LinkPictureTest, AnIconFileThatDoesNotAnswerShowsItsTypeUntilItsOwnPictur
         bool inEditor;
         // The picture once the file has answered; the type's when it holds none.
         std::optional<QImage> ownPicture;
+        // A missing file has nothing to read, let alone to wait for.
+        bool read = true;
     };
     const Case cases[] = {
         {"icon file at start", files.Yellow, false, Filled(Qt::yellow)},
         {"icon file in the editor", files.Yellow, true, Filled(Qt::yellow)},
         {"damaged icon file at start", files.Damaged, false, std::nullopt},
         {"damaged icon file in the editor", files.Damaged, true, std::nullopt},
-        {"missing icon file at start", files.Missing, false, std::nullopt},
+        {"missing icon file at start", files.Missing, false, std::nullopt, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        THeldIconFileReading held;
-        ReadIconFile = held.Read();
+        THeldIconFileReading held(c.link);
         StartShown([](TTdAppOptions& o) { o.DisplayImageAssociation = true; }, false, [&c] {
             if (c.inEditor)
                 return;
@@ -191,11 +274,15 @@ TEST_F(LinkPictureTest, AnIconFileThatDoesNotAnswerShowsItsTypeUntilItsOwnPictur
 
         // The start and the editor's OK returned while the file did not answer.
         EXPECT_FALSE(held.ReadOnGuiThread());
-        ASSERT_TRUE(QTest::qWaitFor([&held] { return held.Held() == 1; }));
+        if (c.read) {
+            ASSERT_TRUE(QTest::qWaitFor([&held] { return held.Held() == 1; }));
+        }
         EXPECT_EQ(MilkLinkPicture(), TypePicture(c.link));
 
         held.Release();
-        ASSERT_TRUE(QTest::qWaitFor([&held] { return held.Ended() == 1; }));
+        if (c.read) {
+            ASSERT_TRUE(QTest::qWaitFor([&held] { return held.Ended() == 1; }));
+        }
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(MilkLinkPicture(), c.ownPicture.value_or(TypePicture(c.link)));
     }

@@ -192,7 +192,6 @@ public:
             .Services = FakeServices(),
             .SingleInstance = singleInstance,
             .SystemTrayAvailable = [trayAvailable] { return trayAvailable; },
-            .ReadIconFile = ReadIconFile,
         });
         return *Form;
     }
@@ -252,8 +251,6 @@ public:
     int Backups = 0;
     int Conversions = 0;
     QString BackupFailure;
-    // How the windows made by NewForm read icon files; empty reads the file system.
-    TIconFileReader::TRead ReadIconFile;
     std::unique_ptr<TTodoMainForm> Form;
     TTodoMainForm::TStartResult Result = TTodoMainForm::TStartResult::Failed;
 

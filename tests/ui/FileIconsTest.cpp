@@ -22,6 +22,11 @@ QColor centreOf(const QIcon& icon, int extent)
     return imageOf(icon, extent).pixelColor(extent / 2, extent / 2);
 }
 
+QList<QImage> imagesIn(const QString& fileName)
+{
+    return IconFileImages(QByteArray::fromStdString(ReadIconFileBytes(QFile::encodeName(fileName).toStdString())));
+}
+
 // Every test chooses its own icon theme, so the machine's desktop never
 // decides a result; the empty theme stands for a desktop without one.
 class FileIconsTest : public testing::Test {
@@ -145,17 +150,25 @@ TEST_F(FileIconsTest, IconFileShowsItsTypeUntilItsOwnPictureIsRead)
 
     QIcon large;
     QIcon small;
-    GetIconFileIcons(ReadIconFileImages(files.Yellow), &large, &small);
+    GetIconFileIcons(imagesIn(files.Yellow), &large, &small);
     EXPECT_EQ(large.availableSizes(), QList<QSize>{QSize(32, 32)});
     EXPECT_EQ(small.availableSizes(), QList<QSize>{QSize(16, 16)});
     EXPECT_EQ(centreOf(large, 32), QColor(Qt::yellow));
     EXPECT_EQ(centreOf(small, 16), QColor(Qt::yellow));
 
-    // A missing or damaged icon file, or a folder named like one, gives no picture of its own.
+    // A missing or damaged icon file, a folder named like one, or a file
+    // larger than any icon file (whatever it begins with) gives no picture of its own.
     ASSERT_TRUE(QDir(files.Folder.path()).mkdir(QStringLiteral("folder.ico")));
-    for (const QString& other : {files.Damaged, files.Missing, files.Folder.filePath(QStringLiteral("folder.ico"))}) {
-        EXPECT_TRUE(ReadIconFileImages(other).isEmpty()) << other.toStdString();
-        GetIconFileIcons(ReadIconFileImages(other), &large, &small);
+    const QString huge = files.Folder.filePath(QStringLiteral("huge.ico"));
+    ASSERT_TRUE(QFile::copy(files.Yellow, huge));
+    ASSERT_TRUE(QFile::resize(huge, 5 * 1024 * 1024));
+    QFile hugeFile(huge);
+    ASSERT_TRUE(hugeFile.open(QIODevice::ReadOnly));
+    ASSERT_FALSE(IconFileImages(hugeFile.readAll()).isEmpty()) << "its pictures are there to read";
+    for (const QString& other :
+         {files.Damaged, files.Missing, files.Folder.filePath(QStringLiteral("folder.ico")), huge}) {
+        EXPECT_TRUE(imagesIn(other).isEmpty()) << other.toStdString();
+        GetIconFileIcons(imagesIn(other), &large, &small);
         EXPECT_TRUE(large.isNull()) << other.toStdString();
         EXPECT_TRUE(small.isNull()) << other.toStdString();
     }

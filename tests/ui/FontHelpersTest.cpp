@@ -175,17 +175,36 @@ TEST(FontPickDialog, CancelledColourKeepsTheOldOne)
     EXPECT_EQ(dialog.fontSettings().Color, kSerif.Color);
 }
 
+// Escape and Return answer the whole dialog from the chooser's fields and
+// lists alike; the chooser never closes on its own inside it.
 TEST(FontPickDialog, KeysInsideTheChooserCloseTheWholeDialog)
 {
-    for (const auto& [key, result] : {std::pair{Qt::Key_Escape, QDialog::Rejected},
-                                      std::pair{Qt::Key_Return, QDialog::Accepted}}) {
-        FontPickDialog dialog(kSerif, {});
-        dialog.show();
-        QLineEdit* const familyEdit = dialog.findChild<QFontDialog*>("fontChooser")->findChild<QLineEdit*>();
-        ASSERT_NE(familyEdit, nullptr);
-        QTest::keyClick(familyEdit, key);
-        EXPECT_EQ(dialog.result(), result) << key;
-        EXPECT_FALSE(dialog.isVisible()) << key;
+    // The family and style fields, first in the chooser, hand their focus to their lists.
+    const struct Control {
+        const char* name;
+        std::function<QWidget*(const QList<QLineEdit*>& fields)> find;
+    } controls[] = {
+        {"family field", [](const QList<QLineEdit*>& fields) { return fields[0]; }},
+        {"family list", [](const QList<QLineEdit*>& fields) { return fields[0]->focusProxy(); }},
+        {"style list", [](const QList<QLineEdit*>& fields) { return fields[1]->focusProxy(); }},
+    };
+    for (const Control& control : controls) {
+        for (const auto& [key, result] : {std::pair{Qt::Key_Escape, QDialog::Rejected},
+                                          std::pair{Qt::Key_Return, QDialog::Accepted}}) {
+            SCOPED_TRACE(testing::Message() << control.name << (key == Qt::Key_Return ? ", Return" : ", Escape"));
+            FontPickDialog dialog(kSerif, {});
+            dialog.show();
+            auto* const chooser = dialog.findChild<QFontDialog*>("fontChooser");
+            const QList<QLineEdit*> fields = chooser->findChildren<QLineEdit*>();
+            ASSERT_GE(fields.size(), 2);
+            QWidget* const target = control.find(fields);
+            ASSERT_NE(target, nullptr);
+            target->setFocus();
+            QTest::keyClick(target, key);
+            EXPECT_EQ(dialog.result(), result);
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_TRUE(chooser->isVisibleTo(&dialog));
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -415,6 +416,35 @@ TEST_F(PreviewWindow, TheButtonsAreWholeAtEverySizeTheWindowTakes)
             EXPECT_EQ(Push(*window, "btnPrint").isVisible(), showPrint);
             EXPECT_TRUE(Push(*window, "btnClose").isVisible());
         }
+    }
+}
+
+// The size kept from the last preview may be from a screen with more room,
+// or a smaller scale factor: the window opens whole on the screen.
+TEST_F(PreviewWindow, AKeptSizeLargerThanTheScreenShrinksToIt)
+{
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    const struct Case {
+        const char* name;
+        QSize kept;
+    } cases[] = {
+        {"smaller than the screen", area.size() - QSize(200, 100)},
+        {"wider than the screen", area.size() + QSize(400, -100)},
+        {"taller than the screen", area.size() + QSize(-200, 300)},
+        {"larger both ways", area.size() * 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFrPreviewDialog window(Printer, [](QPrinter& printer) { return PaintNumberedPages(printer, 1); }, true);
+        window.resize(c.kept);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QRect frame = window.frameGeometry();
+        EXPECT_TRUE(area.contains(frame));
+        EXPECT_EQ(frame.center(), area.center());
+        // A window that fits keeps its size.
+        const QSize margins = frame.size() - window.size();
+        EXPECT_EQ(frame.size(), (c.kept + margins).boundedTo(area.size()));
     }
 }
 

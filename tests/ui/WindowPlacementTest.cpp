@@ -77,6 +77,31 @@ TEST(WindowPlacement, AWindowOffEveryScreenComesOntoTheNearestAndShrinksToIt)
     }
 }
 
+TEST(WindowPlacement, ACentredWindowShrinksToTheAreaFirst)
+{
+    // An area beside a panel on the left, and one on a screen left of the main one.
+    const QRect besidePanel(48, 0, 1872, 1040);
+    const struct Case {
+        const char* name;
+        QSize size;
+        QRect area;
+        QRect expected;
+    } cases[] = {
+        {"smaller than the area", {800, 600}, Main, {560, 220, 800, 600}},
+        {"as large as the area", {1920, 1040}, Main, Main},
+        {"wider than the area", {2400, 600}, Main, {0, 220, 1920, 600}},
+        {"taller than the area (a larger scale factor)", {800, 1400}, Main, {560, 0, 800, 1040}},
+        {"larger than the area both ways", {3840, 2080}, Main, Main},
+        {"beside a panel", {800, 600}, besidePanel, {584, 220, 800, 600}},
+        {"larger than the area beside a panel", {1920, 1080}, besidePanel, besidePanel},
+        {"on a screen to the left", {800, 1200}, Left, {-1240, 0, 800, 1050}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CentredOn(c.size, c.area), c.expected);
+    }
+}
+
 TEST(WindowPlacement, WithoutScreensNothingMoves)
 {
     const QRect frame(-900, -700, 800, 600);
