@@ -51,6 +51,7 @@ public:
 
     void SetSplashStatus(const QString&) override {}
     void BackupFailureMsg(const QString& message) override { Error = message; }
+    void DatabaseFolderMsg(const QString&) override {}
     void RefreshTree() override { ++TreeRefreshes; }
     void ShowReminder(TTodoHandler&, TTodo& todo, std::int32_t) override
     {

@@ -348,6 +348,11 @@ public:
     // rather than from its default (the key was missing or did not read).
     // Known for the settings that SaveConverted writes.
     bool ConvertedSettingRead(const QString& key) const { return m_convertedRead.contains(key); }
+    // The database folder the last LoadFromIni found in the file, taken from
+    // the home folder on; empty when the file names none. Without
+    // SpecialDbLocation it is the default folder of the run that wrote the
+    // file, which the desktop may have moved since.
+    QString StoredDatabaseFolder() const;
     // Writes where the database is (SpecialDbLocation and DatabaseFolder)
     // at once, so that a crash cannot leave the file naming a folder the
     // database has left.

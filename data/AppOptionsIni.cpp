@@ -571,6 +571,11 @@ void TTdAppOptionsHandler::LoadFromIni(bool hasSpeechVoice)
     }
 }
 
+QString TTdAppOptionsHandler::StoredDatabaseFolder() const
+{
+    return ExpandHomeFolder(m_typedFolders.value(QStringLiteral("DatabaseFolder")));
+}
+
 void TTdAppOptionsHandler::SaveToIni(std::int32_t Left, std::int32_t Top, std::int32_t Height, std::int32_t Width)
 {
     // The file gets the window's bounds and never the first-start mark.

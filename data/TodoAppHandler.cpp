@@ -3,6 +3,7 @@
 #include "data/Backup.h"
 #include "data/DatabaseFiles.h"
 #include "data/DatabaseMove.h"
+#include "data/DefaultDatabaseFolder.h"
 #include "data/OldDataConversion.h"
 #include "data/TodoExport.h"
 #include "data/DbTransaction.h"
@@ -21,11 +22,6 @@
 #include <utility>
 
 namespace {
-
-QString withTrailingSeparator(const QString& folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 // Shows a start-up phase on the splash window and brings back the text
 // shown before when the phase ends, however it ends.
@@ -116,13 +112,13 @@ void ForgetLookupItem(TTdAppOptions& options, TLookupKind kind, std::int32_t id)
 TSettingsFileLocation FindSettingsFile(const QString& programFolder, const QString& appDataFolder)
 {
     TSettingsFileLocation location;
-    const QString besideProgram = withTrailingSeparator(programFolder) + QLatin1String(SettingsFileName);
+    const QString besideProgram = FolderWithSeparator(programFolder) + QLatin1String(SettingsFileName);
     if (QFileInfo(besideProgram).isFile()) {
         location.FileName = besideProgram;
         location.Existed = true;
         return location;
     }
-    location.FileName = withTrailingSeparator(appDataFolder) + QLatin1String(SettingsFileName);
+    location.FileName = FolderWithSeparator(appDataFolder) + QLatin1String(SettingsFileName);
     const QString older = OlderCompanyPath(location.FileName);
     location.Migrated = older != location.FileName && QFileInfo(older).isFile();
     if (QFileInfo(location.FileName).isFile()) {
@@ -199,6 +195,8 @@ void TTodoAppHandler::Start()
     FOptions = std::make_unique<TTdAppOptionsHandler>(settings.FileName,
                                                       TTdOptionsContext{FHost.PrimaryScreenSize(), DocumentsFolder});
     FOptions->LoadFromIni(FHost.HasSpeechVoice());
+    if (const QString notice = SettleDefaultDatabaseFolder(*FOptions); !notice.isEmpty())
+        FHost.DatabaseFolderMsg(notice);
 
     const QString& databaseFolder = FOptions->Options.DatabaseFolder;
     RequireFullDatabaseFolder(databaseFolder, settings.FileName);

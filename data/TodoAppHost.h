@@ -23,6 +23,9 @@ public:
     virtual void SetSplashStatus(const QString& text) = 0;
     // The text of a failed start-up backup, shown once the splash window has gone.
     virtual void BackupFailureMsg(const QString& message) = 0;
+    // Where the database was opened after the documents folder moved, shown
+    // once the splash window has gone.
+    virtual void DatabaseFolderMsg(const QString& message) = 0;
     // Rebuilds the task tree after tasks were added behind its back.
     virtual void RefreshTree() = 0;
     // Shows the modal reminder window for a due task and returns when it has

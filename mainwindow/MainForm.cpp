@@ -498,6 +498,8 @@ TTodoMainForm::TStartResult TTodoMainForm::FormCreate()
         return result;
     }
     FStarted = true;
+    if (!FDatabaseFolderMsg.isEmpty())
+        ShowMessageBox({this, AppTitle, FDatabaseFolderMsg, QMessageBox::Information, QMessageBox::Ok});
     if (!FBackupFailureMsg.isEmpty())
         ShowErrorBox(this, ErrorCaption, u"Backup failure: "_s + FBackupFailureMsg);
     return result;
@@ -863,6 +865,11 @@ void TTodoMainForm::SetSplashStatus(const QString& text)
 void TTodoMainForm::BackupFailureMsg(const QString& message)
 {
     FBackupFailureMsg = message;
+}
+
+void TTodoMainForm::DatabaseFolderMsg(const QString& message)
+{
+    FDatabaseFolderMsg = message;
 }
 
 void TTodoMainForm::RefreshTree()

@@ -174,6 +174,7 @@ public:
     // --- ITodoAppHost -----------------------------------------------------
     void SetSplashStatus(const QString& text) override;
     void BackupFailureMsg(const QString& message) override;
+    void DatabaseFolderMsg(const QString& message) override;
     // Rebuilds after the timer pass added tasks. While the user edits a
     // title, types notes, clicks or drags a task or has a menu or a modal
     // window open, the rebuild waits until that has ended; the task current
@@ -344,6 +345,7 @@ private:
     QVector<int> FTabImages;
     QSystemTrayIcon* FTrayIcon = nullptr;
     QString FBackupFailureMsg;
+    QString FDatabaseFolderMsg;
     // The start-up has finished: from now on the window's bounds are stored.
     bool FStarted = false;
     bool FHideOnClose = false;

@@ -31,11 +31,6 @@ bool standardFolderPath(int CSIDL, QString& Path)
     return !Path.isEmpty();
 }
 
-QString withTrailingSeparator(const QString& path)
-{
-    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-}
-
 // The shell folder of that id with a trailing separator, or the error that
 // tells the user whom to ask.
 QString requiredFolder(int CSIDL, const QString& Company)
@@ -44,7 +39,7 @@ QString requiredFolder(int CSIDL, const QString& Company)
     if (!ShellGetFolderPath(CSIDL, path))
         throw EOwnHandledError(QStringLiteral("ShellGetFolderPath function not available. Please contact ")
                                + Company + QStringLiteral(" support for help"));
-    return withTrailingSeparator(path);
+    return FolderWithSeparator(path);
 }
 
 } // namespace
@@ -84,6 +79,11 @@ void InitFolders(const QString& Company, const QString& Product, const QString& 
     EnsureFolder(documents);
     appDataFolder = appData;
     documentsFolder = documents;
+}
+
+QString FolderWithSeparator(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 QString ExpandHomeFolder(const QString& folder)

@@ -30,6 +30,9 @@ void SetFolderPathSource(FolderPathSource source);
 // cannot be had; then neither folder is set.
 void InitFolders(const QString& Company, const QString& Product, const QString& SubFolder);
 
+// The folder with one "/" at its end, ready for file names to be appended.
+QString FolderWithSeparator(const QString& folder);
+
 // A folder as the user wrote it into the settings, with a leading "~"
 // ("~" alone or followed by "/") taken for the home folder, as the shell
 // takes it. Any other folder comes back unchanged.

@@ -26,6 +26,7 @@ public:
             TimerActiveAtSplash.push_back(Watched->FTimer->isActive());
     }
     void BackupFailureMsg(const QString& message) override { BackupFailures.push_back(message); }
+    void DatabaseFolderMsg(const QString& message) override { DatabaseFolderNotices.push_back(message); }
     void RefreshTree() override { ++TreeRefreshes; }
     void ShowReminder(TTodoHandler& handler, TTodo& todo, std::int32_t defaultMinutes) override
     {
@@ -69,11 +70,31 @@ public:
     std::vector<QString> SplashTexts;
     std::vector<bool> TimerActiveAtSplash;
     std::vector<QString> BackupFailures;
+    std::vector<QString> DatabaseFolderNotices;
     int TreeRefreshes = 0;
     std::vector<ShownReminder> Reminders;
     std::vector<QString> Errors;
     std::vector<QString> IconFiles;
 };
+
+// A live task, held in memory and written to its table.
+inline TTodo& AddTask(TTodoAppHandler& app, const QString& title, std::int32_t category = 1)
+{
+    TTodo& task = *app.FTodos->List().AddNew();
+    task.Title = title;
+    task.CatID = category;
+    app.FTodos->DbInsert(task, QLatin1String(TodoTable::Live), true);
+    app.FTodos->List().Reindex(task);
+    return task;
+}
+
+inline std::vector<QString> Titles(const TTodoHandler& handler)
+{
+    std::vector<QString> titles;
+    for (const auto& task : handler.List().Tasks())
+        titles.push_back(task->Title);
+    return titles;
+}
 
 // Backup and conversion as the application object calls them, recording the calls.
 struct FakeAppServices {

@@ -62,17 +62,6 @@ protected:
         return handler.Options;
     }
 
-    // A live task, held in memory and written to its table.
-    static TTodo& AddTask(TTodoAppHandler& app, const QString& title, std::int32_t category = 1)
-    {
-        TTodo& task = *app.FTodos->List().AddNew();
-        task.Title = title;
-        task.CatID = category;
-        app.FTodos->DbInsert(task, Live, true);
-        app.FTodos->List().Reindex(task);
-        return task;
-    }
-
     // A task written to the archive table only, as archiving leaves it.
     static void AddArchivedTask(TTodoAppHandler& app, const QString& title, std::int32_t category = 1)
     {
@@ -80,14 +69,6 @@ protected:
         task.Title = title;
         task.CatID = category;
         app.FTodos->DbInsert(task, Archive, true);
-    }
-
-    static std::vector<QString> Titles(const TTodoHandler& handler)
-    {
-        std::vector<QString> titles;
-        for (const auto& task : handler.List().Tasks())
-            titles.push_back(task->Title);
-        return titles;
     }
 
     AppFolders Folders;

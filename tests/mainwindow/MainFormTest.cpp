@@ -704,6 +704,32 @@ TEST_F(MainFormTest, AFailedBackupIsReportedOnceTheSplashWindowHasGone)
     EXPECT_FALSE(splashVisible);
 }
 
+// The settings name the default folder of a documents folder the desktop
+// has moved away since: the user learns where the tasks opened from.
+TEST_F(MainFormTest, ADatabaseFolderThatMovedAwayIsToldOnceTheSplashWindowHasGone)
+{
+    const QString gone = QDir::cleanPath(DocumentsFolder + QStringLiteral("../../Documents-before/Vantrel"));
+    WriteSettings([&](TTdAppOptions& o) { o.DatabaseFolder = gone + u'/'; });
+    WriteFixtureDatabase();
+    bool splashVisible = true;
+    TScopedMessageBoxFunction answers([&](const TMessageRequest& request) {
+        Boxes.push_back(request);
+        splashVisible = false;
+        for (QWidget* const window : QApplication::topLevelWidgets())
+            splashVisible |= window->isVisible() && window->objectName() == QStringLiteral("SplashForm");
+        return QMessageBox::Ok;
+    });
+    Start();
+
+    EXPECT_EQ(Result, StartResult::Started);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Icon, QMessageBox::Information);
+    EXPECT_TRUE(Boxes[0].Text.contains(u'"' + gone + u'"')) << Boxes[0].Text;
+    EXPECT_TRUE(Boxes[0].Text.contains(u'"' + QDir::cleanPath(DocumentsFolder) + u'"')) << Boxes[0].Text;
+    EXPECT_FALSE(splashVisible);
+    EXPECT_EQ(Titles().size(), 4u) << "the tasks of the documents folder opened";
+}
+
 // A second start brings the running copy forward: a window that has
 // started whole, but never one whose start-up is still showing why it
 // failed - only that box.

@@ -38,6 +38,7 @@ public:
     explicit ReviewHost(QString programFolder) : m_programFolder(std::move(programFolder)) {}
     void SetSplashStatus(const QString&) override {}
     void BackupFailureMsg(const QString&) override {}
+    void DatabaseFolderMsg(const QString&) override {}
     void RefreshTree() override {}
     void ShowReminder(TTodoHandler&, TTodo&, std::int32_t) override {}
     void HandleError(const std::exception& error) override { std::fprintf(stderr, "%s\n", error.what()); }
