@@ -38,7 +38,8 @@ bool PowerOfTwoWithin(std::uint32_t value, std::uint32_t least, std::uint32_t mo
     return value >= least && value <= most && (value & (value - 1)) == 0;
 }
 
-// The pages after the header, as many as the header counts and the file holds.
+// Whether the header counts a page (or leaves the count to the file's size)
+// and the file holds one after the header.
 bool HeaderCountsPages(const unsigned char* header, std::int64_t fileSize)
 {
     if (std::memcmp(header, Magic.data(), Magic.size()) != 0)
