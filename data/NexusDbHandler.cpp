@@ -1,6 +1,7 @@
 #include "data/NexusDbHandler.h"
 
 #include "data/DatabaseLock.h"
+#include "data/RollbackJournal.h"
 #include "library/core/DebugSink.h"
 #include "library/core/FileHelpers.h"
 #include "library/core/TextHelpers.h"
@@ -13,12 +14,16 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -98,15 +103,19 @@ QString ExpandForLog(const QString& sql, const std::vector<QString>& literals)
     return text;
 }
 
+constexpr char RollbackJournal[] = "-journal";
+
 // A journal holds changes made to its database. Beside a missing or empty
 // database file SQLite would start a new database and delete the journal,
 // and the changes would be gone once the database is put back.
 void RequireNoJournalWithout(const QString& file, bool missing)
 {
-    for (const char* suffix : {"-wal", "-journal"}) {
+    for (const char* suffix : {"-wal", RollbackJournal}) {
         const QFileInfo journal(file + QLatin1String(suffix));
-        // An empty journal holds nothing to lose.
-        if ((!journal.exists() && !journal.isSymLink()) || (journal.isFile() && journal.size() == 0))
+        // An empty journal holds nothing to lose, nor does the header alone
+        // that a new database's set-up leaves when it is cut short.
+        if ((!journal.exists() && !journal.isSymLink()) || (journal.isFile() && journal.size() == 0)
+            || (std::strcmp(suffix, RollbackJournal) == 0 && !JournalHoldsPages(journal.filePath())))
             continue;
         throw EDatabaseError(
             QStringLiteral("The database file \"%1\" is %2, but \"%3\" beside it holds changes made to it. The "
@@ -118,16 +127,24 @@ void RequireNoJournalWithout(const QString& file, bool missing)
     }
 }
 
+enum class TFound {
+    Database,   // a database file, to be opened as it is
+    NoDatabase, // no file, or an empty one: a new database takes its place
+};
+
 // A file that is not a database must not reach SQLite at all: a stray
 // journal beside it would be played back into it on the first read.
-void RequireDatabaseFile(const QString& file)
+TFound RequireDatabaseFile(const QString& file)
 {
     const QFileInfo info(file);
     const bool missing = !info.exists() && !info.isSymLink();
-    if (missing || (info.isFile() && info.size() == 0))
+    const bool empty = info.isFile() && info.size() == 0;
+    if (missing || empty)
         RequireNoJournalWithout(file, missing);
-    if (missing)
-        return;
+    // An empty file reached through a link is the link's target: SQLite
+    // sets it up where it is.
+    if (missing || (empty && !info.isSymLink()))
+        return TFound::NoDatabase;
     if (!info.isFile())
         throw EDatabaseError(QStringLiteral("\"%1\" is not a database file.").arg(Shown(file)));
     QFile reader(file);
@@ -138,6 +155,7 @@ void RequireDatabaseFile(const QString& file)
     if (!header.isEmpty() && header != QByteArray(SqliteHeader, sizeof SqliteHeader))
         throw EDatabaseError(
             QStringLiteral("The file \"%1\" is not a Vantrel database. It was left unchanged.").arg(Shown(file)));
+    return TFound::Database;
 }
 
 // The tasks are private: a new database is made readable by its owner only,
@@ -149,14 +167,14 @@ void CreatePrivateDatabaseFile(const QString& file)
         CreateOwnerOnlyFile(file);
 }
 
-std::unique_ptr<SQLite::Database> OpenConnection(const QString& file)
+std::unique_ptr<SQLite::Database> OpenConnection(const QString& file, int moreFlags = 0)
 {
     try {
         // A connection is used by the thread that opened it alone, so SQLite
         // need not lock it around every call (a load makes millions of them).
-        auto db = std::make_unique<SQLite::Database>(QFile::encodeName(file).toStdString(),
-                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
-                                                     BusyTimeoutMs);
+        auto db = std::make_unique<SQLite::Database>(
+            QFile::encodeName(file).toStdString(),
+            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX | moreFlags, BusyTimeoutMs);
         if (sqlite3_db_readonly(db->getHandle(), "main") == 1)
             throw EDatabaseError(QStringLiteral("The database file \"%1\" is read-only.").arg(Shown(file)));
         // Reading the catalogue proves the file is a whole database before
@@ -171,6 +189,45 @@ std::unique_ptr<SQLite::Database> OpenConnection(const QString& file)
         throw EDatabaseError(QStringLiteral("Cannot open the database file \"%1\": %2.")
                                  .arg(Shown(file), QString::fromUtf8(error.what())));
     }
+}
+
+// Removes a file of the program's own; true when it is gone.
+bool RemoveOwnFile(const QString& file)
+{
+    return ::unlink(QFile::encodeName(file).constData()) == 0 || errno == ENOENT;
+}
+
+[[noreturn]] void FailToMakeDatabase(const QString& file, const char* step, int error)
+{
+    throw EDatabaseError(QStringLiteral("Cannot make the new database \"%1\": %2 failed (%3).")
+                             .arg(Shown(file), QLatin1String(step), QString::fromLocal8Bit(std::strerror(error))));
+}
+
+// A new database is made whole (owner-only, in write-ahead mode) under a
+// name of the program's own and takes the database's name in one rename
+// once it is on the disk: a start cut short at any moment leaves either no
+// database or a whole one, never a half-made file that the next start would
+// have to guess about. What a start cut short left under the scratch name
+// is the program's own and is made anew; the header alone of a journal that
+// the old empty file left (see RequireNoJournalWithout) goes too, since
+// SQLite would take it for the new database's and cut that back to nothing.
+void PutNewDatabaseInPlace(const QString& file)
+{
+    const QString scratch = QFileInfo(file).dir().filePath(QLatin1String(DbFile::NewDatabase));
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        if (!RemoveOwnFile(scratch + QLatin1String(suffix)))
+            FailToMakeDatabase(scratch, "removing what an earlier start left", errno);
+    if (!RemoveOwnFile(file + QLatin1String(RollbackJournal)))
+        FailToMakeDatabase(file, "removing the empty journal", errno);
+    CreatePrivateDatabaseFile(scratch);
+    OpenConnection(scratch, SQLITE_OPEN_NOFOLLOW).reset();
+    if (!SyncToDisk(scratch))
+        FailToMakeDatabase(scratch, "writing it to the disk", errno);
+    if (::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(file).constData()) != 0)
+        FailToMakeDatabase(file, "naming it", errno);
+    // Some file systems cannot sync a folder; the rename is then as safe as
+    // they make any.
+    SyncToDisk(QFileInfo(file).path());
 }
 
 // The connection's wait for another program's write, other than the usual
@@ -496,8 +553,8 @@ void TNexusDbHandler::Open(std::unique_ptr<TDatabaseLock>& lock)
     Close();
     const QString& path = lock->Folder();
     const QString file = QDir(path).filePath(QLatin1String(DbFile::Database));
-    RequireDatabaseFile(file);
-    CreatePrivateDatabaseFile(file);
+    if (RequireDatabaseFile(file) == TFound::NoDatabase)
+        PutNewDatabaseInPlace(file);
     std::unique_ptr<SQLite::Database> db = OpenConnection(file);
     sqlite3_update_hook(db->getHandle(), &TNexusDbHandler::OnRowChanged, this);
 

@@ -45,6 +45,8 @@ private:
 namespace DbFile {
 inline constexpr char Database[] = "Vantrel.db";
 inline constexpr char Lock[] = "Vantrel.lock";
+// A new database while it is being made; it takes the name Database once whole.
+inline constexpr char NewDatabase[] = "Vantrel.new.db";
 // Everything that makes up the database; backup and move copy exactly these
 // (the journal files may be missing: a clean close folds them into the database).
 inline constexpr std::array<const char*, 3> All = {"Vantrel.db", "Vantrel.db-wal", "Vantrel.db-shm"};

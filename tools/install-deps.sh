@@ -20,6 +20,8 @@ packages=(
   desktop-file-utils poppler-utils
   # xdg-open: opens the help pages, the links of tasks and the web site.
   xdg-utils
+  # bindfs: the tests' disk that refuses permission changes, and a second view of a folder.
+  bindfs
   # The sanitized test build and the fuzz targets: Clang, its sanitizer and libFuzzer
   # runtimes, and llvm-symbolizer for readable reports.
   clang libclang-rt-14-dev llvm

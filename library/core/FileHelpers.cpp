@@ -5,8 +5,12 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 EOwnHandledError::EOwnHandledError(const QString& message) : std::runtime_error(message.toStdString()) {}
@@ -25,6 +29,12 @@ namespace {
                                .arg(QLatin1String(verb), path, file.errorString()));
 }
 
+[[noreturn]] void raiseFileError(const char* verb, const QString& path, int error)
+{
+    throw EOwnHandledError(QStringLiteral("Cannot %1 file \"%2\". %3")
+                               .arg(QLatin1String(verb), path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
 void openForReading(QFile& file)
 {
     if (!file.open(QIODevice::ReadOnly))
@@ -33,6 +43,15 @@ void openForReading(QFile& file)
 
 constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+TPermissionSetter permissionSetter = &::fchmod;
+
+// How a file system that keeps no permissions answers a change of them on
+// a file its caller has just created.
+bool PermissionsRefused(int error)
+{
+    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
 // The permissions are set on the new content before it takes the file's
 // place, so a private file is never readable by others, not even briefly.
 // Unbuffered, every write reaches the system at once (see writeAll).
@@ -40,8 +59,8 @@ void openForReplacing(QSaveFile& file, TFileAccess access = TFileAccess::Default
 {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         raiseFileError("create", file.fileName(), file);
-    if (access == TFileAccess::OwnerOnly && !file.setPermissions(OwnerOnly))
-        raiseFileError("create", file.fileName(), file);
+    if (access == TFileAccess::OwnerOnly && !MakeOwnerOnly(file.handle()))
+        raiseFileError("create", file.fileName(), errno);
 }
 
 // A write that the system cuts short (the disk filled up on the way) comes
@@ -74,6 +93,16 @@ bool EnsureFolder(const QString& Path)
     return QDir().mkpath(Path);
 }
 
+bool MakeOwnerOnly(int descriptor)
+{
+    return permissionSetter(descriptor, S_IRUSR | S_IWUSR) == 0 || PermissionsRefused(errno);
+}
+
+TPermissionSetter ReplacePermissionSetter(TPermissionSetter setter)
+{
+    return std::exchange(permissionSetter, setter);
+}
+
 bool CreateOwnerOnlyFile(const QString& path, const QByteArray& content)
 {
     QFile file(path);
@@ -83,6 +112,18 @@ bool CreateOwnerOnlyFile(const QString& path, const QByteArray& content)
     if (!written)
         file.remove();
     return written;
+}
+
+bool SyncToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
 }
 
 void CopyFileStream(const QString& Source, const QString& Target, TFileAccess access)

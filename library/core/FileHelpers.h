@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include <sys/types.h>
+
 // A failure of the operating system that the program reports with a text
 // of its own choosing. The message is the whole content; any layer may
 // raise it and the error handler shows it as it is.
@@ -26,10 +28,28 @@ enum class TFileAccess {
     OwnerOnly, // private data: read and written by its owner alone
 };
 
+// Makes a file that this program has just created readable and writable by
+// its owner alone. A file system that keeps no permissions (FAT and exFAT
+// disks, some network shares) refuses that; the file is then written all
+// the same, as private as that disk lets any file be. False, with errno
+// set, only for another failure.
+bool MakeOwnerOnly(int descriptor);
+
+// Sets a file's permissions; 0, or -1 with errno set (the form of fchmod).
+using TPermissionSetter = int (*)(int descriptor, mode_t mode);
+// Puts another setter in place of the system's fchmod and gives back the
+// one it replaces: tests stand in a disk that refuses permissions with it.
+TPermissionSetter ReplacePermissionSetter(TPermissionSetter setter);
+
 // Creates a new file readable and writable by its owner only, holding
 // content. False when the file exists already or cannot be created; the
 // caller's next use of the file reports why.
 bool CreateOwnerOnlyFile(const QString& path, const QByteArray& content = {});
+
+// Asks the system to put what it holds of the file or folder on the disk
+// (a folder: its names), so that a power cut cannot take it back. False,
+// with errno set, when it cannot.
+bool SyncToDisk(const QString& path);
 
 // Replaces Target with the whole content of Source. Target is written
 // through QSaveFile, so a failed copy leaves an existing Target whole.

@@ -157,6 +157,7 @@ bool TRunLock::TryLock()
             continue;
         }
         m_fd = fd;
+        m_madeHere = created;
         m_state = TState::Locked;
         m_reason.clear();
         // Looked at once locked: a second name may have been made meanwhile.
@@ -236,9 +237,11 @@ void TRunLock::release()
         return;
     // Removed while still locked, and only while the name still leads here;
     // a copy that opened it meanwhile sees the name gone once it has it
-    // locked, and tries again.
+    // locked, and tries again. A file this copy did not make may be another
+    // copy's, held through a view of the folder that the kernel does not
+    // share its lock with.
     const QByteArray path = QFile::encodeName(m_fileName);
-    if (NameLeadsTo(path, m_fd))
+    if (m_madeHere && NameLeadsTo(path, m_fd))
         ::unlink(path.constData());
     ::close(m_fd);
     m_fd = -1;

@@ -25,9 +25,12 @@ TLockFileUse LockFileUseOf(const struct stat& file, bool createdNow, uid_t user)
 // file's text only names the holder for the user (one locked without being
 // written may still name an earlier holder).
 //
-// Only the holder removes the file, while it still holds it. A copy that
-// opened the file just before and locks it just after finds that the name
-// no longer leads to what it locked, and tries again on the file now there.
+// Only the holder that made the file removes it, while it still holds it;
+// a file that was there before (left by a copy that crashed, or the very
+// file another copy holds, seen through another view of its folder) stays.
+// A copy that opened the file just before and locks it just after finds
+// that the name no longer leads to what it locked, and tries again on the
+// file now there.
 //
 // The name is never followed: only a regular file reached without a link is
 // locked; a symbolic link, a folder, a device or a pipe there is refused and
@@ -78,6 +81,8 @@ private:
 
     QString m_fileName;
     int m_fd = -1;
+    // The file held was made by this copy's open.
+    bool m_madeHere = false;
     TState m_state = TState::Unlocked;
     QString m_reason;
     // A failure met a file that is there but cannot be opened.

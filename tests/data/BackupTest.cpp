@@ -10,6 +10,7 @@
 #include "library/core/RunLock.h"
 #include "tests/data/DbTestSupport.h"
 #include "tests/support/FilePermissions.h"
+#include "tests/support/FuseView.h"
 #include "tests/support/KillAfterFileChange.h"
 #include "tests/support/QStringPrinter.h"
 
@@ -203,6 +204,23 @@ protected:
     QString BackupFolder() const { return m_root.filePath(QStringLiteral("backups/daily")); }
     QString ZipPath(const char* name) const { return QDir(BackupFolder()).filePath(QLatin1String(name)); }
     TBackupResult Backup() { return TDatabaseBackup(m_db, m_options).BackupDatabase(); }
+
+    // A backup into the folder, on the first day and on a later one (which
+    // rewrites the day's zip), gives a whole zip each day.
+    void ExpectWholeBackupsIn(const QString& folder)
+    {
+        m_options.Options.BackupFolder = folder;
+        InsertItems(3);
+        for (const char* zip : {"2026-12-13_Vyk.zip", "2026-12-14_Vyk.zip"}) {
+            SCOPED_TRACE(zip);
+            const TBackupResult result = Backup();
+            ASSERT_EQ(result.Kind, TBackupResult::Made) << result.BackupFailureMsg.toStdString();
+            TRestoredCopy copy(ReadZip(QDir(folder).filePath(QLatin1String(zip)))[QStringLiteral("Vantrel.db")].Content);
+            EXPECT_EQ(copy.IntegrityCheck(), QStringLiteral("ok"));
+            EXPECT_EQ(copy.CountItems(), 3);
+            m_clock.set(At(2026, 12, 14, 9, 0));
+        }
+    }
 
     void InsertItems(int count)
     {
@@ -670,6 +688,23 @@ TEST_F(BackupTest, ZipsAreReadableByTheirOwnerOnly)
     }
     EXPECT_EQ(QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("2026-12-13_Vyk.zip")});
+}
+
+// FAT and exFAT sticks and some shares take files but refuse to make them
+// private: the backup is written there all the same.
+TEST_F(BackupTest, ABackupOntoADiskThatRefusesPermissionChangesIsMadeWhole)
+{
+    const TFuseView stick(m_root.filePath(QStringLiteral("disk")), m_root.filePath(QStringLiteral("stick")),
+                          {QStringLiteral("--chmod-deny")});
+    if (!stick.Mounted())
+        GTEST_SKIP() << stick.Failure().toStdString();
+    ExpectWholeBackupsIn(stick.Path() + QStringLiteral("/backups"));
+}
+
+TEST_F(BackupTest, ABackupWherePermissionChangesAreRefusedIsMadeWhole)
+{
+    const TPermissionsRefused refused;
+    ExpectWholeBackupsIn(BackupFolder());
 }
 
 // Killed right after any one of its file changes - the day's zip just

@@ -7,6 +7,7 @@
 #include "data/TodoHandler.h"
 #include "tests/data/AppHandlerTestSupport.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/KillAfterFileChange.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QRandomGenerator>
@@ -15,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <functional>
 #include <map>
 #include <set>
 
@@ -59,19 +64,21 @@ struct TAcknowledged {
     }
 };
 
+QString IntegrityCheck(TNexusDbHandler& db)
+{
+    TDbQuery query = db.Query(QStringLiteral("PRAGMA integrity_check"));
+    QStringList lines;
+    while (query.Next())
+        lines << query.ColumnString(0);
+    return lines.join(QLatin1Char('\n'));
+}
+
 // The database as the next start finds it.
 class TStoredTasks {
 public:
     explicit TStoredTasks(const QString& folder) : m_db(folder) {}
 
-    QString IntegrityCheck()
-    {
-        TDbQuery query = m_db.Query(QStringLiteral("PRAGMA integrity_check"));
-        QStringList lines;
-        while (query.Next())
-            lines << query.ColumnString(0);
-        return lines.join(QLatin1Char('\n'));
-    }
+    QString IntegrityCheck() { return ::IntegrityCheck(m_db); }
 
     // Title by identifier, batches apart.
     std::map<int, QString> Titles()
@@ -187,6 +194,107 @@ TEST(CrashSafety, KilledAfterAMoveTheNextStartFindsTheTasks)
     for (const auto& task : app->FTodos->List().Tasks())
         titles << task->Title;
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Pay rent"), QStringLiteral("Call Anna")}));
+}
+
+namespace {
+
+// A start of the program in the folders, as the main window makes it.
+class TProgramStart {
+public:
+    explicit TProgramStart(const AppFolders& folders) { m_host.Program = folders.Program(); }
+    std::unique_ptr<TTodoAppHandler> Start() { return TTodoAppHandler::Create(m_host, m_services.Services()); }
+
+private:
+    FakeAppHost m_host;
+    FakeAppServices m_services;
+};
+
+// The titles a session reports as stored, one a line, in a file outside the
+// folders it writes to; the report of a title is written only once the task
+// is stored.
+class TAcknowledgedTitles {
+public:
+    QString File() const { return m_folder.filePath(QStringLiteral("acknowledged")); }
+
+    void Add(const QString& title) const
+    {
+        const int fd = ::open(QFile::encodeName(File()).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        const QByteArray line = title.toUtf8() + '\n';
+        if (fd < 0 || ::write(fd, line.constData(), size_t(line.size())) != ssize_t(line.size()))
+            std::abort();
+        ::close(fd);
+    }
+
+    QStringList Read() const
+    {
+        QFile file(File());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+// A start killed right after any one of its disk writes or syncs - on an
+// empty home, as the very first start makes the database, or in a session
+// that changes tasks - never keeps the next start out: the next start opens
+// a whole database that holds every task reported as stored.
+TEST(CrashSafety, AStartKilledAfterAnyDiskWriteNeverKeepsTheNextStartOut)
+{
+    struct Case {
+        const char* Name;
+        bool FirstStartBefore; // else the home is empty
+        int Tasks;             // stored, each reported, before the session ends
+    };
+    const Case cases[] = {
+        {"the first start on an empty home", false, 0},
+        {"a session that stores tasks", true, 3},
+    };
+    for (const Case& c : cases) {
+        for (int write = 1;; ++write) {
+            SCOPED_TRACE(
+                QStringLiteral("%1, killed after disk write %2").arg(QLatin1String(c.Name)).arg(write).toStdString());
+            AppFolders folders;
+            TProgramStart program(folders);
+            if (c.FirstStartBefore) {
+                ASSERT_TRUE(program.Start()->Started());
+            }
+            const TAcknowledgedTitles acknowledged;
+            const auto session = [&] {
+                auto app = program.Start();
+                for (int i = 1; i <= c.Tasks; ++i) {
+                    TTodo task;
+                    task.Title = QStringLiteral("Task %1").arg(i);
+                    app->FTodos->DbInsert(task, Live, true);
+                    acknowledged.Add(task.Title);
+                }
+                return app->Started();
+            };
+            const KillAfterFileChange::TEnd end = KillAfterFileChange::Run(
+                session, folders.Root(), write, KillAfterFileChange::TCalls::NamesAndWrites);
+            ASSERT_NE(end, KillAfterFileChange::TEnd::Failed);
+
+            std::unique_ptr<TTodoAppHandler> next;
+            try {
+                next = program.Start();
+            } catch (const std::exception& error) {
+                FAIL() << "the next start is refused: " << error.what();
+            }
+            ASSERT_TRUE(next->Started());
+            EXPECT_EQ(IntegrityCheck(*next->FNexusDb), QStringLiteral("ok"));
+            QStringList stored;
+            for (const auto& task : next->FTodos->List().Tasks())
+                stored << task->Title;
+            for (const QString& title : acknowledged.Read())
+                EXPECT_TRUE(stored.contains(title)) << "the stored task " << title.toStdString() << " is lost";
+            if (end == KillAfterFileChange::TEnd::Finished)
+                break;
+        }
+    }
 }
 
 // --- the children ---------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "tests/data/DbTestSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FilePermissions.h"
+#include "tests/support/FuseView.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QDir>
@@ -146,6 +147,27 @@ TEST_F(DatabaseMoveTest, MovesTheFilesAndTheSameHandlerWorksOnThem)
     EXPECT_TRUE(ObsoleteFilesIn(newFolder).isEmpty());
     EXPECT_EQ(EntriesOf(Folder("old")), QStringList{QStringLiteral("Vantrel.db.obsolete")});
     EXPECT_EQ(PermissionsOf(newFolder + QStringLiteral("Vantrel.db")), OwnerReadWrite) << "the copy stays private";
+}
+
+// FAT and exFAT sticks and some shares take files but refuse to make them
+// private: the database moves there all the same.
+TEST_F(DatabaseMoveTest, AMoveOntoADiskThatRefusesPermissionChangesMovesEverything)
+{
+    const TFuseView stick(Folder("disk"), Folder("stick"), {QStringLiteral("--chmod-deny")});
+    if (!stick.Mounted())
+        GTEST_SKIP() << stick.Failure().toStdString();
+    const QString newFolder = stick.Path() + QStringLiteral("/tasks");
+    Move(Folder("old"), newFolder);
+    ExpectWorkingOn(newFolder, InitialItems);
+    EXPECT_EQ(TTempDatabase::InsertItem(m_db, QStringLiteral("after the move")), InitialItems + 1);
+    m_db.Close();
+}
+
+TEST_F(DatabaseMoveTest, AMoveWherePermissionChangesAreRefusedMovesEverything)
+{
+    const TPermissionsRefused refused;
+    Move(Folder("old"), Folder("new"));
+    ExpectWorkingOn(Folder("new"), InitialItems);
 }
 
 TEST_F(DatabaseMoveTest, MovingBackAndForthKeepsEveryRetiredDatabase)

@@ -8,11 +8,14 @@
 #include "data/OldDataReader.h"
 #include "tests/data/AppHandlerTestSupport.h"
 #include "tests/data/OldDataWriter.h"
+#include "tests/support/KillAfterFileChange.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/WithoutRootPowers.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -802,16 +805,62 @@ QByteArray LeftWriteAheadLog(const QString& folder)
     return log;
 }
 
+// What SQLite leaves beside a new, empty database file when it is killed
+// while it sets the file up for write-ahead logging, as earlier versions of
+// the program made a new database: the journal's header alone.
+QByteArray JournalOfASetUpCutShort(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QString database = QDir(folder).filePath(QStringLiteral("set-up.db"));
+    const QString journal = database + QStringLiteral("-journal");
+    const auto setUp = [&database] {
+        sqlite3* db = nullptr;
+        const bool done = sqlite3_open(QFile::encodeName(database).constData(), &db) == SQLITE_OK
+                          && sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return done;
+    };
+    for (int write = 1;; ++write) {
+        AppFolders::Write(database, {});
+        QFile::remove(journal);
+        if (KillAfterFileChange::Run(setUp, folder, write, KillAfterFileChange::TCalls::NamesAndWrites)
+            != KillAfterFileChange::TEnd::Killed)
+            return {};
+        if (QFileInfo(database).size() == 0 && QFileInfo(journal).size() > 0)
+            return ReadFileContent(journal);
+    }
+}
+
+// A rollback journal holding one page of a database of 4096-byte pages;
+// pageCount is what its header says, which may also tell the reader to
+// count the pages from the file's size (0xffffffff).
+QByteArray JournalWithAPage(quint32 pageCount)
+{
+    const auto bigEndian = [](quint32 value) {
+        const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+        return QByteArray(bytes, sizeof bytes);
+    };
+    constexpr quint32 SectorSize = 512;
+    constexpr quint32 PageSize = 4096;
+    QByteArray journal = QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + bigEndian(pageCount)
+                         + bigEndian(0x5eed) + bigEndian(1) + bigEndian(SectorSize) + bigEndian(PageSize);
+    journal.append(SectorSize - journal.size(), '\0');
+    return journal + bigEndian(1) + QByteArray(PageSize, '\x42') + bigEndian(0x5eed);
+}
+
 } // namespace
 
-// A journal is the user's data: beside a missing or empty database the
-// start names both files and leaves the folder as it found it, instead of
-// starting an empty database that would take the journal's changes away.
+// A journal with changes in it is the user's data: beside a missing or empty
+// database the start names both files and leaves the folder as it found
+// it, instead of starting an empty database that would take the journal's
+// changes away. A journal that holds no page is no reason to stop.
 TEST_F(AppHandler, AJournalWithoutItsDatabaseStopsTheStartAndChangesNothing)
 {
     const QByteArray log = LeftWriteAheadLog(Folders.Root() + QStringLiteral("scratch"));
     ASSERT_FALSE(log.isEmpty());
-    const QByteArray journal = QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + QByteArray(504, '\0');
+    const QByteArray journal = JournalWithAPage(1);
+    const QByteArray setUpCutShort = JournalOfASetUpCutShort(Folders.Root() + QStringLiteral("set-up"));
+    ASSERT_FALSE(setUpCutShort.isEmpty()) << "SQLite wrote no journal while it set the file up";
     struct Case {
         const char* Name;
         std::map<QString, QByteArray> Files;
@@ -828,6 +877,16 @@ TEST_F(AppHandler, AJournalWithoutItsDatabaseStopsTheStartAndChangesNothing)
         {"a -journal without its database", {{"Vantrel.db-journal", journal}}, QStringLiteral("Vantrel.db-journal")},
         {"a -journal beside a zero-byte database", {{"Vantrel.db", {}}, {"Vantrel.db-journal", journal}},
          QStringLiteral("Vantrel.db-journal")},
+        {"a -journal whose pages are counted from its size, beside a zero-byte database",
+         {{"Vantrel.db", {}}, {"Vantrel.db-journal", JournalWithAPage(0xffffffff)}},
+         QStringLiteral("Vantrel.db-journal")},
+        {"a -journal that is no journal", {{"Vantrel.db-journal", QByteArray(4096, 'x')}},
+         QStringLiteral("Vantrel.db-journal")},
+        {"the header of a set-up cut short beside its zero-byte database",
+         {{"Vantrel.db", {}}, {"Vantrel.db-journal", setUpCutShort}}, {}},
+        {"the header of a set-up cut short without its database", {{"Vantrel.db-journal", setUpCutShort}}, {}},
+        {"a -journal whose header counts no page though one follows",
+         {{"Vantrel.db", {}}, {"Vantrel.db-journal", JournalWithAPage(0)}}, {}},
         {"a zero-byte database alone, as a start cut short leaves it", {{"Vantrel.db", {}}}, {}},
         {"a -shm without its database", {{"Vantrel.db-shm", QByteArray(32768, '\1')}}, {}},
         {"an empty -wal without its database", {{"Vantrel.db-wal", {}}}, {}},
@@ -843,7 +902,9 @@ TEST_F(AppHandler, AJournalWithoutItsDatabaseStopsTheStartAndChangesNothing)
         const std::map<QString, QByteArray> before = FolderFiles(folder);
 
         if (c.Journal.isEmpty()) {
-            EXPECT_TRUE(Start()->Started());
+            const auto app = Start();
+            EXPECT_TRUE(app->Started());
+            EXPECT_TRUE(app->FNexusDb->TableExists(QLatin1String(TodoTable::Live)));
             continue;
         }
         try {

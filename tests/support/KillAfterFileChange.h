@@ -22,9 +22,15 @@
 // process, traced by the test, and is killed (SIGKILL, as by a power cut or
 // the system's out-of-memory killer) right after its n-th call that creates,
 // replaces or removes a file in a folder: an open that may create, a rename
-// onto it, an unlink. Running n = 1, 2, ... until the work finishes whole
-// kills it after every such call in turn.
+// onto it, an unlink; and, where asked, every write to a file there and
+// every sync of one (or of the folder). Running n = 1, 2, ... until the work
+// finishes whole kills it after every such call in turn.
 namespace KillAfterFileChange {
+
+enum class TCalls {
+    Names,          // creating, replacing or removing a file
+    NamesAndWrites, // those, and every write, cut and sync of a file or folder
+};
 
 enum class TEnd {
     Killed,   // killed after the n-th change
@@ -54,9 +60,39 @@ inline QByteArray PathArgument(pid_t pid, std::uint64_t address)
     return path;
 }
 
-// The path a call is about to create, replace or remove; none for other calls.
-inline std::optional<QByteArray> ChangedPath(pid_t pid, const __ptrace_syscall_info& call)
+// The path of a file the traced process has open.
+inline QByteArray DescriptorPath(pid_t pid, std::uint64_t fd)
 {
+    const QByteArray link = "/proc/" + QByteArray::number(pid) + "/fd/" + QByteArray::number(fd);
+    char target[4096];
+    const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+    return length > 0 ? QByteArray(target, length) : QByteArray();
+}
+
+// The file a call writes to, cuts or syncs; none for other calls.
+inline std::optional<QByteArray> WrittenPath(pid_t pid, const __ptrace_syscall_info& call)
+{
+    switch (call.entry.nr) {
+    case SYS_write:
+    case SYS_pwrite64:
+    case SYS_writev:
+    case SYS_pwritev:
+    case SYS_ftruncate:
+    case SYS_fsync:
+    case SYS_fdatasync:
+    case SYS_sync_file_range:
+        return DescriptorPath(pid, call.entry.args[0]);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The path a call is about to create, replace or remove; none for other calls.
+inline std::optional<QByteArray> ChangedPath(pid_t pid, const __ptrace_syscall_info& call, TCalls calls)
+{
+    if (calls == TCalls::NamesAndWrites)
+        if (std::optional<QByteArray> written = WrittenPath(pid, call))
+            return written;
     const auto& a = call.entry.args;
     const auto creating = [](std::uint64_t flags) { return (flags & (O_CREAT | O_TRUNC)) != 0; };
     switch (call.entry.nr) {
@@ -89,7 +125,7 @@ inline std::optional<QByteArray> ChangedPath(pid_t pid, const __ptrace_syscall_i
 // stands still while atChange runs in this process; it is then killed when
 // atChange says so, else it goes on to its end.
 inline TEnd Trace(const std::function<bool()>& work, const QString& folder, int n,
-                  const std::function<bool()>& atChange)
+                  const std::function<bool()>& atChange, TCalls calls = TCalls::Names)
 {
     const pid_t pid = ::fork();
     if (pid < 0)
@@ -130,7 +166,7 @@ inline TEnd Trace(const std::function<bool()>& work, const QString& folder, int 
         if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof call, &call) <= 0)
             continue;
         if (call.op == PTRACE_SYSCALL_INFO_ENTRY) {
-            const std::optional<QByteArray> path = Detail::ChangedPath(pid, call);
+            const std::optional<QByteArray> path = Detail::ChangedPath(pid, call, calls);
             watching = path && path->startsWith(watched);
         } else if (call.op == PTRACE_SYSCALL_INFO_EXIT && watching) {
             watching = false;
@@ -144,9 +180,9 @@ inline TEnd Trace(const std::function<bool()>& work, const QString& folder, int 
 }
 
 // Kills the work right after its n-th change.
-inline TEnd Run(const std::function<bool()>& work, const QString& folder, int n)
+inline TEnd Run(const std::function<bool()>& work, const QString& folder, int n, TCalls calls = TCalls::Names)
 {
-    return Trace(work, folder, n, [] { return true; });
+    return Trace(work, folder, n, [] { return true; }, calls);
 }
 
 // Holds the work up right after its n-th change while meanwhile runs, then

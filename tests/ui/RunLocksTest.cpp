@@ -11,6 +11,7 @@
 #include "data/NexusDbHandler.h"
 #include "library/ui/SingleInstance.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FuseView.h"
 #include "tests/support/KillAfterFileChange.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/WithoutRootPowers.h"
@@ -300,8 +301,12 @@ TEST(RunLocks, ALockLeftBehindIsTakenOverAndOneHeldIsRespectedAndNamed)
             if (!c.Taken) {
                 EXPECT_TRUE(message.contains(QDir::toNativeSeparators(lockFile))) << message.toStdString();
             }
-            // A lock taken over is let go at the end like any other.
-            EXPECT_EQ(QFile::exists(lockFile), !c.Taken);
+            // A lock taken over is let go at the end like any other; its
+            // file, which this copy did not make, stays.
+            EXPECT_TRUE(QFile::exists(lockFile));
+            if (c.Taken) {
+                EXPECT_TRUE(kind.Hold(folder.path())) << "the lock is free again";
+            }
         }
     }
 }
@@ -335,7 +340,7 @@ TEST(RunLocks, CopiesTakingTheLockInALoopNeverHoldItTogether)
         }
         EXPECT_EQ(together, 0) << "of " << taken << " times the lock was taken";
         EXPECT_GT(taken, Copies) << "the copies took turns";
-        EXPECT_FALSE(QFile::exists(kind.FilePath(folder.path()))) << "the last holder let go";
+        EXPECT_TRUE(kind.Hold(folder.path())) << "the last holder let go";
     }
 }
 
@@ -390,7 +395,56 @@ TEST(RunLocks, ACopyHeldUpBetweenMakingAndLockingItsFileNeverSharesTheLock)
                 heldUpCopy, lockFile, 1, [&] { others = c.Meanwhile(kind, folder.path()); });
             EXPECT_EQ(end, KillAfterFileChange::TEnd::Finished);
             others.clear();
-            EXPECT_FALSE(QFile::exists(lockFile)) << "every copy let go";
+            EXPECT_TRUE(kind.Hold(folder.path())) << "every copy let go";
+            // Only a copy that made the file removes it: here the held-up
+            // copy, when it was the one that took the lock.
+            EXPECT_EQ(QFile::exists(lockFile), !c.Taken);
+        }
+    }
+}
+
+// A copy removes only a lock file it made itself. One that was there before
+// may be the very file another copy holds, seen through a second view of
+// its folder (a FUSE mount), where the kernel does not share that copy's
+// lock; removing it would let a third copy in beside the holder.
+TEST(RunLocks, ALockFileThisCopyDidNotMakeStaysWhenItLetsGo)
+{
+    struct Case {
+        const char* Name;
+        bool ThroughAView; // else the file of an ended copy, in the folder itself
+    };
+    const Case cases[] = {
+        {"a lock file an ended copy left", false},
+        {"the file a running copy holds, seen through a FUSE view of its folder", true},
+    };
+    for (const Case& c : cases) {
+        for (const TLockKind& kind : LockKinds) {
+            SCOPED_TRACE(std::string(kind.Name) + ", " + c.Name);
+            QTemporaryDir root;
+            const QString folder = root.filePath(QStringLiteral("folder"));
+            QDir().mkpath(folder);
+            std::shared_ptr<void> running;
+            std::unique_ptr<TFuseView> view;
+            QString takenIn = folder;
+            if (c.ThroughAView) {
+                running = kind.Hold(folder);
+                ASSERT_TRUE(running);
+                view = std::make_unique<TFuseView>(folder, root.filePath(QStringLiteral("view")));
+                if (!view->Mounted())
+                    GTEST_SKIP() << view->Failure().toStdString();
+                takenIn = view->Path();
+            } else {
+                WriteLockFile(kind.FilePath(folder), "4242\nVantrel\nelsewhere\n");
+            }
+
+            QString message;
+            kind.Take(takenIn, message);
+            EXPECT_TRUE(QFile::exists(kind.FilePath(folder))) << message.toStdString();
+            if (running) {
+                EXPECT_FALSE(kind.Hold(folder)) << "the running copy still keeps others out";
+            }
+            running.reset();
+            view.reset();
         }
     }
 }
