@@ -363,6 +363,8 @@ private:
         QPoint Position;
         // The left button went down with Ctrl held on a row: moving starts a drag.
         bool StartsDrag = false;
+        // Which press it was, as the pointer hold names it.
+        std::uint64_t Press = 0;
     };
     TPressTarget FPressed;
     bool FNotesUpdating = false;
@@ -371,8 +373,9 @@ private:
     bool FNotesTyped = false;
     // The notes pane has the input focus: closing the window stores the notes first.
     bool FNotesActive = false;
-    // A double click on the tree waits for its mouse button to come up.
-    bool FDoubleClicked = false;
+    // A double click on the tree waits for the release of its own press;
+    // whatever else takes the pointer first ends it undone.
+    std::optional<TPressTarget> FDoubleClicked;
     // The row of the last task found; none starts the next search at the
     // first row. A rebuild of the rows leaves an invalid index here.
     std::optional<QPersistentModelIndex> FFindNode;

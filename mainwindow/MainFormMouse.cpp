@@ -1,7 +1,7 @@
 // The task tree's keys and double clicks and the notes pane's focus: Enter
 // and a double click open the task editor, a double click on a flag cell
-// toggles the flag, on the link cell opens the link, and below the rows adds
-// a task.
+// toggles the flag, on the link cell opens the link, below the rows adds a
+// task, and on the done box leaves the box's tick alone.
 
 #include "mainwindow/MainForm.h"
 
@@ -17,7 +17,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -33,6 +38,19 @@ bool TTodo::*FlagOfColumn(int column)
     case TodoColumn::BlueFlag: return &TTodo::BlueFlag;
     default: return &TTodo::RedFlag;
     }
+}
+
+// Where the style draws the done box of the cell, as the tree's delegate
+// finds it for a click.
+bool IsOnDoneBox(const QAbstractItemView& view, const QModelIndex& cell, QPoint at)
+{
+    if (cell.column() != TodoColumn::Done)
+        return false;
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.rect = view.visualRect(cell);
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    return view.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &view).contains(at);
 }
 
 // Focus that goes to another window or a pop-up menu and comes back does
@@ -90,28 +108,37 @@ bool TTodoMainForm::TreeAndNotesEvent(QObject* watched, QEvent* event)
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
         return false;
     const auto* const mouse = static_cast<const QMouseEvent*>(event);
+    const bool left = mouse->button() == Qt::LeftButton;
     if (type != QEvent::MouseButtonRelease) {
         // The task is fixed now, before anything the press stores can move the rows.
         const QPoint at = mouse->position().toPoint();
         const QModelIndex cell = VTree->indexAt(at);
         TTodo* const todo = FTreeModel->TodoOfIndex(cell);
-        FPressed = {todo, cell.column(), at,
-                    todo && mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)};
-    }
-    if (type == QEvent::MouseButtonPress || mouse->button() != Qt::LeftButton)
+        // The pointer hold watches the whole application, so it has named
+        // this press before the tree sees it.
+        FPressed = {todo, cell.column(), at, todo && left && (mouse->modifiers() & Qt::ControlModifier),
+                    FPointerHold->CurrentPress()};
+        // A double click on a done box is the box's: its first click ticked
+        // it, and the second neither undoes that nor opens the editor.
+        if (type == QEvent::MouseButtonDblClick && left && !IsOnDoneBox(*VTree, cell, at))
+            FDoubleClicked = FPressed;
         return false;
-    if (type == QEvent::MouseButtonDblClick) {
-        FDoubleClicked = true;
-    } else if (FDoubleClicked) {
-        FDoubleClicked = false;
-        // The view finishes with the release first: the command may open a
-        // modal window or rebuild the rows. A task gone by then is not clicked.
-        QTimer::singleShot(0, this, [this, target = FPressed] {
-            if (target.Todo && !StillListed(target.Todo))
-                return;
-            RunCommand([this, &target] { NodeDoubleClicked(target.Todo, target.Column); });
-        });
     }
+    if (!left)
+        return false;
+    // Only the release that ends the double click's own press carries it
+    // out: a drag's loop or a window may have taken that release, and the
+    // next one ends another press.
+    const std::optional<TPressTarget> target = std::exchange(FDoubleClicked, std::nullopt);
+    if (!target || target->Press != FPointerHold->CurrentPress())
+        return false;
+    // The view finishes with the release first: the command may open a
+    // modal window or rebuild the rows. A task gone by then is not clicked.
+    QTimer::singleShot(0, this, [this, target = *target] {
+        if (target.Todo && !StillListed(target.Todo))
+            return;
+        RunCommand([this, &target] { NodeDoubleClicked(target.Todo, target.Column); });
+    });
     return false;
 }
 

@@ -33,6 +33,8 @@ void TPointerHold::RunWhenFree(std::function<void()> work)
 void TPointerHold::RunHeld(const std::function<void()>& loop)
 {
     Press();
+    // The loop takes the pointer, and with it the button's release.
+    ++m_currentPress;
     ++m_loops;
     // The hold ends no earlier than an interval after the loop has returned.
     const auto returned = qScopeGuard([this] {
@@ -52,6 +54,7 @@ bool TPointerHold::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        ++m_currentPress;
         // A press that ends an edit may store what re-sorts the rows.
         if (m_held || inWindow(watched))
             Press();
@@ -60,9 +63,26 @@ bool TPointerHold::eventFilter(QObject* watched, QEvent* event)
         if (m_held)
             m_quiet.start(QApplication::doubleClickInterval());
         break;
-    default: break;
+    default:
+        if (takesThePointer(watched, *event))
+            ++m_currentPress;
+        break;
     }
     return false;
+}
+
+// The button's release goes to the other window then, or nowhere.
+bool TPointerHold::takesThePointer(const QObject* watched, const QEvent& event) const
+{
+    switch (event.type()) {
+    // A modal window, or another window the user or a program brings up.
+    case QEvent::WindowBlocked:
+    case QEvent::WindowDeactivate: return watched == &m_window;
+    // A menu grabs the pointer as it shows.
+    case QEvent::Show:
+        return watched->isWidgetType() && static_cast<const QWidget*>(watched)->windowType() == Qt::Popup;
+    default: return false;
+    }
 }
 
 void TPointerHold::tryToEnd()

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -15,6 +16,12 @@ class QWidget;
 // of a double click, and the release of a single one, so land on the task
 // that was under the pointer at the press. Work asked for meanwhile runs in
 // order once the hold ends.
+//
+// It also names the press the pointer is in, so that what a press leaves
+// for its own release (a double click) goes no further: every press of a
+// button anywhere, every loop that takes the pointer (a drag) and every
+// window that takes it from this one (a modal window, a menu, another
+// program's window) begins a new one.
 class TPointerHold : public QObject {
     Q_OBJECT
 
@@ -29,6 +36,9 @@ public:
     // button's release may never reach the window.
     void RunHeld(const std::function<void()>& loop);
     bool IsHeld() const { return m_held; }
+    // Changes whenever the pointer leaves the press it was in: a release
+    // ends the press named before it only while the name is unchanged.
+    std::uint64_t CurrentPress() const { return m_currentPress; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,6 +46,7 @@ protected:
 private:
     void tryToEnd();
     bool inWindow(const QObject* object) const;
+    bool takesThePointer(const QObject* watched, const QEvent& event) const;
 
     QWidget& m_window;
     bool m_held = false;
@@ -44,4 +55,5 @@ private:
     // Started anew by every mouse button event while held.
     QTimer m_quiet;
     std::vector<std::function<void()>> m_waiting;
+    std::uint64_t m_currentPress = 0;
 };

@@ -2,12 +2,10 @@
 // down, whatever the click itself changes: the notes pane it ends stores its
 // task, a done box it ticks, a double click that follows it.
 
-#include "dialogs/EditTodoDialog.h"
 #include "tests/display/MainFormOnDisplay.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QPointer>
-#include <QPushButton>
 
 #include <functional>
 #include <vector>
@@ -61,30 +59,6 @@ protected:
 
 private:
     const int m_doubleClickInterval = QApplication::doubleClickInterval();
-};
-
-// Answers the task editor, when it opens, with its OK button or with Cancel.
-class EditorAnswerer {
-public:
-    explicit EditorAnswerer(bool confirm)
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, confirm] {
-            auto* const editor = qobject_cast<TEditTodoDialog*>(QApplication::activeModalWidget());
-            if (!editor)
-                return;
-            ++Answered;
-            if (confirm)
-                editor->findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
-            else
-                editor->reject();
-        });
-        m_timer.start();
-    }
-    int Answered = 0;
-
-private:
-    QTimer m_timer;
 };
 
 } // namespace
@@ -174,55 +148,52 @@ TEST_F(ClickTargetOnDisplayTest, LeavingTheNotesPaneByAClickActsOnTheRowThatWasU
     }
 }
 
-TEST_F(ClickTargetOnDisplayTest, ADoubleClickOnADoneBoxChangesOnlyThatTaskAndItsEditorShowsWhatIsStored)
+TEST_F(ClickTargetOnDisplayTest, AFastDoubleClickOnADoneBoxTicksOnlyThatTaskOnceAndOpensNoWindow)
 {
     // The timer pass may ask for a rebuild of the rows between the two clicks.
     for (const bool rebuildBetween : {false, true}) {
         for (const bool hideFinished : {true, false}) {
-            for (const bool confirm : {true, false}) {
-                SCOPED_TRACE(std::string(hideFinished ? "finished tasks hidden" : "no filter") +
-                             (confirm ? ", editor confirmed" : ", editor cancelled") +
-                             (rebuildBetween ? ", rows rebuilt between the clicks" : ""));
-                StartShown([&](TTdAppOptions& o) {
-                    SortByChanged(o);
-                    o.DisplayDone = true;
-                    if (hideFinished)
-                        HideFinished(o);
-                });
-                ASSERT_TRUE(!hideFinished || Form->Tree()->Model().Options().FilterHidesCompleted());
-                const QString clicked = QStringLiteral("Call plumber");
-                const std::int32_t clickedID = Task(clicked)->ID;
-                const auto before = StoredStates();
+            SCOPED_TRACE(std::string(hideFinished ? "finished tasks hidden" : "no filter") +
+                         (rebuildBetween ? ", rows rebuilt between the clicks" : ""));
+            StartShown([&](TTdAppOptions& o) {
+                SortByChanged(o);
+                o.DisplayDone = true;
+                if (hideFinished)
+                    HideFinished(o);
+            });
+            ASSERT_TRUE(!hideFinished || Form->Tree()->Model().Options().FilterHidesCompleted());
+            const QString clicked = QStringLiteral("Call plumber");
+            const std::int32_t clickedID = Task(clicked)->ID;
+            const auto before = StoredStates();
 
-                const EditorAnswerer answerer(confirm);
-                DoubleClickAt(DoneBoxCenter(clicked), [&] {
-                    if (rebuildBetween)
-                        Form->RefreshTree();
-                });
-                WaitUntil([&] { return answerer.Answered > 0; });
-                WaitPastDoubleClick();
-                ASSERT_EQ(answerer.Answered, 1);
+            const ModalDialogAnswerer windows;
+            DoubleClickAt(DoneBoxCenter(clicked), [&] {
+                if (rebuildBetween)
+                    Form->RefreshTree();
+            });
+            WaitPastDoubleClick();
 
-                // The first click ticked the box; the editor opened on that task as stored.
-                const std::unique_ptr<TTodo> stored = Stored(clickedID);
-                EXPECT_EQ(stored->StatusID, TodoStatus::OK);
-                EXPECT_EQ(stored->Percent, 100);
-                EXPECT_EQ(Task(clicked)->StatusID, stored->StatusID);
-                const QModelIndex box = Cell(clicked, TodoColumn::Done);
-                if (box.isValid() && Tree().IsShown(box)) {
-                    EXPECT_EQ(box.data(Qt::CheckStateRole).toInt(), Qt::Checked);
-                } else {
-                    EXPECT_TRUE(hideFinished);
-                }
-                const auto after = StoredStates();
-                for (const auto& [id, state] : before) {
-                    if (id == clickedID)
-                        continue;
-                    SCOPED_TRACE(id);
-                    EXPECT_EQ(after.at(id), state);
-                }
-                Form.reset();
+            // The box is what both clicks aimed at: the first ticked it, the
+            // second neither cleared it nor opened the task editor.
+            EXPECT_EQ(windows.Rejected(), 0);
+            const std::unique_ptr<TTodo> stored = Stored(clickedID);
+            EXPECT_EQ(stored->StatusID, TodoStatus::OK);
+            EXPECT_EQ(stored->Percent, 100);
+            EXPECT_EQ(Task(clicked)->StatusID, stored->StatusID);
+            const QModelIndex box = Cell(clicked, TodoColumn::Done);
+            if (box.isValid() && Tree().IsShown(box)) {
+                EXPECT_EQ(box.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+            } else {
+                EXPECT_TRUE(hideFinished);
             }
+            const auto after = StoredStates();
+            for (const auto& [id, state] : before) {
+                if (id == clickedID)
+                    continue;
+                SCOPED_TRACE(id);
+                EXPECT_EQ(after.at(id), state);
+            }
+            Form.reset();
         }
     }
 }

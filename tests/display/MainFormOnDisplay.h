@@ -5,6 +5,7 @@
 // pass makes an instance of, and the database read back on its own connection.
 
 #include "data/TodoText.h"
+#include "mainwindow/TaskTabBar.h"
 #include "tests/mainwindow/StartedMainForm.h"
 
 #include <QContextMenuEvent>
@@ -119,6 +120,19 @@ protected:
         QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
     }
 
+    int TabOf(std::int32_t group) const { return Form->Tabs()->IndexOfGroup(group); }
+    QPoint CellCenter(const QString& title, int column) const
+    {
+        const QModelIndex cell = Cell(title, column);
+        Tree().scrollTo(cell);
+        return Tree().visualRect(cell).center();
+    }
+    // The middle of a tab page in the rows' coordinates.
+    QPoint TabCenter(std::int32_t group) const
+    {
+        const QPoint global = Form->Tabs()->mapToGlobal(Form->Tabs()->tabRect(TabOf(group)).center());
+        return Tree().viewport()->mapFromGlobal(global);
+    }
     QPoint DoneBoxCenter(const QString& title) const
     {
         QStyleOptionViewItem option;
@@ -128,11 +142,11 @@ protected:
         return Tree().style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &Tree()).center();
     }
     // A click as the desktop sends it: the button comes up a moment after it went down.
-    void ClickAt(QPoint at)
+    void ClickAt(QPoint at, Qt::KeyboardModifiers modifiers = {})
     {
-        QTest::mousePress(Tree().viewport(), Qt::LeftButton, {}, at);
+        QTest::mousePress(Tree().viewport(), Qt::LeftButton, modifiers, at);
         QTest::qWait(20);
-        QTest::mouseRelease(Tree().viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(Tree().viewport(), Qt::LeftButton, modifiers, at);
         QTest::qWait(20);
     }
     // Press, release, the double click and its release, with the moments between them;
@@ -154,17 +168,31 @@ protected:
     // the X server before a release can drop.
     void DragOnRows(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers)
     {
+        QTest::mousePress(Tree().viewport(), Qt::LeftButton, modifiers, from);
+        DragPressedOnRows(from, to, modifiers);
+    }
+    enum class TDragEnd { Drop, Escape };
+    // The same from a button already down at `from`, the second of a double
+    // click for one. Escape ends the drag where the drop would be, and the
+    // button comes up a moment later.
+    void DragPressedOnRows(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers, TDragEnd end = TDragEnd::Drop)
+    {
         QWidget* const viewport = Tree().viewport();
         const auto move = [viewport, modifiers](QPoint at) {
             QMouseEvent event(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
                               modifiers);
             QApplication::sendEvent(viewport, &event);
         };
-        QTest::mousePress(viewport, Qt::LeftButton, modifiers, from);
+        const auto release = [=] { QTest::mouseRelease(viewport, Qt::LeftButton, modifiers, to); };
         QTest::qWait(50);
         QTimer::singleShot(100, viewport, [=] { move(to - QPoint(0, 2)); });
         QTimer::singleShot(300, viewport, [=] { move(to); });
-        QTimer::singleShot(600, viewport, [=] { QTest::mouseRelease(viewport, Qt::LeftButton, modifiers, to); });
+        if (end == TDragEnd::Escape) {
+            QTimer::singleShot(600, viewport, [viewport] { QTest::keyClick(viewport, Qt::Key_Escape); });
+            QTimer::singleShot(700, viewport, release);
+        } else {
+            QTimer::singleShot(600, viewport, release);
+        }
         move(from + QPoint(0, QApplication::startDragDistance() + 2));
         QTest::qWait(800);
     }

@@ -5,7 +5,6 @@
 // the press.
 
 #include "library/ui/ShellOpen.h"
-#include "mainwindow/TaskTabBar.h"
 #include "tests/display/MainFormOnDisplay.h"
 #include "tests/support/EditorTitleCatcher.h"
 #include "tests/support/QStringPrinter.h"
@@ -89,20 +88,6 @@ protected:
         Form->Tabs()->setCurrentIndex(home);
         ASSERT_TRUE(Cell(Bravo, TodoColumn::Title).isValid());
     }
-    int TabOf(std::int32_t group) const { return Form->Tabs()->IndexOfGroup(group); }
-
-    QPoint CellCenter(const QString& title, int column) const
-    {
-        const QModelIndex cell = Cell(title, column);
-        Tree().scrollTo(cell);
-        return Tree().visualRect(cell).center();
-    }
-    // The middle of a tab page in the rows' coordinates.
-    QPoint TabCenter(std::int32_t group) const
-    {
-        const QPoint global = Form->Tabs()->mapToGlobal(Form->Tabs()->tabRect(TabOf(group)).center());
-        return Tree().viewport()->mapFromGlobal(global);
-    }
 
     std::map<std::int32_t, TTaskState> StoredStates() const
     {
@@ -166,7 +151,7 @@ TEST_F(PressTargetOnDisplayTest, APressActsOnTheTaskUnderThePointerWhenTheButton
              ASSERT_EQ(opened.size(), 1u);
              EXPECT_EQ(opened.front(), QUrl::fromLocalFile(LinkOf(Bravo)));
          }},
-        {"double click on the done box", [&] { DoubleClickAt(DoneBoxCenter(Bravo)); }, Bravo,
+        {"double click on the done box", [&] { DoubleClickAt(DoneBoxCenter(Bravo)); }, std::nullopt,
          [](const TTodo* bravo) {
              ASSERT_NE(bravo, nullptr);
              EXPECT_EQ(bravo->StatusID, TodoStatus::OK);
