@@ -362,10 +362,10 @@ void TFrPreviewDialog::btnPrintClick()
     if (!RunPrintDialog(FPrinter, this, FFileRefusal))
         return;
     const QString file = FPrinter.outputFileName();
-    if (const QString refusal = FFileRefusal && !file.isEmpty() ? FFileRefusal(file) : QString();
-        !refusal.isEmpty()) {
+    if (const QString refusedFile = FFileRefusal && !file.isEmpty() ? FFileRefusal(file) : QString();
+        !refusedFile.isEmpty()) {
         // Nothing is printed, and the next print offers the file offered before.
-        ShowError(this, refusal);
+        ShowError(this, refusedFile);
         FPrinter.setOutputFileName(shownFile);
     } else if (const QString refusal = FPageRefusal ? FPageRefusal(FPrinter) : QString(); !refusal.isEmpty()) {
         // Nothing is printed, and the preview goes on showing the pages it showed.
