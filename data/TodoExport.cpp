@@ -2,6 +2,7 @@
 
 #include "data/AppOptions.h"
 #include "data/AuxHandler.h"
+#include "data/DatabaseOwnFiles.h"
 #include "data/TodoList.h"
 #include "data/TodoText.h"
 #include "library/core/FileHelpers.h"
@@ -100,6 +101,8 @@ constexpr QLatin1StringView LineEnd("\r\n");
 void ExportToCsv(const QString& fileName, const TTodoList& todos, const TTodoExportLookups& lookups,
                  const TTdAppOptions& options)
 {
+    if (const QString refusal = DatabaseOwnFileRefusal(fileName, options); !refusal.isEmpty())
+        throw EOwnHandledError(refusal);
     const std::vector<const TExportColumn*> columns = PresentColumns(options);
 
     QString text;

@@ -24,5 +24,7 @@ struct TTodoExportLookups {
 //
 // The file is replaced at once through QSaveFile: when it cannot be written
 // EOwnHandledError names it, and a file of that name keeps its old content.
+// A file of the database or of its backups (see DatabaseOwnFiles.h, by the
+// options' folders) is refused the same way before anything opens it.
 void ExportToCsv(const QString& fileName, const TTodoList& todos, const TTodoExportLookups& lookups,
                  const TTdAppOptions& options);

@@ -450,6 +450,11 @@ void TTdEditFilterDialog::LoadControls()
     ShowDate(*CompletedDates.Last, FOptions.FilterCompletedLast, FDefLastCompleted);
     ShowDate(*ReminderDates.First, FOptions.FilterReminderFirst, FDefFirstReminder);
     ShowDate(*ReminderDates.Last, FOptions.FilterReminderLast, FDefLastReminder);
+    for (TDateRow* const row : {&CreatedDates, &DueDates, &CompletedDates, &ReminderDates}) {
+        row->LoadedUse = row->Use->isChecked();
+        row->LoadedFirst = row->First->date();
+        row->LoadedLast = row->Last->date();
+    }
 
     rbRedFlagMode->SetItemIndex(FOptions.FilterFlagMode);
     rbGreenFlagMode->SetItemIndex(FOptions.FilterGreenFlagMode);
@@ -492,17 +497,10 @@ TTdAppOptions TTdEditFilterDialog::GetOptions() const
     options.FilterCompletedDates = CompletedDates.Use->isChecked();
     options.FilterReminderDates = ReminderDates.Use->isChecked();
 
-    // Whole days, both ends included.
-    const auto first = [](const QDateEdit& picker) { return TDateTime::fromDateTime(picker.date(), StartOfDay); };
-    const auto last = [](const QDateEdit& picker) { return TDateTime::fromDateTime(picker.date(), EndOfDay); };
-    options.FilterCreatedFirst = first(*CreatedDates.First);
-    options.FilterCreatedLast = last(*CreatedDates.Last);
-    options.FilterDueFirst = first(*DueDates.First);
-    options.FilterDueLast = last(*DueDates.Last);
-    options.FilterCompletedFirst = first(*CompletedDates.First);
-    options.FilterCompletedLast = last(*CompletedDates.Last);
-    options.FilterReminderFirst = first(*ReminderDates.First);
-    options.FilterReminderLast = last(*ReminderDates.Last);
+    StoreRange(CreatedDates, options.FilterCreatedFirst, options.FilterCreatedLast);
+    StoreRange(DueDates, options.FilterDueFirst, options.FilterDueLast);
+    StoreRange(CompletedDates, options.FilterCompletedFirst, options.FilterCompletedLast);
+    StoreRange(ReminderDates, options.FilterReminderFirst, options.FilterReminderLast);
 
     // A mode the dialog could not show (none chosen) stays as it was.
     const auto mode = [](const TModeGroup& group, std::int32_t stored) {
@@ -513,6 +511,26 @@ TTdAppOptions TTdEditFilterDialog::GetOptions() const
     options.FilterBlueFlagMode = mode(*rbBlueFlagMode, FOptions.FilterBlueFlagMode);
     options.FilterNotesMode = mode(*rbNotesMode, FOptions.FilterNotesMode);
     return options;
+}
+
+bool TTdEditFilterDialog::LeftAsLoaded(const TDateRow& row)
+{
+    return row.Use->isChecked() == row.LoadedUse && row.First->date() == row.LoadedFirst &&
+           row.Last->date() == row.LoadedLast;
+}
+
+// An unset bound shows the span of the tasks, which is no choice of the
+// user's: a range left as loaded keeps its bounds. An edited range takes
+// whole days, both ends included, and never starts after it ends: the
+// earlier of the two dates is its start.
+void TTdEditFilterDialog::StoreRange(const TDateRow& row, TDateTime& first, TDateTime& last)
+{
+    if (LeftAsLoaded(row))
+        return;
+    const QDate shownFirst = row.First->date();
+    const QDate shownLast = row.Last->date();
+    first = TDateTime::fromDateTime(std::min(shownFirst, shownLast), StartOfDay);
+    last = TDateTime::fromDateTime(std::max(shownFirst, shownLast), EndOfDay);
 }
 
 bool TTdEditFilterDialog::LeftAsLoaded(const TLookupGroup& group)

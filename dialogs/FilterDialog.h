@@ -3,6 +3,7 @@
 #include "data/AppOptions.h"
 #include "data/LookupKind.h"
 
+#include <QDate>
 #include <QDialog>
 
 class QAbstractButton;
@@ -58,6 +59,11 @@ private:
         QLabel* LastLabel = nullptr;
         QDateEdit* First = nullptr;
         QDateEdit* Last = nullptr;
+        // The box and the dates as loaded: a range the user leaves so keeps
+        // the bounds it was loaded from, unset ones included.
+        bool LoadedUse = false;
+        QDate LoadedFirst;
+        QDate LoadedLast;
     };
     class TModeGroup;
 
@@ -73,6 +79,8 @@ private:
     void LoadControls();
     void FillCheckList(TLookupGroup& group, TLookupKind kind);
     static bool LeftAsLoaded(const TLookupGroup& group);
+    static bool LeftAsLoaded(const TDateRow& row);
+    static void StoreRange(const TDateRow& row, TDateTime& first, TDateTime& last);
     void ChangeDone();
     void UpdateStatus();
     void CmdResetClick();

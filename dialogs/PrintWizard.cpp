@@ -1,5 +1,6 @@
 #include "dialogs/PrintWizard.h"
 
+#include "data/DatabaseOwnFiles.h"
 #include "data/PrintColumns.h"
 #include "dialogs/ReportBuilder.h"
 #include "dialogs/ReportPrintout.h"
@@ -862,7 +863,8 @@ void TPrintWizardDialog::CmdPreviewClick()
         printout.Pages(*printer);
 
         TFrPreviewDialog preview(
-            *printer, [&](QPrinter& target) { return printout.Print(target); }, true, TReportPrintout::Refusal);
+            *printer, [&](QPrinter& target) { return printout.Print(target); }, true, TReportPrintout::Refusal,
+            [this](const QString& file) { return DatabaseOwnFileRefusal(file, FOptions); });
         preview.resize(FOptions.PreviewWindowWidth, FOptions.PreviewWindowHeight);
         preview.ZoomMode = FOptions.PreviewZoomMode;
         waiting.Restore();

@@ -9,6 +9,7 @@
 #include "mainwindow/MainForm.h"
 
 #include "data/DatabaseFiles.h"
+#include "data/DatabaseOwnFiles.h"
 #include "data/RunAtStartup.h"
 #include "dialogs/FilterDialog.h"
 #include "dialogs/LookupListDialog.h"
@@ -342,10 +343,12 @@ void TTodoMainForm::acFileExportExecute()
         .FileName = last.fileName(),
         .Filter = u"Text files (*.txt)"_s,
         .DefaultSuffix = u"txt"_s,
+        .Refusal = [this](const QString& file) { return DatabaseOwnFileRefusal(file, Options()); },
     });
     if (fileName.isEmpty())
         return;
     const TWaitCursor waitCursor;
+    // The export refuses the database's own files too, whatever chose the name.
     FTodoApp->ExportToCsv(fileName);
     // Only a file that was written is the last export the next one starts from.
     Options().ExportPath = fileName;

@@ -12,7 +12,8 @@ QString RealSaveFileChooser(const TSaveFileRequest& request)
 {
     const QString start =
         request.FileName.isEmpty() ? request.Directory : QDir(request.Directory).filePath(request.FileName);
-    return FileChooser::SaveFile({request.Parent, request.Caption, start, request.Filter}, request.DefaultSuffix);
+    return FileChooser::SaveFile({request.Parent, request.Caption, start, request.Filter}, request.DefaultSuffix,
+                                 FileChooser::TOverwrite::Confirm, request.Refusal);
 }
 
 TSaveFileChooser& saveFileChooser()

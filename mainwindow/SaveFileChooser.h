@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/ui/FileChooser.h"
+
 #include <QString>
 
 #include <functional>
@@ -20,6 +22,9 @@ struct TSaveFileRequest {
     QString Filter;
     // Added to a typed name that has no suffix of its own.
     QString DefaultSuffix;
+    // Files the command does not write: the real chooser refuses them before
+    // it asks about replacing a file, and stays open.
+    FileChooser::TRefusal Refusal = {};
 };
 
 // The chosen file's full path, or empty when the user cancelled. The real

@@ -4,6 +4,8 @@
 #include <QMimeDatabase>
 #include <QString>
 
+#include <functional>
+
 class QPrintDialog;
 class QWidget;
 
@@ -24,12 +26,18 @@ struct TRequest {
     QString Filter;
 };
 
+// Why the program does not write the named file; empty when it may.
+using TRefusal = std::function<QString(const QString& file)>;
+
 // The chosen file's full path, or empty when the user cancelled.
 QString OpenFile(const TRequest& request);
-// Adds defaultSuffix to a typed name without a suffix of its own. Asks
-// before an existing file is replaced, unless the caller asks itself.
+// Adds defaultSuffix to a typed name without a suffix of its own. A file
+// the refusal names is refused with its message and the chooser stays open;
+// only then is the user asked before an existing file is replaced, unless
+// the caller asks itself.
 enum class TOverwrite { Confirm, CallerConfirms };
-QString SaveFile(const TRequest& request, const QString& defaultSuffix, TOverwrite overwrite = TOverwrite::Confirm);
+QString SaveFile(const TRequest& request, const QString& defaultSuffix, TOverwrite overwrite = TOverwrite::Confirm,
+                 const TRefusal& refusal = {});
 // The chosen folder, or empty when the user cancelled.
 QString Folder(const TRequest& request);
 
@@ -48,7 +56,11 @@ private:
 };
 
 // The print dialog's output file: its completion lists and its "..."
-// button go through the program's chooser.
-void TakeOverOutputFileChooser(QPrintDialog& dialog, TNameOnlyIconProvider& icons);
+// button go through the program's chooser, which lists PDF files, and
+// Print refuses what the refusal names before the dialog checks the file
+// itself: Qt opens the file to tell whether it may write it and before it
+// asks about replacing it, and closing that descriptor drops the locks
+// SQLite holds on a database. A refused file keeps the dialog open.
+void TakeOverOutputFileChooser(QPrintDialog& dialog, TNameOnlyIconProvider& icons, const TRefusal& refusal = {});
 
 } // namespace FileChooser

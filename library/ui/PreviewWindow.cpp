@@ -34,13 +34,13 @@ PreviewPrinting::TPrintDialog& PrintDialogSlot()
     return dialog;
 }
 
-bool RunPrintDialog(QPrinter& printer, QWidget* parent)
+bool RunPrintDialog(QPrinter& printer, QWidget* parent, const FileChooser::TRefusal& fileRefusal)
 {
     if (PrintDialogSlot())
         return PrintDialogSlot()(printer, parent);
     FileChooser::TNameOnlyIconProvider icons;
     QPrintDialog dialog(&printer, parent);
-    FileChooser::TakeOverOutputFileChooser(dialog, icons);
+    FileChooser::TakeOverOutputFileChooser(dialog, icons, fileRefusal);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -145,9 +145,9 @@ TPrintDialog SetPrintDialog(TPrintDialog dialog)
 } // namespace PreviewPrinting
 
 TFrPreviewDialog::TFrPreviewDialog(QPrinter& printer, TPaintReport paintReport, bool AShowPrint,
-                                   TPageRefusal refusal)
+                                   TPageRefusal refusal, FileChooser::TRefusal fileRefusal)
     : QDialog(nullptr), ShowPrint(AShowPrint), FPrinter(printer), FPaintReport(std::move(paintReport)),
-      FPageRefusal(std::move(refusal))
+      FPageRefusal(std::move(refusal)), FFileRefusal(std::move(fileRefusal))
 {
     FollowDesktopReturnKey(*this);
     setObjectName(QStringLiteral("FrPreviewDialog"));
@@ -357,10 +357,16 @@ bool TFrPreviewDialog::PaintSafely(QPrinter& printer) noexcept
 void TFrPreviewDialog::btnPrintClick()
 {
     const QPageLayout shownPage = FPrinter.pageLayout();
-    if (!RunPrintDialog(FPrinter, this))
+    const QString shownFile = FPrinter.outputFileName();
+    if (!RunPrintDialog(FPrinter, this, FFileRefusal))
         return;
     const QString file = FPrinter.outputFileName();
-    if (const QString refusal = FPageRefusal ? FPageRefusal(FPrinter) : QString(); !refusal.isEmpty()) {
+    if (const QString refusedFile = FFileRefusal && !file.isEmpty() ? FFileRefusal(file) : QString();
+        !refusedFile.isEmpty()) {
+        // Nothing is printed, and the next print offers the file offered before.
+        ShowError(this, refusedFile);
+        FPrinter.setOutputFileName(shownFile);
+    } else if (const QString refusal = FPageRefusal ? FPageRefusal(FPrinter) : QString(); !refusal.isEmpty()) {
         // Nothing is printed, and the preview goes on showing the pages it showed.
         ShowError(this, refusal);
         FPrinter.setPageLayout(shownPage);

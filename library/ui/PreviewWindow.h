@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/ui/FileChooser.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -36,7 +38,10 @@ public:
 
     // refusal: asked after the print dialog, which may change the paper, its
     // orientation or the margins; without it every page can be printed on.
-    TFrPreviewDialog(QPrinter& printer, TPaintReport paintReport, bool AShowPrint, TPageRefusal refusal = {});
+    // fileRefusal: asked of the output file in the print dialog, before it
+    // checks the file itself, and again before anything is printed.
+    TFrPreviewDialog(QPrinter& printer, TPaintReport paintReport, bool AShowPrint, TPageRefusal refusal = {},
+                     FileChooser::TRefusal fileRefusal = {});
 
     // 0 whole page, 1 100 percent, 2 page width; any other value applies no
     // zoom of its own. Set by the zoom buttons, applied each time the window
@@ -72,6 +77,7 @@ private:
     QPrinter& FPrinter;
     TPaintReport FPaintReport;
     TPageRefusal FPageRefusal;
+    FileChooser::TRefusal FFileRefusal;
     bool FShown = false;
     bool FActivated = false;
 

@@ -331,7 +331,8 @@ TEST_F(FilterDialog, LoadsTheStoredFilter)
     EXPECT_EQ(Mode(d, "rbBlueFlagMode", 2).text(), QStringLiteral("Not Flagged"));
 }
 
-// Unset bounds show the span of the tasks shown; OK stores whole days.
+// Unset bounds show the span of the tasks shown; an edited range comes back
+// as whole days, the earlier date first, and the others stay unset.
 TEST_F(FilterDialog, UnsetBoundsShowTheTasksSpanAndComeBackAsWholeDays)
 {
     auto dialog = Show(AllFieldsOn());
@@ -348,11 +349,18 @@ TEST_F(FilterDialog, UnsetBoundsShowTheTasksSpanAndComeBackAsWholeDays)
 
     Picker(d, "txtLastDue").setDate(QDate(2011, 5, 3));
     const TTdAppOptions result = dialog->GetOptions();
-    EXPECT_EQ(Stamp(result.FilterDueFirst), QStringLiteral("2026-02-14 00:00:00.000"));
-    EXPECT_EQ(Stamp(result.FilterDueLast), QStringLiteral("2011-05-03 23:59:59.999"));
-    EXPECT_EQ(Stamp(result.FilterCreatedFirst), QStringLiteral("2025-01-05 00:00:00.000"));
-    EXPECT_EQ(Stamp(result.FilterReminderLast), QStringLiteral("2026-05-01 23:59:59.999"));
+    EXPECT_EQ(Stamp(result.FilterDueFirst), QStringLiteral("2011-05-03 00:00:00.000"));
+    EXPECT_EQ(Stamp(result.FilterDueLast), QStringLiteral("2026-02-14 23:59:59.999"));
+    EXPECT_FALSE(result.FilterCreatedFirst.isSet());
+    EXPECT_FALSE(result.FilterReminderLast.isSet());
     EXPECT_FALSE(result.FilterDueDates);
+
+    // Ticking "Use" takes the span the pickers show.
+    Click(Box(d, "chkFilterCreatedDates"));
+    const TTdAppOptions used = dialog->GetOptions();
+    EXPECT_TRUE(used.FilterCreatedDates);
+    EXPECT_EQ(Stamp(used.FilterCreatedFirst), QStringLiteral("2025-01-05 00:00:00.000"));
+    EXPECT_EQ(Stamp(used.FilterCreatedLast), QStringLiteral("2026-03-01 23:59:59.999"));
 }
 
 TEST_F(FilterDialog, DefaultBoundsComeFromTheArchiveWhileItIsShown)
@@ -616,6 +624,38 @@ TEST_F(FilterDialog, ShowsTheFilterThatIsAppliedWhenBothListsOfAKindAreStored)
     const TTdAppOptions edited = dialog->GetOptions();
     EXPECT_EQ(edited.FilterCategoryIncl, (TCardinalDynArray{std::uint32_t(Work), std::uint32_t(Garden)}));
     EXPECT_THAT(edited.FilterCategoryExcl, IsEmpty());
+}
+
+// OK without a change changes nothing: unset bounds stay unset, whatever
+// span of the tasks the pickers show, and a stored range whose shown start
+// would lie after its end is not rewritten that way.
+TEST_F(FilterDialog, OkWithoutAChangeKeepsTheStoredFilter)
+{
+    TTdAppOptions lastBeforeTheTasks = AllFieldsOn();
+    lastBeforeTheTasks.FilterDueDates = true;
+    lastBeforeTheTasks.FilterDueLast = At(2026, 1, 31, 23, 59, 59, 999);
+    TTdAppOptions firstAfterTheTasks = AllFieldsOn();
+    firstAfterTheTasks.FilterCompletedFirst = At(2026, 6, 1);
+    const std::pair<const char*, TTdAppOptions> cases[] = {
+        {"no filter stored", AllFieldsOn()},
+        {"every filter field set", EveryFilterFieldSet(Home, Ben)},
+        {"a last bound before the first task's date", lastBeforeTheTasks},
+        {"a first bound after the last task's date", firstAfterTheTasks},
+    };
+    for (const auto& [name, stored] : cases) {
+        SCOPED_TRACE(name);
+        TTdAppOptions options = stored;
+        QTimer::singleShot(0, [] {
+            if (auto* const dialog = qobject_cast<TTdEditFilterDialog*>(QApplication::activeModalWidget()))
+                Click(Button(*dialog, "CmdOK"));
+        });
+        ASSERT_TRUE(ExecuteTdEditFilterDialog(options, *App));
+        EXPECT_TRUE(options == stored);
+        EXPECT_EQ(Stamp(options.FilterDueFirst), Stamp(stored.FilterDueFirst));
+        EXPECT_EQ(Stamp(options.FilterDueLast), Stamp(stored.FilterDueLast));
+        EXPECT_EQ(Stamp(options.FilterCompletedFirst), Stamp(stored.FilterCompletedFirst));
+        EXPECT_EQ(Stamp(options.FilterCompletedLast), Stamp(stored.FilterCompletedLast));
+    }
 }
 
 TEST_F(FilterDialog, ClearResetsWhatIsShownAndKeepsHiddenGroups)

@@ -1,5 +1,6 @@
 #include "dialogs/PrintWizard.h"
 
+#include "data/NexusDbHandler.h"
 #include "data/PrintColumns.h"
 #include "library/ui/ColorDialog.h"
 #include "library/ui/GFont.h"
@@ -14,7 +15,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -776,6 +779,32 @@ TEST_F(ExecutePrintWizard, CopiesChosenInThePrintDialogReachThePdfFile)
         EXPECT_EQ(pages[page], pages[page + 1]) << "page " << page / 2 + 1 << " twice in a row";
     }
     EXPECT_NE(pages[0], pages[2]);
+    EXPECT_EQ(shown.After, shown.Before);
+}
+
+// Whatever the print dialog leaves as its output file, a file of the
+// database is refused before anything is printed: the database stays whole.
+TEST_F(ExecutePrintWizard, NothingIsPrintedIntoTheDatabase)
+{
+    TTdAppOptions options = ReadyOptions();
+    options.DatabaseFolder = App->FNexusDb->Folder();
+    options.BackupFolder = options.DatabaseFolder;
+    const QString database = QDir(options.DatabaseFolder).filePath(QLatin1String(DbFile::Database));
+    const QFileInfo before(database);
+    ASSERT_TRUE(before.exists());
+    const TPreviewPages shown = PrintFromPreview(options, [&database](QPrinter& printer, QWidget*) {
+        printer.setOutputFileName(database);
+        return true;
+    });
+
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(Messages.front().contains(QDir::toNativeSeparators(database))) << Messages.front().toStdString();
+    const QFileInfo after(database);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.lastModified(), before.lastModified());
+    TDbQuery check = App->FNexusDb->Query(QStringLiteral("PRAGMA integrity_check"));
+    ASSERT_TRUE(check.Next());
+    EXPECT_EQ(check.ColumnString(0), QStringLiteral("ok"));
     EXPECT_EQ(shown.After, shown.Before);
 }
 

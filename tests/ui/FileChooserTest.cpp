@@ -1,4 +1,5 @@
 #include "library/ui/FileChooser.h"
+#include "library/ui/MessageBoxes.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,8 @@ public:
 
     // Whether the chooser was Qt's own dialog with a list typed by names only.
     bool SawOwnDialog() const { return m_ownDialog; }
+    // The kinds of file the chooser listed.
+    QStringList Filters() const { return m_filters; }
 
 private:
     void Watch() { QTimer::singleShot(0, &m_context, [this] { Answer(); }); }
@@ -49,6 +54,7 @@ private:
         }
         m_ownDialog = chooser->testOption(QFileDialog::DontUseNativeDialog) &&
                       dynamic_cast<FileChooser::TNameOnlyIconProvider*>(chooser->iconProvider()) != nullptr;
+        m_filters = chooser->nameFilters();
         if (m_name.isEmpty()) {
             chooser->reject();
             return;
@@ -59,6 +65,7 @@ private:
 
     QString m_name;
     bool m_ownDialog = false;
+    QStringList m_filters;
     QObject m_context;
 };
 
@@ -152,6 +159,7 @@ TEST(FileChooser, ThePrintDialogsOutputFileGoesThroughTheProgramsChooser)
         const ChooserAnswer answer(chosen);
         browse->click();
         EXPECT_TRUE(answer.SawOwnDialog());
+        EXPECT_EQ(answer.Filters(), QStringList{QStringLiteral("PDF files (*.pdf)")});
     }
     EXPECT_EQ(field->text(), chosen);
     {
@@ -160,4 +168,47 @@ TEST(FileChooser, ThePrintDialogsOutputFileGoesThroughTheProgramsChooser)
         EXPECT_TRUE(cancel.SawOwnDialog());
     }
     EXPECT_EQ(field->text(), chosen) << "a cancelled chooser keeps the name";
+}
+
+// A file the caller refuses is refused before the chooser's own question
+// about replacing it, and the chooser stays open for another name.
+TEST(FileChooser, RefusesAFileBeforeAskingToReplaceIt)
+{
+    QTemporaryDir folder;
+    const QString refused = folder.filePath(QStringLiteral("Vantrel.db"));
+    const QString other = folder.filePath(QStringLiteral("tasks.txt"));
+    Write(refused, "SQLite format 3");
+    Write(other, "last week's tasks");
+    std::vector<QString> refusals;
+    const TScopedMessageBoxFunction boxes([&](const TMessageRequest& request) {
+        refusals.push_back(request.Text);
+        return QMessageBox::Ok;
+    });
+    QStringList named;
+    QStringList questions;
+    QObject context;
+    std::function<void()> answer = [&] {
+        QTimer::singleShot(0, &context, answer);
+        QWidget* const modal = QApplication::activeModalWidget();
+        if (auto* const question = qobject_cast<QMessageBox*>(modal)) {
+            questions << question->text();
+            question->button(QMessageBox::Yes)->click();
+        } else if (auto* const chooser = qobject_cast<QFileDialog*>(modal)) {
+            // Typed into the name field, as a user gives a name.
+            const QString name = named.isEmpty() ? refused : other;
+            named << name;
+            chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+            QMetaObject::invokeMethod(chooser, "accept");
+        }
+    };
+    QTimer::singleShot(0, &context, answer);
+
+    const QString chosen = FileChooser::SaveFile(
+        {nullptr, {}, folder.path(), QStringLiteral("Text files (*.txt)")}, "txt", FileChooser::TOverwrite::Confirm,
+        [&refused](const QString& file) { return file == refused ? QStringLiteral("not that one") : QString(); });
+    EXPECT_EQ(chosen, other);
+    EXPECT_EQ(named, (QStringList{refused, other}));
+    EXPECT_EQ(refusals, std::vector<QString>{QStringLiteral("not that one")});
+    ASSERT_EQ(questions.size(), 1) << "asked only about the file it may replace";
+    EXPECT_TRUE(questions.front().contains(QStringLiteral("tasks.txt"))) << questions.front().toStdString();
 }
