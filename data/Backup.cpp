@@ -271,6 +271,13 @@ QString OwnZipOfTheDay(const QDir& folder, const QDate& day, const TBackupMark& 
 
 } // namespace
 
+QStringList BackupFileNamePatterns()
+{
+    const QString anyDate = QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]");
+    return QStringList{anyDate + QLatin1String("_Vyk.zip"), anyDate + QLatin1String("_Vyk_*.zip"), BackupLockName}
+           + LeftoverNames;
+}
+
 TDatabaseBackup::TDatabaseBackup(TNexusDbHandler& db, TTdAppOptionsHandler& options) : m_db(db), m_options(options)
 {
 }

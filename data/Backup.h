@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class TBackupMark;
 class TNexusDbHandler;
@@ -21,6 +22,10 @@ struct TBackupResult {
 // name: this one then takes the next number ("2026-12-13_Vyk_2.zip").
 // Whether a backup is wanted at all (first run, automatic backup, converted
 // data) is the caller's decision.
+// Every name the backup gives a file in its folder, as wildcard patterns:
+// the day's zips, the lock it holds and the files it works on.
+QStringList BackupFileNamePatterns();
+
 class TDatabaseBackup {
 public:
     // The database must be open: the copy is read through its connection.

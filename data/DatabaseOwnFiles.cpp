@@ -1,6 +1,7 @@
 #include "data/DatabaseOwnFiles.h"
 
 #include "data/AppOptions.h"
+#include "data/Backup.h"
 #include "data/NexusDbHandler.h"
 
 #include <QDir>
@@ -16,29 +17,17 @@
 
 namespace {
 
-// The database with SQLite's journals of it, the folder's lock and, where
-// the settings live in the same folder, the lock of the running copy.
+// The database with SQLite's journals of it (also of a new database being
+// made), the folder's lock and, where the settings live in the same folder,
+// the lock of the running copy.
 QStringList DatabaseFolderNames()
 {
-    const QString database = QLatin1String(DbFile::Database);
-    return {database,
-            database + QStringLiteral("-wal"),
-            database + QStringLiteral("-shm"),
-            database + QStringLiteral("-journal"),
-            QLatin1String(DbFile::Lock),
-            QStringLiteral("Vantrel.instance.lock")};
+    QStringList names{QLatin1String(DbFile::Lock), QStringLiteral("Vantrel.instance.lock")};
+    for (const char* database : {DbFile::Database, DbFile::NewDatabase})
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            names << QLatin1String(database) + QLatin1String(suffix);
+    return names;
 }
-
-// The zips by their dates ("2026-12-13_Vyk.zip", "2026-12-13_Vyk_2.zip"),
-// the lock a backup holds and the copy and the unfinished zip it works on,
-// libzip's temporary file of that zip included.
-const QStringList BackupFolderNames = {
-    QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]_Vyk.zip"),
-    QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]_Vyk_*.zip"),
-    QStringLiteral("Vantrel.backup.lock"),
-    QStringLiteral("Vantrel.backup-copy.db*"),
-    QStringLiteral("Vantrel.backup-unfinished.zip*"),
-};
 
 // The kernel gives up after this many links in a row.
 constexpr int MaxLinksFollowed = 40;
@@ -101,7 +90,7 @@ bool IsDatabaseOwnFile(const QString& path, const QString& databaseFolder, const
     const QFileInfo landing(LandingPlace(path));
     const std::optional<TFileIdentity> identity = IdentityOf(path);
     const std::pair<QString, QStringList> places[] = {{databaseFolder, DatabaseFolderNames()},
-                                                      {backupFolder, BackupFolderNames}};
+                                                      {backupFolder, BackupFileNamePatterns()}};
     for (const auto& [folder, names] : places) {
         const QString canonical = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
         if (canonical.isEmpty())
