@@ -254,6 +254,9 @@ private:
     void RebuildAfterTasksLeft();
     // The timer's rebuild: pages and rows rebuilt, the current task kept.
     void RefreshTreeKeepingCurrent();
+    // BuildTabs for work the user did not ask for just now: the page of the
+    // group shown stays current, whatever pages come or go before it.
+    void BuildTabsKeepingPage();
     int VisibleRowCount() const;
     TTdAppOptions& Options() const;
     // Runs an action of the window; an error goes to AppException and never

@@ -164,10 +164,9 @@ void TTodoMainForm::RefreshTreeKeepingCurrent()
 {
     // The rebuild may run long after the pass asked for it, when the user
     // has chosen a row since: the keys that follow are meant for that row,
-    // wherever the user has put the focus. Pages may come or go before the
-    // one shown: the user stays with the group he was looking at.
+    // wherever the user has put the focus.
     TTodo* const current = FocusedTodo();
-    BuildTabs(TabControl->currentIndex() >= 0 ? std::optional(CurrentTabGroupID()) : std::nullopt);
+    BuildTabsKeepingPage();
     if (current)
         VTree->SelectTodo(current, GVTree::TFocus::Keep);
     else
@@ -317,9 +316,10 @@ void TTodoMainForm::ShowCheckedRow(TTodo& todo)
     TTodo* const current = FocusedTodo() ? FocusedTodo() : &todo;
     const TTdAppOptions& options = Options();
     if (options.FilterOn && options.FilterHidesCompleted()) {
-        // The row, and rows above or below it, may have to vanish.
+        // The row, and rows above or below it, may have to vanish; the
+        // pages count what the filter still lets through.
         TTodo* const neighbour = NeighbourOf(*current);
-        RefreshRootNodes();
+        BuildTabsKeepingPage();
         SelectTodoOrNeighbour(current, neighbour, GVTree::TFocus::Keep);
         VTreeFocusChanged(FocusedTodo());
     } else {
@@ -374,10 +374,15 @@ void TTodoMainForm::acEditUndoDeleteExecute()
         !ConfirmAboutTask(u"Do you want to restore "_s, todos.LastDeletedTitle()))
         return;
 
-    if (const TTodo* const task = todos.PopUndo())
-        FTodoApp->AddAssociationIcon(*task);
+    const TTodo* const restored = todos.PopUndo();
+    if (restored)
+        FTodoApp->AddAssociationIcon(*restored);
     BuildTabs();
-    SelectLastRow();
+    // The user sees what came back, where it stood before it was deleted;
+    // a task the rows do not show leaves the last row current.
+    VTree->SelectTodo(restored);
+    if (!restored || FocusedTodo() != restored)
+        SelectLastRow();
     UpdateActionsAndStatusBar();
 }
 

@@ -146,6 +146,11 @@ void TTodoMainForm::BuildTabs(std::optional<std::int32_t> shownGroup)
     TabControl->setVisible(TabControl->count() > 0);
 }
 
+void TTodoMainForm::BuildTabsKeepingPage()
+{
+    BuildTabs(TabControl->currentIndex() >= 0 ? std::optional(CurrentTabGroupID()) : std::nullopt);
+}
+
 void TTodoMainForm::ReinitTree()
 {
     RefreshRootNodes();

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,10 +74,17 @@ TTaskTreeView::TTaskTreeView(TTaskTreeModel& model, QWidget* parent) : QTreeView
     columns->setSortIndicator(-1, Qt::AscendingOrder);
     setColumnWidth(TodoColumn::Done, DoneColumnWidth);
 
+    // Taken before the rows go: what the rebuild itself scrolls from here
+    // on is not what the user saw.
+    connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_seenBeforeRebuild = m_seenRows; });
     // The view has dropped its hidden rows with the old ones by now.
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_reported = nullptr;
-        guarded([this] { initNodes(); });
+        guarded([this] {
+            initNodes();
+            putBackRowsSeen();
+        });
     });
     connect(&m_model, &TTaskTreeModel::HeaderSortChanged, this, &TTaskTreeView::showHeaderSort);
     // A header click comes from the left button only.
@@ -784,6 +792,37 @@ void TTaskTreeView::scrollContentsBy(int dx, int dy)
     if (dy != 0)
         guarded([this] { layOutRowsInSight(); });
     QTreeView::scrollContentsBy(dx, dy);
+    if (dy != 0)
+        guarded([this] { noteRowsSeen(); });
+}
+
+void TTaskTreeView::noteRowsSeen()
+{
+    m_seenRows.clear();
+    for (const QModelIndex& row : rowsInSight())
+        m_seenRows.push_back(m_model.TodoOfIndex(row));
+}
+
+void TTaskTreeView::putBackRowsSeen()
+{
+    // The tasks are compared by address only: one that has left since is
+    // not found, and none is read.
+    const std::vector<const TTodo*> seen = std::exchange(m_seenBeforeRebuild, {});
+    for (std::size_t slot = 0; slot < seen.size(); ++slot) {
+        const QModelIndex row = m_model.IndexOfTodo(seen[slot]);
+        if (!m_shown.IsReachable(row))
+            continue;
+        scrollTo(row, PositionAtTop);
+        // Near the end of the rows the view stops with the row below its top.
+        const std::vector<QModelIndex> inSight = rowsInSight();
+        const auto found = std::find(inSight.begin(), inSight.end(), row);
+        if (found == inSight.end())
+            return;
+        const int above = static_cast<int>(found - inSight.begin());
+        QScrollBar* const bar = verticalScrollBar();
+        bar->setValue(bar->value() + above - static_cast<int>(slot));
+        return;
+    }
 }
 
 void TTaskTreeView::updateGeometries()
@@ -825,6 +864,7 @@ bool TTaskTreeView::viewportEvent(QEvent* event)
     guarded([this] {
         layOutRowsInSight();
         measureRowsInSight();
+        noteRowsSeen();
     });
     return QTreeView::viewportEvent(event);
 }

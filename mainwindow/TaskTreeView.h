@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class TTodo;
 
@@ -178,6 +179,11 @@ private:
     // Sets the scroll range to every row the user can scroll through, or
     // to viewMaximum when that is more.
     void coverEveryRow(int viewMaximum);
+    // Notes the tasks of the rows in sight: what the user sees.
+    void noteRowsSeen();
+    // After a rebuild: the first task the user saw that still has a row he
+    // can reach stands where it stood, and the rows around it with it.
+    void putBackRowsSeen();
     // About how many rows fill the view's height.
     int rowsPerPage() const;
     // Focuses, selects and reveals the row, as SelectTodo.
@@ -212,6 +218,10 @@ private:
     // The view is expanding branches only to lay out their rows.
     bool m_layingOut = false;
     TLaidOutRows m_laidOut;
+    // The tasks of the rows last painted or scrolled into sight, from the
+    // top down, and those of them as a rebuild of the rows began.
+    std::vector<const TTodo*> m_seenRows;
+    std::vector<const TTodo*> m_seenBeforeRebuild;
     // The current task last reported; a rebuild of the rows forgets it.
     const TTodo* m_reported = nullptr;
     // Inside an input handler of the view: reports wait for its end.

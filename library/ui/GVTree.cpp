@@ -23,6 +23,30 @@ void invalidateRow(QTreeView& tree, const QModelIndex& index)
     tree.dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(lastColumn));
 }
 
+// Whether the row's whole height lies in the visible part of the view.
+bool isWhollyInSight(const QTreeView& tree, const QModelIndex& index)
+{
+    const QRect row = tree.visualRect(index);
+    return row.isValid() && row.top() >= 0 && row.bottom() < tree.viewport()->height();
+}
+
+// Holds off the view's own scrolling to a new current row while it lives:
+// whether the row moves is decided here alone.
+class TOwnScrollingHeld {
+public:
+    explicit TOwnScrollingHeld(QAbstractItemView& view) : m_view(view), m_was(view.hasAutoScroll())
+    {
+        m_view.setAutoScroll(false);
+    }
+    ~TOwnScrollingHeld() { m_view.setAutoScroll(m_was); }
+    TOwnScrollingHeld(const TOwnScrollingHeld&) = delete;
+    TOwnScrollingHeld& operator=(const TOwnScrollingHeld&) = delete;
+
+private:
+    QAbstractItemView& m_view;
+    const bool m_was;
+};
+
 } // namespace
 
 bool IsRowShown(const QTreeView& tree, const QModelIndex& index)
@@ -63,11 +87,19 @@ void SelectNode(QTreeView& tree, const QModelIndex& node, TFocus focus)
     if (!selection)
         return;
 
+    // A row the user can already see stays where it is: his next click
+    // lands where he aims. Only a row out of sight is brought into view.
+    const bool inSight = isWhollyInSight(tree, node);
     if (focus == TFocus::Take)
         GVcl::SafeSetFocus(&tree);
     for (QModelIndex ancestor = node.parent(); ancestor.isValid(); ancestor = ancestor.parent())
         tree.expand(ancestor);
-    selection->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    {
+        const TOwnScrollingHeld held(tree);
+        selection->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    if (inSight)
+        return;
 
     QScrollBar* const sideways = tree.horizontalScrollBar();
     const int left = sideways->value();

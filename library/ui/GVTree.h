@@ -20,10 +20,11 @@ void ReinitNodeAndParents(QTreeView& tree, const QModelIndex& node);
 // later than the user asked for it keeps the focus where the user has put it since.
 enum class TFocus { Take, Keep };
 
-// Makes node the one focused and selected row, expands its collapsed
-// ancestors and scrolls it to the vertical centre without scrolling
-// sideways. Does nothing for an invalid index or a row that is not shown:
-// a row hidden on purpose is never revealed.
+// Makes node the one focused and selected row and expands its collapsed
+// ancestors. A row wholly in sight stays where it stands; any other is
+// scrolled to the vertical centre, without scrolling sideways. Does nothing
+// for an invalid index or a row that is not shown: a row hidden on purpose
+// is never revealed.
 void SelectNode(QTreeView& tree, const QModelIndex& node, TFocus focus = TFocus::Take);
 
 } // namespace GVTree

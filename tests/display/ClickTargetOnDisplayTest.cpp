@@ -30,23 +30,6 @@ protected:
         o.SortElement1 = TodoColumn::Title;
         o.SortAsc1 = true;
     }
-    // A filter that lets only unfinished tasks through.
-    static void HideFinished(TTdAppOptions& o)
-    {
-        o.FilterOn = true;
-        o.FilterStatus = {TodoStatus::Created, TodoStatus::Open, 4};
-    }
-
-    // The title of the top-level row at the position.
-    QString TopLevelTitle(int row) const
-    {
-        const TTodo* const todo = Model().TodoOfIndex(Model().index(row, TodoColumn::Title));
-        return todo ? todo->Title : QString();
-    }
-    QPoint TitleCenter(const QString& title) const
-    {
-        return Tree().visualRect(Cell(title, TodoColumn::Title)).center();
-    }
     // Status and change time of every task, as the database holds them.
     std::map<std::int32_t, std::pair<std::int32_t, TDateTime>> StoredStates() const
     {

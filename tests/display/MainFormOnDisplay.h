@@ -133,6 +133,23 @@ protected:
         const QPoint global = Form->Tabs()->mapToGlobal(Form->Tabs()->tabRect(TabOf(group)).center());
         return Tree().viewport()->mapFromGlobal(global);
     }
+    // A filter that lets only unfinished tasks through.
+    static void HideFinished(TTdAppOptions& o)
+    {
+        o.FilterOn = true;
+        o.FilterStatus = {TodoStatus::Created, TodoStatus::Open, 4};
+    }
+
+    // The title of the top-level row at the position.
+    QString TopLevelTitle(int row) const
+    {
+        const TTodo* const todo = Model().TodoOfIndex(Model().index(row, TodoColumn::Title));
+        return todo ? todo->Title : QString();
+    }
+    QPoint TitleCenter(const QString& title) const
+    {
+        return Tree().visualRect(Cell(title, TodoColumn::Title)).center();
+    }
     QPoint DoneBoxCenter(const QString& title) const
     {
         QStyleOptionViewItem option;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 // Root rows "r0".."r39"; r1 holds "a" holding "b"; the view is small, so
@@ -85,4 +88,50 @@ TEST_F(GVTreeFixture, ReinitNodeAndParentsMeasuresTheBranchAndItsAncestorsAgain)
     for (const char* text : {"r1", "a", "b"})
         EXPECT_EQ(tree.visualRect(index(text)).height(), 40) << text;
     EXPECT_EQ(tree.visualRect(index("r2")).height(), before);
+}
+
+TEST_F(GVTreeFixture, SelectNodeLeavesARowWhollyInSightWhereItStandsAndCentresAnyOther)
+{
+    model.item(11)->appendRow(new QStandardItem(QStringLiteral("c")));
+    // Eight and a half rows in sight, so the ninth is cut by the bottom edge.
+    const int rowHeight = tree.visualRect(index("r0")).height();
+    tree.resize(tree.width(), tree.height() - tree.viewport()->height() + rowHeight * 17 / 2);
+    QCoreApplication::processEvents();
+    const auto rowAt = [this](int y) { return tree.indexAt(QPoint(1, y)); };
+    const int bottom = tree.viewport()->height() - 1;
+
+    struct TCase {
+        const char* Name;
+        std::function<QModelIndex()> Row;
+        bool Stays;
+    };
+    const std::vector<TCase> cases = {
+        {"first row in sight", [&] { return index("r10"); }, true},
+        {"row in the middle", [&] { return rowAt(bottom / 2); }, true},
+        {"last row wholly in sight", [&] { return rowAt(bottom - rowHeight); }, true},
+        {"row cut by the bottom edge", [&] { return rowAt(bottom); }, false},
+        {"row below the view", [&] { return index("r30"); }, false},
+        {"row above the view", [&] { return index("r4"); }, false},
+        {"row in a closed branch whose parent is in sight", [&] { return index("c"); }, false},
+    };
+    for (const TCase& each : cases) {
+        SCOPED_TRACE(each.Name);
+        tree.collapseAll();
+        tree.scrollTo(index("r10"), QAbstractItemView::PositionAtTop);
+        ASSERT_EQ(rowAt(0), index("r10"));
+        const QModelIndex row = each.Row();
+        const QRect before = tree.visualRect(row);
+        ASSERT_EQ(each.Stays, before.isValid() && before.top() >= 0 && before.bottom() <= bottom);
+        const int scrolled = tree.verticalScrollBar()->value();
+
+        GVTree::SelectNode(tree, row);
+        EXPECT_EQ(tree.currentIndex(), row);
+        const QRect after = tree.visualRect(row);
+        if (each.Stays) {
+            EXPECT_EQ(tree.verticalScrollBar()->value(), scrolled);
+            EXPECT_EQ(after, before);
+        } else {
+            EXPECT_NEAR(after.center().y(), tree.viewport()->height() / 2, rowHeight);
+        }
+    }
 }
