@@ -1,4 +1,5 @@
 #include "mainwindow/FirstPaintExit.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -9,33 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Sets the variable (or removes it, for none) for one test.
-class TScopedVariable {
-public:
-    explicit TScopedVariable(const std::optional<QByteArray>& value)
-        : m_had(qEnvironmentVariableIsSet(ExitAfterFirstPaintVariable)),
-          m_previous(qgetenv(ExitAfterFirstPaintVariable))
-    {
-        if (value)
-            qputenv(ExitAfterFirstPaintVariable, *value);
-        else
-            qunsetenv(ExitAfterFirstPaintVariable);
-    }
-    ~TScopedVariable()
-    {
-        if (m_had)
-            qputenv(ExitAfterFirstPaintVariable, m_previous);
-        else
-            qunsetenv(ExitAfterFirstPaintVariable);
-    }
-    TScopedVariable(const TScopedVariable&) = delete;
-    TScopedVariable& operator=(const TScopedVariable&) = delete;
-
-private:
-    bool m_had;
-    QByteArray m_previous;
-};
 
 class TCountingWidget : public QWidget {
 public:
@@ -54,7 +28,7 @@ TEST(FirstPaintExit, OnlyTheValueOneAsksForIt)
         {QByteArray(""), false}, {QByteArray("yes"), false},
     };
     for (const auto& [value, expected] : cases) {
-        const TScopedVariable variable(value);
+        const ScopedEnvironment variable(ExitAfterFirstPaintVariable, value ? QString::fromLatin1(*value) : QString());
         EXPECT_EQ(ExitAfterFirstPaintRequested(), expected) << (value ? value->constData() : "(unset)");
     }
 }

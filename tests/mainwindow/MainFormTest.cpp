@@ -71,7 +71,18 @@ protected:
                 return todo.get();
         return nullptr;
     }
-
+    // Keeps every message box, noting whether the splash window still showed
+    // at the last one, and answers it with OK.
+    TScopedMessageBoxFunction CatchBoxesAfterTheSplash(bool& splashVisible)
+    {
+        return TScopedMessageBoxFunction([this, &splashVisible](const TMessageRequest& request) {
+            Boxes.push_back(request);
+            splashVisible = false;
+            for (QWidget* const window : QApplication::topLevelWidgets())
+                splashVisible |= window->isVisible() && window->objectName() == QStringLiteral("SplashForm");
+            return QMessageBox::Ok;
+        });
+    }
 };
 
 } // namespace
@@ -686,13 +697,7 @@ TEST_F(MainFormTest, AFailedBackupIsReportedOnceTheSplashWindowHasGone)
     WriteSettings([](TTdAppOptions& o) { o.AutoBackup = true; });
     BackupFailure = QStringLiteral("Cannot create file \"/backup/2026-12-14_Vyk.zip\". Disk full");
     bool splashVisible = true;
-    TScopedMessageBoxFunction answers([&](const TMessageRequest& request) {
-        Boxes.push_back(request);
-        splashVisible = false;
-        for (QWidget* const window : QApplication::topLevelWidgets())
-            splashVisible |= window->isVisible() && window->objectName() == QStringLiteral("SplashForm");
-        return QMessageBox::Ok;
-    });
+    const TScopedMessageBoxFunction answers = CatchBoxesAfterTheSplash(splashVisible);
     Start();
 
     EXPECT_EQ(Result, StartResult::Started);
@@ -712,13 +717,7 @@ TEST_F(MainFormTest, ADatabaseFolderThatMovedAwayIsToldOnceTheSplashWindowHasGon
     WriteSettings([&](TTdAppOptions& o) { o.DatabaseFolder = gone + u'/'; });
     WriteFixtureDatabase();
     bool splashVisible = true;
-    TScopedMessageBoxFunction answers([&](const TMessageRequest& request) {
-        Boxes.push_back(request);
-        splashVisible = false;
-        for (QWidget* const window : QApplication::topLevelWidgets())
-            splashVisible |= window->isVisible() && window->objectName() == QStringLiteral("SplashForm");
-        return QMessageBox::Ok;
-    });
+    const TScopedMessageBoxFunction answers = CatchBoxesAfterTheSplash(splashVisible);
     Start();
 
     EXPECT_EQ(Result, StartResult::Started);
