@@ -49,6 +49,20 @@ QString PipeIn(const QString& folder)
     return folder + QLatin1Char('/') + PipeName;
 }
 
+// Makes the file the link of the fixture's "Buy milk" in the stored tasks,
+// before the program starts.
+void StoreMilkLink(const QString& link)
+{
+    TNexusDbHandler db(DocumentsFolder);
+    TTodoHandler todos(db);
+    todos.LoadAll();
+    for (const auto& todo : todos.List().Tasks())
+        if (todo->Title == QStringLiteral("Buy milk")) {
+            todo->Association = link;
+            todos.DbUpdate(*todo);
+        }
+}
+
 // The program runs in a child process, so a wait that never ends fails the
 // test instead of holding the run up.
 TEST(LinkPicture, ALinkToANamedPipeHoldsUpNeitherTheStartNorTheEditor)
@@ -81,16 +95,8 @@ TEST(LinkPictureChild, StartsAndEditsTheLink)
     const AppFolders folders(ChildProcess::Folder());
     MainFormFixture::WriteSettings([](TTdAppOptions& o) { o.DisplayImageAssociation = true; });
     MainFormFixture::WriteFixtureDatabase();
-    if (role == AtStartRole) {
-        TNexusDbHandler db(DocumentsFolder);
-        TTodoHandler todos(db);
-        todos.LoadAll();
-        for (const auto& todo : todos.List().Tasks())
-            if (todo->Title == QStringLiteral("Buy milk")) {
-                todo->Association = pipe;
-                todos.DbUpdate(*todo);
-            }
-    }
+    if (role == AtStartRole)
+        StoreMilkLink(pipe);
 
     const TCommonModule images;
     const TScopedMessageBoxFunction boxes([](const TMessageRequest& request) {
@@ -152,16 +158,7 @@ TEST(LinkPictureChild, RunsWhileTheLinksIconFileDoesNotAnswer)
     static const THeldIconFileReading* const held = new THeldIconFileReading(files.Yellow);
     MainFormFixture::WriteSettings([](TTdAppOptions& o) { o.DisplayImageAssociation = true; });
     MainFormFixture::WriteFixtureDatabase();
-    {
-        TNexusDbHandler db(DocumentsFolder);
-        TTodoHandler todos(db);
-        todos.LoadAll();
-        for (const auto& todo : todos.List().Tasks())
-            if (todo->Title == QStringLiteral("Buy milk")) {
-                todo->Association = files.Yellow;
-                todos.DbUpdate(*todo);
-            }
-    }
+    StoreMilkLink(files.Yellow);
 
     const TCommonModule images;
     const TTerminationSignals terminationSignals;
@@ -257,16 +254,8 @@ TEST_F(LinkPictureTest, AnIconFileThatDoesNotAnswerShowsItsTypeUntilItsOwnPictur
         SCOPED_TRACE(c.name);
         THeldIconFileReading held(c.link);
         StartShown([](TTdAppOptions& o) { o.DisplayImageAssociation = true; }, false, [&c] {
-            if (c.inEditor)
-                return;
-            TNexusDbHandler db(DocumentsFolder);
-            TTodoHandler todos(db);
-            todos.LoadAll();
-            for (const auto& todo : todos.List().Tasks())
-                if (todo->Title == QStringLiteral("Buy milk")) {
-                    todo->Association = c.link;
-                    todos.DbUpdate(*todo);
-                }
+            if (!c.inEditor)
+                StoreMilkLink(c.link);
         });
         if (c.inEditor)
             LinkMilkInEditor(c.link);
