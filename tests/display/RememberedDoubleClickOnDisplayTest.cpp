@@ -1,9 +1,8 @@
 // A double click is carried out by the release of its own second press and
-// by nothing else. A drag that press starts, or a window that opens before
-// the button is up, takes that release: a later single click is then a
-// single click, whatever cell it lands on.
+// by nothing else. A drag that press starts, or a window or a menu that
+// opens before the button is up, ends it: neither the release, wherever it
+// comes up, nor a later single click carries it out, whatever cell it lands on.
 
-#include "dialogs/EditTodoDialog.h"
 #include "tests/display/MainFormOnDisplay.h"
 
 #include <array>
@@ -16,6 +15,9 @@ namespace {
 const QString Dragged = QStringLiteral("Call plumber");
 const QString DropRow = QStringLiteral("Buy milk");
 const QString Clicked = QStringLiteral("Write report");
+
+// Where the double click's button comes up.
+enum class TRelease { OverTheWindow, OverTheRows };
 
 class RememberedDoubleClickOnDisplayTest : public MainFormOnDisplayTest {
 protected:
@@ -57,33 +59,43 @@ protected:
     }
 
     // A double click on a row's title whose second press is still down when
-    // F4 opens the task editor: the button comes up over that window, which
-    // Escape then closes.
-    void DoubleClickHeldIntoAWindow()
+    // open brings up a window that takes the pointer, which Escape closes.
+    // The button comes up as X sends it: while the window is up, to a menu,
+    // which grabs the pointer, or else to the window that had the press,
+    // which the new window blocks; once it has closed, to the rows.
+    void DoubleClickHeldInto(const std::function<void(QPoint at)>& open, TRelease release)
     {
         const QPoint at = CellCenter(Dragged, TodoColumn::Title);
         ClickAt(at);
         QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, at);
         QTest::qWait(20);
-        QWindow* const window = Form->windowHandle();
-        const QPoint inWindow = window->mapFromGlobal(Tree().viewport()->mapToGlobal(at));
-        bool editorOpened = false;
-        QTimer inEditor;
-        inEditor.setInterval(10);
-        QObject::connect(&inEditor, &QTimer::timeout, [&] {
-            auto* const editor = qobject_cast<TEditTodoDialog*>(QApplication::activeModalWidget());
-            if (!editor)
+        const QPoint global = Tree().viewport()->mapToGlobal(at);
+        bool taken = false;
+        QTimer inWindow;
+        inWindow.setInterval(10);
+        QObject::connect(&inWindow, &QTimer::timeout, [&] {
+            QWidget* const menu = QApplication::activePopupWidget();
+            QWidget* const window = menu ? menu : QApplication::activeModalWidget();
+            if (!window)
                 return;
-            inEditor.stop();
-            editorOpened = true;
-            // As X sends it: to the window that had the press, which the editor blocks now.
-            QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow);
-            QTest::qWait(20);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            inWindow.stop();
+            taken = true;
+            if (release == TRelease::OverTheWindow) {
+                QWindow* const receiver = menu ? menu->windowHandle() : Form->windowHandle();
+                QTest::mouseRelease(receiver, Qt::LeftButton, {}, receiver->mapFromGlobal(global));
+                QTest::qWait(20);
+            }
+            QTest::keyClick(window, Qt::Key_Escape);
         });
-        inEditor.start();
-        QTest::keyClick(&Tree(), Qt::Key_F4);
-        EXPECT_TRUE(editorOpened);
+        inWindow.start();
+        open(at);
+        ASSERT_TRUE(QTest::qWaitFor([&taken] { return taken; }));
+        if (release == TRelease::OverTheRows) {
+            const ModalDialogAnswerer windows;
+            QTest::mouseRelease(Tree().viewport(), Qt::LeftButton, {}, at);
+            QTest::qWait(50);
+            EXPECT_EQ(windows.Rejected(), 0);
+        }
     }
 };
 
@@ -94,6 +106,11 @@ TEST_F(RememberedDoubleClickOnDisplayTest, ADoubleClickWhoseReleaseWentElsewhere
     struct TGesture {
         const char* Name;
         std::function<void()> Run;
+    };
+    const auto pressF4 = [&](QPoint) { QTest::keyClick(&Tree(), Qt::Key_F4); };
+    const auto openContextMenu = [&](QPoint at) {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, Tree().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(Tree().viewport(), &request);
     };
     const std::vector<TGesture> gestures = {
         {"Ctrl+click and a drag onto a row",
@@ -108,7 +125,12 @@ TEST_F(RememberedDoubleClickOnDisplayTest, ADoubleClickWhoseReleaseWentElsewhere
          }},
         {"Ctrl+click and a drag cancelled with Escape",
          [&] { CtrlClickAndDrag(CellCenter(DropRow, TodoColumn::Title), TDragEnd::Escape); }},
-        {"a double click held while F4 opens a window", [&] { DoubleClickHeldIntoAWindow(); }},
+        {"a double click held while F4 opens a window, released over it",
+         [&] { DoubleClickHeldInto(pressF4, TRelease::OverTheWindow); }},
+        {"a double click held while F4 opens a window, released over the rows once it has closed",
+         [&] { DoubleClickHeldInto(pressF4, TRelease::OverTheRows); }},
+        {"a double click held while the context menu opens, released over the rows once it has closed",
+         [&] { DoubleClickHeldInto(openContextMenu, TRelease::OverTheRows); }},
     };
     struct TLaterClick {
         const char* Name;

@@ -1,5 +1,6 @@
 // Work that selects a task without the user pointing at it - what a done
-// box click holds back, the timer's rebuild, the editor's OK, undo - leaves
+// box click holds back, the timer's rebuild, the editor's OK, undo, Find,
+// a lookup list or the filter dialog closing - leaves
 // the rows the user sees where they stand: the next click lands on the task
 // he aimed at. Only a row the filter takes away leaves.
 
@@ -7,6 +8,9 @@
 #include "tests/mainwindow/DialogCommandsFixture.h"
 #include "tests/support/QStringPrinter.h"
 
+#include "dialogs/FilterDialog.h"
+#include "dialogs/LookupListDialog.h"
+#include "mainwindow/FindDialog.h"
 #include "mainwindow/TaskTabBar.h"
 
 #include <functional>
@@ -116,6 +120,15 @@ protected:
         return statuses;
     }
 
+    // Opens a dialog of the window by its command and leaves it with the button named.
+    template <typename TDialog>
+    void LeaveDialog(const char* action, const char* button)
+    {
+        const TModalAnswer<TDialog> answer([button](TDialog& dialog) { Click(dialog, button); });
+        Form->findChild<QAction*>(QLatin1String(action))->trigger();
+        ASSERT_TRUE(answer.Answered());
+    }
+
     QPoint Pointer;
 };
 
@@ -160,6 +173,12 @@ TEST_F(RowsStandStillOnDisplayTest, WorkThatSelectsATaskInSightMovesNoRow)
         ClickAt(Pointer);
         WaitPastDoubleClick();
     };
+    // The pointer resting on a row in the upper part of the view.
+    const auto upperRowPointedAt = [this, rowInSight] {
+        const QString title = rowInSight(0.15)();
+        Pointer = TitleCenter(title);
+        return title;
+    };
     const auto timerPass = [this](const QString&) {
         Form->TodoApp()->TimerTick();
         WaitUntil([this] { return InstanceShown(); });
@@ -188,6 +207,24 @@ TEST_F(RowsStandStillOnDisplayTest, WorkThatSelectsATaskInSightMovesNoRow)
              ASSERT_NE(Task(deleted), nullptr);
              EXPECT_EQ(Form->FocusedTodo(), Task(deleted));
          },
+         false},
+        {"Find", TList::Plain, upperRowPointedAt,
+         [this](const QString& sought) {
+             QTest::keyClick(&Tree(), Qt::Key_F, Qt::ControlModifier);
+             auto* const box = Form->findChild<TFindDialog*>(QStringLiteral("FindDialog"));
+             WaitUntil([box] { return box && QApplication::activeWindow() == box; });
+             ASSERT_TRUE(box && QApplication::activeWindow() == box);
+             QTest::keyClicks(QApplication::focusWidget(), sought);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+             EXPECT_EQ(Form->FocusedTodo(), Task(sought));
+         },
+         false},
+        {"a lookup list closing", TList::Plain, lowerRowClicked,
+         [this](const QString&) { LeaveDialog<TTdEditAuxDialog>("acEditCategory", "CmdClose"); },
+         false},
+        {"the filter dialog's OK", TList::Plain, lowerRowClicked,
+         [this](const QString&) { LeaveDialog<TTdEditFilterDialog>("acEditTodoFilter", "CmdOK"); },
          false},
     };
     for (const bool hideFinished : {false, true}) {
